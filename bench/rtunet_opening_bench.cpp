@@ -6,13 +6,20 @@
 // close). It prints the requests by opcode, the reads of the radio module's
 // point, of the commissioned list and of net.cfg against the fewest, the
 // time against the wire time of the frames (10 bits a byte) and the
-// program's processor share (goal: at most 10 %: the waits are idle).
+// program's processor share (goal: at most 10 %: the waits are idle), and
+// the time from the last request the device took (its answer the last the
+// opening needs) to the window on screen (goal: at most 5 s).
+// --placed-without-radio: the PC's design, made offline, holds device 2
+// placed on the canvas and marked without a radio, which the opening must
+// not ask.
 //
-//   bench_rtunet_opening [--baud RATE]
+//   bench_rtunet_opening [--baud RATE] [--placed-without-radio]
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +33,7 @@
 #include "rtunet/frm_rtu_network.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "sim_files.h"
+#include "sim_refusals.h"
 #include "sim_rtunet_opening.h"
 #include "views/views.h"
 
@@ -41,11 +49,15 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   bench::Sandbox sandbox("bench_rtunet_opening");
   int baud = 9600;
+  bool placedWithoutRadio = false;
   const QStringList args = qapp.arguments();
-  for (int i = 1; i < args.size(); ++i)
+  for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--baud") && i + 1 < args.size()) baud = args[++i].toInt();
+    else if (args[i] == QLatin1String("--placed-without-radio")) placedWithoutRadio = true;
+    else baud = 0;
+  }
   if (baud <= 0) {
-    std::fprintf(stderr, "usage: bench_rtunet_opening [--baud RATE]\n");
+    std::fprintf(stderr, "usage: bench_rtunet_opening [--baud RATE] [--placed-without-radio]\n");
     return 2;
   }
   if (!sandbox.copyDeviceDatabases()) return 1;
@@ -68,20 +80,39 @@ int main(int argc, char** argv) {
     design.mNetworkId = 7;
     design.resetDesign(25, 25);
     for (qint16 n : {1, 2, 3}) design.mDevices[static_cast<size_t>(n)].Commissioned = 1;
+    rtunet::NetConfigSaveInput input;
+    if (placedWithoutRadio) {
+      design.mDevices[2].DeviceId = -1;
+      design.mDevices[2].KivType = 6;
+      input.pictures.resize(3);
+      input.pictures[2] = {true, true, 1200, 6000};
+    }
     rtunet::NetConfigFile work(pcFile, gTemplateDbFile());
-    rtunet::WriteNetConfig(work.connection(), design, {});
+    rtunet::WriteNetConfig(work.connection(), design, input);
     work.connection().execute(QStringLiteral("UPDATE tRtuNetInf SET TimeStamp = ?"),
                               {db::Value(static_cast<qint64>(kivsim::kNetCfgStamp))});
     work.copyToFile();
   }
 
   device.clearRequests();
+  // When the device took each request: the last is the one whose answer the opening needed last.
+  QElapsedTimer clock;
+  clock.start();
+  std::atomic<qint64> lastRequestNs{-1};
+  device.simThread.call([&] {
+    device.sim->setFaultChooser(
+        kivsim::watching([&](std::uint8_t, const QByteArray&) { lastRequestNs = clock.nsecsElapsed(); }));
+  });
   bench::CpuClock t;
   t.start();
   auto* form = new frmRtuNetwork;
   ui::FormRef<frmRtuNetwork> f(form);
   form->mParentView = ap;
-  const bool opened = form->ShowTheForm() && f && form->netConfigFile();
+  bool opened = form->ShowTheForm() && f && form->netConfigFile();
+  QApplication::processEvents();
+  opened = opened && f && form->isVisible();
+  const double upAfterLast = lastRequestNs >= 0 ? static_cast<double>(clock.nsecsElapsed() - lastRequestNs) / 1e9 : 0;
+  device.simThread.call([&] { device.sim->setFaultChooser({}); });
   const double seconds = t.wallSeconds();
   const double cpu = t.cpuPercent();
   const double wire = device.wireSeconds(kBitsPerByte);
@@ -101,7 +132,8 @@ int main(int argc, char** argv) {
       if (type == 173 && param == 14) ++listReads;
     }
   }
-  std::printf("device: Kiv960 3.70 access point, its net.cfg of the PC's time stamp, at %d baud\n", baud);
+  std::printf("device: Kiv960 3.70 access point, its net.cfg of the PC's time stamp, at %d baud%s\n", baud,
+              placedWithoutRadio ? "; the design's device 2 placed, without a radio" : "");
   std::printf("opening: %s; %lld requests (", opened ? "done" : "FAILED",
               static_cast<long long>(device.requests().size()));
   bool first = true;
@@ -115,6 +147,9 @@ int main(int argc, char** argv) {
               moduleReads, listReads, fileRequests);
   std::printf("taken %.3f s against wire %.3f s: ratio %.3f; processor %.1f %% (goal: at most 10 %%)\n", seconds, wire,
               wire > 0 ? seconds / wire : 0.0, cpu);
+  std::printf("window up %.3f s after the last request the device took (its answer's wire time included; goal: at "
+              "most 5 s)\n",
+              upAfterLast);
   sandbox.printMessages();
   if (f) {
     form->state().mDesignChanged = false;

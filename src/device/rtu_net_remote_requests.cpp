@@ -19,6 +19,7 @@
 #include "ui/interaction.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -71,6 +72,14 @@ qint16 send(const RtuNetAccessRecord& access, int innerOpcode, int innerLength, 
   received = 0;
   std::optional<SecretExchange> masked;
   if (secret) masked.emplace();
+  // Every request through the access point has the same opcode: only the
+  // network, device and inner opcode its reply echoes tell the reply to this
+  // request from a late one to the request before (whose retry was answered).
+  const std::array<std::uint8_t, 3> echo{tx[kPosNetworkId], tx[kPosDevice], tx[kPosInnerOpcode]};
+  const ReplyCheck answersThis([echo](std::span<const std::uint8_t> reply) {
+    return reply.size() > static_cast<std::size_t>(kPosInnerOpcode) && reply[kPosNetworkId] == echo[0] &&
+           reply[kPosDevice] == echo[1] && reply[kPosInnerOpcode] == echo[2];
+  });
   return access.AccessPoint->SendMessage(tx, frame::kHeaderSize + kOuterOverhead + innerLength, rx, received);
 }
 

@@ -9,6 +9,8 @@
 #include "dictionary/data_environments.h"
 #include "formkit/form_data.h"
 #include "formkit/form_services.h"
+#include "link/line_state.h"
+#include "dictionary/view_access.h"
 #include "dictionary/parameter_values.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -112,6 +114,12 @@ bool readAfterSave(BoundForm& form, FormDef& formDef) {
   return true;
 }
 
+// True when the form shows a device whose line was lost.
+bool lineLostUnder(BoundForm& form) {
+  ViewAccess* view = form.parentView();
+  return view && view->ViewType() == kViewOnline && linkstate::lineLost();
+}
+
 }  // namespace
 
 qint16 KeyFilterModeOf(qint16 dataTypeCode) {
@@ -195,7 +203,14 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
       // The form's own view: its points, not those of whichever view is active.
       const qint16 n = numPoints(form, formDef.PointType, false);
       QStringList tags;
-      if (n < 1 || !FormServices::GetPointTags(form.parentView(), formDef.PointType, n, tags)) return;
+      if (n < 1) return;
+      // Tags the device did not give leave the list of point numbers, by
+      // which the person still chooses a point; a line lost meanwhile keeps
+      // the form unopened (the loss has been said).
+      if (!FormServices::GetPointTags(form.parentView(), formDef.PointType, n, tags)) {
+        if (lineLostUnder(form)) return;
+        tags.clear();
+      }
       list.setEnabled(false);
       for (qint16 i = 1; i <= n; ++i) {
         const QString tag = i - 1 < tags.size() ? tags[i - 1] : QString();
@@ -207,6 +222,8 @@ bool Common_Form_Load(BoundForm& form, FormDef& formDef, std::vector<qint16>& ke
     });
   }
 
+  // A form whose device went while it was read opens on nothing it could trust.
+  if (lineLostUnder(form)) return false;
   form.mDataChanged = false;
   step(place, [&] { setApply(form, false); });
   return true;

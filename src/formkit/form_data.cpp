@@ -331,6 +331,10 @@ void sayReadFailed(BoundForm& form, ViewAccess& view, const FormDef& formDef) {
   text += opening ? QStringLiteral("\n\nThe form is not opened.")
                   : QStringLiteral("\n\nThe form keeps the values it showed before.");
   ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
+  // A form asked for without a person (a command line's directive) that
+  // does not open leaves its job undone: the run fails with this reason.
+  if (opening)
+    if (ui::UnattendedInteraction* unattended = ui::unattendedInteraction()) unattended->refuse(text);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace fst {
 
@@ -100,6 +101,25 @@ QString constantFault(const QString& text) {
   return fits ? QString() : QStringLiteral("Constant out of range ");
 }
 
+// A whole number typed for a single ("16777217.0") that the device's float,
+// with its 24 bits of mantissa, cannot hold: the value the device would
+// hold instead. A fraction, or an exponent form, asks for no more than a
+// single's precision, and every whole number up to 16777216 fits.
+std::optional<double> singleHoldsInstead(const QString& text) {
+  if (GetConstantDataType(text) != kTypeFloat || text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return std::nullopt;
+  double v = 0;
+  try {
+    v = FstNumberValue(text);
+  } catch (const rt::Error&) {
+    return std::nullopt;
+  }
+  constexpr double kWholeInASingle = 16777216.0;  // 2 to the power 24
+  if (!std::isfinite(v) || std::fabs(v) <= kWholeInASingle || v != std::trunc(v)) return std::nullopt;
+  const double held = static_cast<double>(rt::cSng(v));
+  if (held == v) return std::nullopt;
+  return held;
+}
+
 // The legacy parameters of point type 10 by name or number.
 std::optional<qint16> legacyType10Parameter(const QString& part) {
   static const std::pair<const char*, qint16> names[] = {
@@ -152,6 +172,8 @@ class Compiler {
     listing_.append(line + kCrLf, ListingColour::Red);
     if (col > 0) paint(row, col);
   }
+  // A line of the listing that does not stop the compile.
+  void warning(const QString& line) { listing_.append(line + kCrLf, ListingColour::Amber); }
   [[noreturn]] void stop(const char* what, int row, int arg) {
     ui::msgBox(QString::fromLatin1(what) + QString::number(row - 1) + QStringLiteral(", Arg ") + QString::number(arg) +
                    QStringLiteral(".\nCan't compile FST."),
@@ -254,6 +276,10 @@ void Compiler::checkArgument(int row, int k, qint16 kind, const QString& command
       if (!text.contains(QLatin1Char(',')) && isNumber(text)) {
         const QString fault = constantFault(text);
         if (!fault.isEmpty()) error(QStringLiteral("    Error: ARG ") + arg + QStringLiteral(" - ") + fault, row, col);
+        else if (const std::optional<double> held = singleHoldsInstead(text))
+          warning(QStringLiteral("    Warning: Step %1, ARG %2 - the device's float holds the constant %3 as %4")
+                      .arg(row - 1)
+                      .arg(arg, text, QString::number(*held, 'f', 0)));
         return;
       }
       error(invalidPoint, row, col);

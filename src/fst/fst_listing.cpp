@@ -1,12 +1,16 @@
 // The FST listings as runs of text and in the editor's output pane.
 #include "fst/fst_listing.h"
 
+#include <QColor>
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
 namespace fst {
+
+// Dark enough to read on the pane's white, apart from the errors' red.
+const QColor kWarningColour(0xB0, 0x5A, 0x00);
 
 void FstListingText::append(const QString& text, ListingColour colour) {
   if (text.isEmpty()) return;
@@ -39,7 +43,9 @@ void FstListingPane::append(const QString& text, ListingColour colour) {
   QTextCursor cursor(pane_->document());
   cursor.movePosition(QTextCursor::End);
   QTextCharFormat format;
-  format.setForeground(colour == ListingColour::Red ? QColor(Qt::red) : QColor(Qt::black));
+  format.setForeground(colour == ListingColour::Red     ? QColor(Qt::red)
+                       : colour == ListingColour::Amber ? kWarningColour
+                                                        : QColor(Qt::black));
   // The listing's columns line up only in a fixed-pitch font: Courier New
   // where the desktop has it, else the desktop's own fixed font.
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -1,5 +1,6 @@
 // Where the FST compiler and decoder write their listings: runs of text in
-// black or red. The editor window shows them in its output pane; a hidden
+// black, red (errors) or amber (warnings: the step compiles, but not quite
+// as typed). The editor window shows them in its output pane; a hidden
 // editor, printing and the tests keep them as text.
 #pragma once
 
@@ -7,10 +8,13 @@
 #include <vector>
 
 class QTextEdit;
+class QColor;
 
 namespace fst {
 
-enum class ListingColour { Black, Red };
+enum class ListingColour { Black, Red, Amber };
+// The pane's colour of an amber run.
+extern const QColor kWarningColour;
 
 class FstListingSink {
  public:

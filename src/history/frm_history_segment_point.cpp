@@ -27,6 +27,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,6 +49,9 @@ QString pendingKey(int s, int row, int col) {
 namespace {
 // The widest the grid asks to be: its window then fits 1000 pixels with the buttons beside it.
 constexpr int kGridWidestPixels = 640;
+// The widest the window opens, and what its frame takes beside it on a 1000-pixel screen.
+constexpr int kFrameAllowance = 40;
+constexpr int kWidestOpening = 1000 - kFrameAllowance;
 }  // namespace
 
 const QString frmHistorySegmentPoint::kNotReadYet = QStringLiteral("    <<Not read yet.>>");
@@ -293,7 +297,19 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
   if (!self) return;
   done();
   if (mReadOnly) FormFuncs::SetReadOnlyControls(*this);
+  fitOpeningWidth();
   Show(Mode == 1);
+}
+
+// The window opens as wide as its tabs ask, within a 1000-pixel screen
+// (less its frame) and the screen it opens on: the tabs past that scroll,
+// and a wider window shows them all.
+void frmHistorySegmentPoint::fitOpeningWidth() {
+  if (isVisible()) return;
+  int widest = kWidestOpening;
+  if (const QScreen* s = screen()) widest = std::min(widest, s->availableGeometry().width() - kFrameAllowance);
+  const QSize hint = sizeHint().expandedTo(minimumSizeHint());
+  resize(std::max(minimumSizeHint().width(), std::min(hint.width(), widest)), hint.height());
 }
 
 void frmHistorySegmentPoint::showSegment(int s) {

@@ -67,6 +67,8 @@ class frmHistorySegmentPoint : public HistoryPointGrid {
   void openGasWizard();
   void openLiquidWizard();
   void keepRowInSight();
+  // Sizes the window before it first shows: its tabs' width, within a small screen.
+  void fitOpeningWidth();
 
   QTabBar* tabs_ = nullptr;
   std::unique_ptr<app::Timer> timer_;

@@ -180,9 +180,16 @@ void frmComm::onTcpDisconnected() {
   if (wasConnected) onLineLost();
 }
 
+namespace {
+int gLinesLost = 0;
+}  // namespace
+
+int linkstate::linesLost() { return gLinesLost; }
+
 void frmComm::onLineLost() {
   if (lineLost_) return;
   lineLost_ = true;
+  ++gLinesLost;
   // The indicator and the status line say so at once. The message comes
   // once, outside the transport's own event: at the end of the attempt that
   // was waiting (before its caller reports what failed), or from the event

@@ -12,6 +12,9 @@ namespace linkstate {
 // was last opened: every request on it fails until a new connect, so a job
 // ends at its next request instead of trying each item again.
 bool lineLost();
+// How many times a line was lost in this run: a job that compares the count
+// before and after knows its line went, even once its link was closed.
+int linesLost();
 // Why the last exchange failed ("The connection to the device was lost.",
 // "The device did not answer."); empty after an exchange that got its reply.
 QString lastFailure();

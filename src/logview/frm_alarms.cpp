@@ -74,7 +74,7 @@ bool frmAlarms::ReadAlarmsFromKiv() {
 }
 
 bool frmAlarms::DisplayAlarmsFromFile(const QString& sFile) {
-  return displayFile(sFile, kPrintPreview, [&] { return ReadAlarmsFromFile(sFile); });
+  return displayFile(sFile, QStringLiteral("an Alarms file"), kPrintPreview, [&] { return ReadAlarmsFromFile(sFile); });
 }
 
 bool frmAlarms::ReadAlarmsFromFile(const QString& sFile) {

@@ -139,7 +139,7 @@ bool frmEvents::ReadEventsFromKiv() {
 bool frmEvents::DisplayEventsFromFile(const QString& sFile, bool bMeasurementCanada, bool bWeightsMeasures) {
   mMeasurementCanada = bMeasurementCanada;
   mWeightsAndMeasures = bWeightsMeasures;
-  return displayFile(sFile, kPrintPreview, [&] { return ReadEventsFromFile(sFile); });
+  return displayFile(sFile, QStringLiteral("an Events file"), kPrintPreview, [&] { return ReadEventsFromFile(sFile); });
 }
 
 bool frmEvents::ReadEventsFromFile(const QString& sFile) {

@@ -48,6 +48,9 @@ frmHistoryChart::frmHistoryChart() : ui::Form(QStringLiteral("frmHistoryChart"))
   setCaption(QStringLiteral("Plot"));
   chart_ = new chart::TrendChart(this);
   chart_->setMinimumSize(160, 120);
+  // A scroll of the Y axis moves every line at once: the plot repaints whole,
+  // so that no piece of a line drawn at the earlier scale stays behind.
+  chart_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   scroll_ = new QScrollBar(Qt::Vertical, chart_);
   scroll_->setRange(0, 100);
   scroll_->setSingleStep(1);

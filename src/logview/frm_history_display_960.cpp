@@ -442,7 +442,7 @@ bool frmHistoryDisplay_960::DisplayHistoryFromFile(const QString& sFile) {
   button(kPlot).setVisible(true);
   for (int b : {kPlot, kSelectNew, kSave, kPrintPreview}) button(b).setEnabled(false);
   PrepareHistoryGrid();
-  return displayFile(sFile, kPrintPreview, [&] {
+  return displayFile(sFile, QStringLiteral("a history file"), kPrintPreview, [&] {
     beginRead();
     const bool read = ReadHistoryFromFile(sFile);
     if (read) {

@@ -341,6 +341,10 @@ bool frmTransactionHistory::DisplayTransactionHistoryFromFile(const QString& sFi
   fileName_.clear();
   if (sFile.isEmpty()) return false;
   setProperty("Tag", sFile);
+  if (const QString refused = emptyOrCutText(sFile, QStringLiteral("a transaction history file")); !refused.isEmpty()) {
+    ui::msgBox(refused, ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
   QPointer<frmTransactionHistory> self(this);
   if (!LoadTransactionPointsFromFile(sFile)) return false;
   if (!self) return false;

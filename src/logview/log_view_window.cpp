@@ -8,6 +8,7 @@
 #include "device/data_file_tables.h"
 #include "device/kiv_header.h"
 #include "db/connection.h"
+#include "db/file_kind.h"
 #include "db/whole_file.h"
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
@@ -320,10 +321,30 @@ QString LogViewWindow::fileRefusedText(const QString& sFile, const rt::Error& e)
   return head + QStringLiteral("\r\nIt is damaged or is no file of this kind (%1).").arg(e.description());
 }
 
-bool LogViewWindow::displayFile(const QString& sFile, int preview,
+QString LogViewWindow::emptyOrCutText(const QString& sFile, const QString& kind) {
+  const QString shown = QDir::toNativeSeparators(sFile);
+  const QFileInfo info(sFile);
+  // An empty file would open as an empty database and be refused for the first table it lacks.
+  if (info.isFile() && info.size() == 0)
+    return QStringLiteral("The file %1 is empty: it is not %2 this window can show.").arg(shown, kind);
+  if (const std::optional<db::CutFile> cut = db::cutFile(sFile))
+    return QStringLiteral("The file %1 is damaged: only %2 of its %3 bytes are there, so it is not %4 this window "
+                          "can show. Open the copy it was made from, or save it again from the device.")
+        .arg(shown)
+        .arg(cut->size)
+        .arg(cut->expected)
+        .arg(kind);
+  return {};
+}
+
+bool LogViewWindow::displayFile(const QString& sFile, const QString& kind, int preview,
                                 const std::function<bool()>& read) {
   askedToClose_ = false;
   if (sFile.isEmpty() || !QFileInfo(sFile).isFile()) return false;
+  if (const QString refused = emptyOrCutText(sFile, kind); !refused.isEmpty()) {
+    ui::msgBox(refused, ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  }
   SetupTheGrid();
   showAsChild();
   QPointer<LogViewWindow> self(this);

@@ -101,13 +101,18 @@ class LogViewWindow : public ui::Form,
   // kind of data file (an EFM file renamed), gives False.
   static bool isLogFileOf(const QString& path, const QStringList& kinds);
 
-  // The display of a log file: nothing for a path that names no file (the
-  // window then neither set up nor shown); otherwise the grid set up, the
-  // window shown and `read` run, an error reported in words that name the
-  // file (`fileRefusedText`), "Print Preview" (button `preview`) enabled
-  // after a read that succeeded, and the window closed when asked meanwhile.
-  // The read's result.
-  bool displayFile(const QString& sFile, int preview, const std::function<bool()>& read);
+  // The display of a log file: nothing for a path that names no file, and
+  // for an empty or cut file only its sentence (`emptyOrCutText`, of the
+  // window's `kind` of file; the window then neither set up nor shown);
+  // otherwise the grid set up, the window shown and `read` run, an error
+  // reported in words that name the file (`fileRefusedText`), "Print
+  // Preview" (button `preview`) enabled after a read that succeeded, and the
+  // window closed when asked meanwhile. The read's result.
+  bool displayFile(const QString& sFile, const QString& kind, int preview, const std::function<bool()>& read);
+  // The one sentence for a file that is empty or cut short (a copy or a save
+  // that did not end), naming the file and the window's `kind` of file
+  // ("a history file"); empty for any other file.
+  static QString emptyOrCutText(const QString& sFile, const QString& kind);
   // Why a file could not be shown: the file named, then the reader's
   // sentence, or the database's words for a file damaged or of another kind.
   static QString fileRefusedText(const QString& sFile, const rt::Error& e);

@@ -122,6 +122,8 @@ namespace {
 
 // A file with calibration runs and no history or logs of an EFM collection.
 // A table the file lacks holds no rows: such a file is judged by the others.
+// A calibration file shares the layout of an EFM file but holds no
+// history: its report is the calibration report.
 bool isCalibrationFile(db::Connection& cn) {
   const auto any = [&cn](const char* table) {
     try {
@@ -185,6 +187,21 @@ bool frmEfmReport_960::SetupMeterList(const QString& sFile) {
     control<ui::TextBox>(controlarray::kTextBox, 1).setText(QString());
     control<ui::TextBox>(controlarray::kTextBox, 2).setText(QString());
 
+    // A calibration file is told apart before it is opened as a device's
+    // file, whose refusal would name it a damaged configuration file.
+    bool calibration = false;
+    try {
+      db::Connection probe(sFile, db::OpenMode::ReadOnly);
+      calibration = isCalibrationFile(probe);
+    } catch (const rt::Error&) {
+    }
+    if (calibration) {
+      ui::msgBox(sFile + QStringLiteral(" is a calibration file, not an EFM data file: its report is View > "
+                                        "Calibration Report."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      preview.setEnabled(false);
+      return false;
+    }
     auto reader = std::make_shared<clsConfigFile_960>();
     reader->setReadOnly(true);
     bool valid = reader->OpenFile(sFile, sFile, false) == 0;
@@ -211,15 +228,6 @@ bool frmEfmReport_960::SetupMeterList(const QString& sFile) {
     }
     if (!valid) {
       ui::msgBox(sFile + QStringLiteral(" is not a valid EFM data file."), ui::Buttons::OK, ui::Icon::Warning);
-      preview.setEnabled(false);
-      return false;
-    }
-    // A calibration file shares the layout of an EFM file but holds no
-    // history: its report is the calibration report.
-    if (isCalibrationFile(*cn)) {
-      ui::msgBox(sFile + QStringLiteral(" is a calibration file, not an EFM data file: its report is View > "
-                                        "Calibration Report."),
-                 ui::Buttons::OK, ui::Icon::Warning);
       preview.setEnabled(false);
       return false;
     }

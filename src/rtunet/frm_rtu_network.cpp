@@ -1039,35 +1039,8 @@ bool frmRtuNetwork::GetComList() {
         unread.push_back(d);
         continue;
       }
-      const auto number = [&point](int p) -> double {
-        for (const ParameterEntry& e : *point)
-          if (e.key.Parameter == p) return leadingNumberOf(e.value);
-        return 0;
-      };
-      // A status that is no number is no code either.
-      const auto status = [&point](int p) -> double {
-        for (const ParameterEntry& e : *point)
-          if (e.key.Parameter == p) return rtunet::numericValueOf(e.value).value_or(std::nan(""));
-        return std::nan("");
-      };
-      for (const ParameterEntry& e : *point)
-        if (e.key.Parameter == 0) r.Tag = e.value.toText(nullptr).trimmed();
-      r.DeviceId = number(1);
-      r.NetworkId = static_cast<qint16>(number(2));
-      r.KivGroup = static_cast<qint16>(number(3));
-      r.KivAddress = static_cast<qint16>(number(4));
-      // The small series answers 4 for its type.
-      r.KivType = static_cast<qint16>(number(5)) == 4 ? qint16(10) : static_cast<qint16>(number(5));
-      statuses[d] = {status(7), status(8)};
-      r.DevStatus = rtunet::statusCode(statuses[d].first);
-      r.CommStatus = rtunet::statusCode(statuses[d].second);
-      r.Battery = static_cast<float>(number(9));
-      r.Signal = static_cast<qint16>(number(10));
-      r.Noise = static_cast<qint16>(number(11));
-      r.GoodPackets = static_cast<qint16>(number(12));
-      r.Commissioned = static_cast<qint16>(number(14));
-      r.PassThru = number(16) != 0;
-      r.MsgCount = number(17);
+      const rtunet::ComListStatuses read = rtunet::takeComListEntry(*point, r);
+      statuses[d] = {read.device, read.comm};
       if (d == 1) {
         state_.mNetworkId = r.NetworkId;
         // Device 1 is the window's own device: its type is the one it was identified as.

@@ -47,6 +47,38 @@ std::optional<double> numericValueOf(const ParameterValue& value) {
   return std::nullopt;
 }
 
+ComListStatuses takeComListEntry(const ParameterList& point, RtuNetDeviceRecord& r) {
+  const auto number = [&point](int p) -> double {
+    for (const ParameterEntry& e : point)
+      if (e.key.Parameter == p) return leadingNumberOf(e.value);
+    return 0;
+  };
+  // A status that is no number is no code either.
+  const auto status = [&point](int p) -> double {
+    for (const ParameterEntry& e : point)
+      if (e.key.Parameter == p) return numericValueOf(e.value).value_or(std::nan(""));
+    return std::nan("");
+  };
+  for (const ParameterEntry& e : point)
+    if (e.key.Parameter == 0) r.Tag = e.value.toText(nullptr).trimmed();
+  r.DeviceId = number(1);
+  r.NetworkId = static_cast<qint16>(number(2));
+  r.KivGroup = static_cast<qint16>(number(3));
+  r.KivAddress = static_cast<qint16>(number(4));
+  r.KivType = static_cast<qint16>(number(5)) == 4 ? qint16(10) : static_cast<qint16>(number(5));
+  const ComListStatuses statuses{status(7), status(8)};
+  r.DevStatus = statusCode(statuses.device);
+  r.CommStatus = statusCode(statuses.comm);
+  r.Battery = static_cast<float>(number(9));
+  r.Signal = static_cast<qint16>(number(10));
+  r.Noise = static_cast<qint16>(number(11));
+  r.GoodPackets = static_cast<qint16>(number(12));
+  r.Commissioned = static_cast<qint16>(number(14));
+  r.PassThru = number(16) != 0;
+  r.MsgCount = number(17);
+  return statuses;
+}
+
 std::vector<qint16> heardEntries(const std::vector<ParameterValue>& states) {
   std::vector<qint16> heard;
   for (size_t i = 0; i < states.size(); ++i) {

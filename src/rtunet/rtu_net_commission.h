@@ -38,6 +38,19 @@ constexpr qint32 kDecommissionWaitMs = 5000;
 // when it is a number throughout; none for anything else.
 std::optional<double> numericValueOf(const ParameterValue& value);
 
+// What a commissioned entry (the parameters of one point of type 173, as
+// the access point answered them) says of its device, taken into `r`: its
+// tag, radio and network IDs, group, address and type (the small series
+// answers 4 for its type), statuses, battery, signal, noise, packet counts,
+// commissioning and PassThru. Gives the device's and the communication's
+// status as the entry holds them (NaN where one is no number), for the
+// list's cells.
+struct ComListStatuses {
+  double device = 0;
+  double comm = 0;
+};
+ComListStatuses takeComListEntry(const ParameterList& point, RtuNetDeviceRecord& r);
+
 // The entries (from 0) whose state (parameter 3 of point type 172, read for
 // entries 0, 1, ... in order) is 1, ascending.
 std::vector<qint16> heardEntries(const std::vector<ParameterValue>& states);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QAction>
@@ -84,6 +85,15 @@ namespace {
 
 // The exit status of a directive that failed: a connect and its settings 2,
 // a save 3, a menu action (MENU, and File > Open and File > New) 4.
+// The link's status line says a refused request as "Opcode N, Error M";
+// a reason on the error stream says it in words.
+QString deviceRefusalText(const QString& statusLine) {
+  static const QRegularExpression refusal(QStringLiteral("^Opcode (\\d+), Error (\\d+)$"));
+  const QRegularExpressionMatch m = refusal.match(statusLine);
+  if (!m.hasMatch()) return statusLine;
+  return QStringLiteral("The device refused a request (opcode %1, error code %2).").arg(m.captured(1), m.captured(2));
+}
+
 int failureStatus(const QString& keyword) {
   if (keyword == QLatin1String("SAVE")) return 3;
   if (keyword == QLatin1String("MENU") || keyword == QLatin1String("OPENCONFIG") ||
@@ -127,6 +137,7 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     }
     // What the device link last said, for a failure that no box names.
     const QString linkBefore = ui::statusBar().panelText(2);
+    const int linesLostBefore = linkstate::linesLost();
     bool done = true;
     const bool ran = runStep([&] {
       if (d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM")) {
@@ -144,7 +155,8 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     // its command made of the failure.
     const bool deviceJob = d.keyword == QLatin1String("MENU") || d.keyword == QLatin1String("SAVE") ||
                            d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM");
-    const bool lineLost = deviceJob && linkstate::lineLost();
+    // (A connect that failed has closed its link: the count says it was lost.)
+    const bool lineLost = deviceJob && (linkstate::lineLost() || linkstate::linesLost() != linesLostBefore);
     if (ran && done && refused.isEmpty() && errorReport.isEmpty() && !lineLost) continue;
     const int status = failureStatus(d.keyword);
     if (mExitCode == 0) mExitCode = status;
@@ -160,9 +172,10 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     // What failed, and that the line was lost.
     if (const QString loss = QStringLiteral("The connection to the device was lost."); lineLost && !said.contains(loss))
       said = said.trimmed().isEmpty() ? loss : said.trimmed() + QStringLiteral(": ") + loss;
+    if (said.isEmpty()) said = linkstate::lastFailure();
     if (said.isEmpty()) {
       const QString link = ui::statusBar().panelText(2);
-      if (link != linkBefore) said = link.trimmed();
+      if (link != linkBefore) said = deviceRefusalText(link.trimmed());
     }
     reason += said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said;
     if (unattended) {

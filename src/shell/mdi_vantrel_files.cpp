@@ -240,9 +240,16 @@ void mdiVantrel::ShowSelectedFile(const QString& sFile, const QString& sType) {
       warn(kind);
       return;
     }
-    if (const QString cut = db::cutShort(sFile); !cut.isEmpty()) {
-      warn(cut);
-      return;
+    const QString fileName = fileNameOf(sFile);
+    const QString ext = openingExtension(fileName, sType);
+    // A log or history file that is empty or cut short is said by its viewer, in the words of its own kind.
+    const bool viewerFile = ext != QLatin1String(".960") && ext != QLatin1String(".DSP");
+    const bool viewerSaysCut = viewerFile && (info.size() == 0 || db::cutFile(sFile));
+    if (!viewerFile) {
+      if (const QString cut = db::cutShort(sFile); !cut.isEmpty()) {
+        warn(cut);
+        return;
+      }
     }
     {
       QFile probe(sFile);
@@ -251,20 +258,18 @@ void mdiVantrel::ShowSelectedFile(const QString& sFile, const QString& sType) {
         return;
       }
     }
-    const QString fileName = fileNameOf(sFile);
     // An older binary configuration file is no database and is only read.
     if ((kindUpper == kOlderConfigKind || isOlderConfigName(fileName)) && !isDatabaseFile(sFile)) {
       if (showOlderConfigFile(sFile, fileName, mdiArea_)) UpdateRecentFiles(sFile);
       return;
     }
-    const QString ext = openingExtension(fileName, sType);
     if (ext != QLatin1String(".DSP")) {
       // The file's own read-only mark, whoever the user is.
       if (!(info.permissions() & QFileDevice::WriteOwner)) {
         warn(sFile + QStringLiteral(" is READ-ONLY."));
         return;
       }
-      if (!isDatabaseFile(sFile)) {
+      if (!viewerSaysCut && !isDatabaseFile(sFile)) {
         warn(sFile + QStringLiteral(" is not a valid database file."));
         return;
       }

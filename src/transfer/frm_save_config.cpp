@@ -701,6 +701,9 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   } else {
     setStatus(kFailed, kRed);
     s->failed = true;
+    // A device whose line was lost is saved only once connected again.
+    if (s->view && s->view->ViewType() == kViewOnline && linkstate::lineLost())
+      control(controlarray::kCommandButton, 0).setEnabled(false);
     control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
   }
   // Nobody can close a window whose run never started: it closes after its failure too.
@@ -829,7 +832,9 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     s->op.end();
     ui::setScreenMousePointer(ui::MousePointer::Default);
     if (!self) return;
-    control(controlarray::kCommandButton, 0).setEnabled(true);
+    // A device whose line was lost is saved again only once connected again.
+    const bool lost = s->view && s->view->ViewType() == kViewOnline && linkstate::lineLost();
+    control(controlarray::kCommandButton, 0).setEnabled(!lost);
     control<ui::CommandButton>(controlarray::kCommandButton, 1).setCaption(QStringLiteral("&Close"));
     return;
   }

@@ -593,21 +593,23 @@ void frmConfigTree::unloadSteps() {
   // First the windows that give the device something back at their close.
   if (online && view) closeWindowsGivingBack(view);
 
+  // The view's RTU network window too: a device it makes show itself stops,
+  // a scan between its ticks ends and its pass-through claim goes back while
+  // the device is still logged in.
+  if (view) closeRtuNetworkWindow(view);
+
   // 1. Logout, where the device's firmware has one. When another window's
   // exchange waits for its reply, the logout (and the port after it) waits
   // for the link to be free.
   if (online) view->Logout();
 
-  // 2. The view's RTU network window.
-  if (view) closeRtuNetworkWindow(view);
-
-  // 3. The port, by what the view is: an online view reached directly.
+  // 2. The port, by what the view is: an online view reached directly.
   if (online && !remote) viewlink::closePortWhenFree();
 
-  // 4 and 5. The view's windows, those reading from the device first.
+  // 3 and 4. The view's windows, those reading from the device first.
   if (view) closeViewWindows(view);
 
-  // 6 and 7. The directory's connected entry and the status bar belong to the online view.
+  // 5 and 6. The directory's connected entry and the status bar belong to the online view.
   if (online) {
     try {
       kivDirectoryLink().setConnectedKivId(-99);
@@ -616,16 +618,16 @@ void frmConfigTree::unloadSteps() {
     if (!remote) ui::statusBar().setPanelPicture(3, ui::kPictureOffLine);
   }
 
-  // 8. The view's objects, unless a window that refused to close still works on them.
+  // 7. The view's objects, unless a window that refused to close still works on them.
   if (view) releaseViewObjects(view);
 
-  // 9. The tag cache and the module slot table, which the view holds.
+  // 8. The tag cache and the module slot table, which the view holds.
   if (view) {
     view->PointTags().clear();
     view->ModuleSlots() = {};
   }
 
-  // 10. The view leaves the list; another view that is active stays active.
+  // 9. The view leaves the list; another view that is active stays active.
   if (view) {
     view->ConfigTree(nullptr);
     gViews().Remove(view->Key());
@@ -633,7 +635,7 @@ void frmConfigTree::unloadSteps() {
   }
   mView(nullptr);
 
-  // 11. The menus follow the views that are left.
+  // 10. The menus follow the views that are left.
   try {
     programRegistry().EnableMenuItems();
   } catch (const rt::Error&) {

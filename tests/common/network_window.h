@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTreeWidget>
@@ -159,6 +160,26 @@ inline void dragDeviceToCanvas(frmRtuNetwork& f, qint16 network, qint16 n, int x
   mouseEvent(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
   mouseEvent(viewport, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
   testwait::settle(50);
+}
+
+// Item `item` of the pop-up menu of device n's node in the Design tab's tree
+// of network `network`, brought up by the right click on the node
+// (5 "Refresh Device Tree", which reads the device through the access point).
+inline void chooseOnDeviceNode(mdiVantrel& window, frmRtuNetwork& f, qint16 network, qint16 n, int item) {
+  f.SSTab().setTab(frmRtuNetwork::kDesignTab);
+  testwait::settle(10);
+  const ui::Node node = f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forDevice(network, n).encode());
+  ASSERT_TRUE(node) << "device " << n << " has no node in the design's tree";
+  QTreeWidget* tree = f.TreeView().treeWidget();
+  tree->scrollToItem(node.item());
+  const QPoint at = tree->visualItemRect(node.item()).center();
+  mouseEvent(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  mouseEvent(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+  testwait::settle(20);
+  ui::Menu& popup = window.menu(QStringLiteral("mnuPopupMenuRtuNetTree"));
+  testui::choose(popup, item);
+  popup.qmenu()->hide();
+  testwait::settle(20);
 }
 
 // The window's close box pressed, as a person closes it.

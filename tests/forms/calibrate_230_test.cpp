@@ -22,6 +22,7 @@
 #include "link/status_line.h"
 #include "ui/status_bar.h"
 #include "runtime/number_text.h"
+#include "dictionary/field.h"
 #include "sim_input_calibration.h"
 #include "ui/grid.h"
 
@@ -223,6 +224,8 @@ struct PersonStep {
   // Pressed half a second after the press before, while that one may still
   // be waiting for the device.
   bool atOnce = false;
+  // From this press on the device answers nothing.
+  bool deviceStops = false;
 };
 
 class SlowDeviceCalibration : public Calibrate230Test {
@@ -284,6 +287,10 @@ class SlowDeviceCalibration : public Calibrate230Test {
           });
       }
       const PersonStep& step = steps[(*next)++];
+      if (step.deviceStops)
+        sim->setFaultChooser([](std::uint8_t, const QByteArray&) -> std::optional<kivsim::Fault> {
+          return kivsim::Fault{kivsim::FaultKind::NoReply};
+        });
       *idleSince = -1;
       *lastPress = app::msecs();
       pressedWhileTheLinkWasBusy = pressedWhileTheLinkWasBusy || LinkTurn::busy();
@@ -325,14 +332,18 @@ TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatI
     bool unreachable = false;  // the device took no step and could not be given back its calibration
   };
   const QString refused = QStringLiteral("The Dead Weight/Tester Value must be a number between ");
-  // The input's range from its zero to its span.
-  const QString refusedRange = refused + QStringLiteral("0 and 100:");
+  // Any value a single holds.
+  const QString refusedRange = QStringLiteral("The Dead Weight/Tester Value must be a number ") +
+                               typeLimits(ValueType::ofCode(kDataTypeFL, 4)).text() + QStringLiteral(":");
   const QStringList fullRun{"103.34=1", "103.19=0",  "103.35=1", "103.19=100", "103.35=2", "103.19=25",
                             "103.35=3", "103.19=50", "103.35=4", "103.19=75",  "103.35=5", "103.34=4"};
   const std::vector<PersonStep> fiveStepsThenDone{{A, "0"}, {A, "100"}, {A, "25"}, {A, "50"}, {A, "75"}, {D}};
   const QString leftInCalibrateMode =
       QStringLiteral("The device did not confirm that it gave back what the calibration of FT-101 changed: FT-101 "
                      "may be left in calibrate mode.");
+  const QString savedUnconfirmed =
+      QStringLiteral("The device did not confirm that it saved the new calibration of FT-101: it may not be kept, "
+                     "and FT-101 may be left in calibrate mode.");
   const std::vector<Case> cases = {
       {"replies at once", 0, false, true, fiveStepsThenDone, fullRun, 5, {}, false},
       {"replies 400 ms late", 400, false, true, fiveStepsThenDone, fullRun, 5, {}, false},
@@ -357,11 +368,21 @@ TEST_F(SlowDeviceCalibration, EveryStepWaitsItsTurnAndFailsOrRestoresSayingWhatI
        {{A, "0"}, {C, nullptr, true}},
        {"103.34=1", "103.19=0", "103.34=3"},
        0, {"Send Set Value 0 FAILED.", "Send calibrate mode 3 FAILED.", leftInCalibrateMode}, false, true},
-      {"a blank, a word, a value no single holds and one past the input's range are refused at the box", 0, false,
-       true, {{A, ""}, {A, "abc"}, {A, "1e39"}, {A, "150"}, {A, "-0.5"}, {C}},
+      {"a blank, a word and a value no single holds are refused at the box", 0, false,
+       true, {{A, ""}, {A, "abc"}, {A, "1e39"}, {C}},
        {"103.34=1", "103.34=3"},
-       0, {refusedRange, refusedRange, refusedRange, refusedRange, refusedRange, "Calibration CANCELLED.  Previous values restored."},
+       0, {refusedRange, refusedRange, refusedRange, "Calibration CANCELLED.  Previous values restored."},
        false},
+      // Done asked the device to keep the new calibration: that is what may not have happened.
+      {"a Done the device does not answer says the new calibration may not be kept", 0, false, true,
+       {{A, "0"}, {A, "100"}, {A, "25"}, {A, "50"}, {A, "75"}, {D, nullptr, false, true}},
+       fullRun, 5, {"Send calibrate mode 4 FAILED.", savedUnconfirmed}, false},
+      // The calibration widens the input's range beyond the zero and span it had.
+      {"a zero below and a span past the earlier ones are taken", 0, false, true,
+       {{A, "-0.5"}, {A, "150"}, {A, "25"}, {A, "50"}, {A, "75"}, {D}},
+       {"103.34=1", "103.19=-0.5", "103.35=1", "103.19=150", "103.35=2", "103.19=25", "103.35=3", "103.19=50",
+        "103.35=4", "103.19=75", "103.35=5", "103.34=4"},
+       5, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

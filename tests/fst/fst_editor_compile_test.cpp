@@ -6,6 +6,7 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "fst/fst_code.h"
 #include "ui/grid.h"
 
 #include <QAction>
@@ -70,6 +71,56 @@ TEST_F(FstBuild, CompileFromTheToolbarAndTheBuildMenu) {
   EXPECT_FALSE(editor->grdFST(0).tableWidget()->item(2, fst::kColArg1)->background().color() == QColor(Qt::red));
   EXPECT_TRUE(editor->button(15)->isEnabled());
   EXPECT_TRUE(editor->menuItem(QStringLiteral("mnuFst"), 2)->isEnabled());
+}
+
+// A whole number typed for a single beyond its 24 bits of mantissa compiles
+// to the single nearest it, and the listing says so in amber, naming the
+// step, the value typed and the value the device will hold; the single's
+// own rounding of fractions and exponent forms is no surprise and passes.
+TEST_F(FstBuild, AWholeNumberTheDevicesFloatCannotHoldIsSaid) {
+  connect("960");
+  editor->Setup(true);
+  struct Case {
+    const char* typed;
+    const char* warning;  // empty: none
+    float held;
+  };
+  const Case cases[] = {
+      {"16777217.0", "    Warning: Step 1, ARG 1 - the device's float holds the constant 16777217.0 as 16777216",
+       16777216.0F},
+      {"-16777219.0", "    Warning: Step 1, ARG 1 - the device's float holds the constant -16777219.0 as -16777220",
+       -16777220.0F},
+      {"123456789.0", "    Warning: Step 1, ARG 1 - the device's float holds the constant 123456789.0 as 123456792",
+       123456792.0F},
+      {"16777216.0", "", 16777216.0F},
+      {"16777218.0", "", 16777218.0F},
+      {"4294967296.0", "", 4294967296.0F},
+      {"0.1", "", 0.1F},
+      {"16777217.5", "", 16777218.0F},
+      {"1.0E11", "", 1.0E11F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    model().erase(0, false);
+    write({{nullptr, "SQR", nullptr, nullptr}, {nullptr, "VAL", c.typed, nullptr}});
+    editor->button(14)->trigger();
+    const QString pane = editor->txtOutput()->toPlainText();
+    EXPECT_TRUE(pane.endsWith(QStringLiteral("3 lines, 8 bytes code, 0 errors detected."))) << pane.toStdString();
+    EXPECT_TRUE(editor->button(15)->isEnabled());
+    const QByteArray code = editor->FstCode();
+    ASSERT_EQ(code.size(), 8);
+    EXPECT_EQ(static_cast<std::uint8_t>(code[2]), fst::KindByte(fst::kClassConstant, fst::kTypeFloat));
+    // The bytes of the single the device holds, in its byte order.
+    QByteArray expected = code;
+    fst::PutCodeF4(editorView->KivType(), expected, 3, c.held);
+    EXPECT_EQ(code.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    if (*c.warning) {
+      EXPECT_TRUE(pane.contains(QString::fromLatin1(c.warning) + QLatin1Char('\n'))) << pane.toStdString();
+      EXPECT_EQ(paneColourOf(editor->txtOutput(), QStringLiteral("Warning: Step 1")), fst::kWarningColour);
+    } else {
+      EXPECT_FALSE(pane.contains(QStringLiteral("Warning"))) << pane.toStdString();
+    }
+  }
 }
 
 // A read-only editor compiles but never offers the download.

@@ -11,6 +11,8 @@
 #include "app/clock.h"
 #include "app/timer.h"
 #include "platform/ui_test_support.h"
+#include "common/layout_check.h"
+#include "common/page_sheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -349,4 +351,45 @@ TEST_F(HistorySegmentPoint, ADeviceWithoutSegmentsSaysSoInWords) {
   ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(messages->texts().at(0).contains(QStringLiteral("has no history segments")));
   EXPECT_FALSE(messages->texts().at(0).contains(QStringLiteral("Error"))) << messages->texts().at(0).toStdString();
+}
+
+
+// The window opens within 1000x700 with its tabs scrolling on purpose, and
+// follows its frame: at 1000x700 and at 1600x1000 no control lies outside
+// it or cuts its text, and at 1600x1000, where the room is, every segment's
+// tab shows its caption whole.
+TEST_F(HistorySegmentPoint, TheWindowFitsASmallScreenAndShowsEveryTabInALargeOne) {
+  frmHistorySegmentPoint* f = openPoints("960-history-points-3.59");
+  ASSERT_TRUE(f);
+  QCoreApplication::processEvents();
+  EXPECT_LE(f->frameGeometry().width(), 1000);
+  EXPECT_LE(f->frameGeometry().height(), 700);
+  QTabBar& tabs = f->SSTab();
+  QList<QPixmap> shots;
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    SCOPED_TRACE(size.width());
+    f->resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->size(), size);
+    EXPECT_EQ(testui::layoutFaults(*f).join(QStringLiteral(" | ")).toStdString(), std::string());
+    const QRect bar(tabs.mapTo(f, QPoint(0, 0)), tabs.size());
+    EXPECT_TRUE(f->rect().contains(bar));
+    for (int b : {kButtonUpdate, kButtonOK, kButtonCancel, kButtonApply}) {
+      const QRect at(f->cmdButton(b).widget()->mapTo(f, QPoint(0, 0)), f->cmdButton(b).widget()->size());
+      EXPECT_TRUE(f->rect().contains(at)) << b;
+    }
+    // Each tab shows its caption as the segment's rule gives it, never cut further.
+    int shown = 0, whole = 0;
+    for (int t = 0; t < tabs.count(); ++t) {
+      if (!tabs.isTabVisible(t)) continue;
+      ++shown;
+      const QRect r = tabs.tabRect(t);
+      if (tabs.rect().contains(r) && r.width() >= tabs.fontMetrics().horizontalAdvance(tabs.tabText(t))) ++whole;
+    }
+    EXPECT_EQ(shown, 13);
+    if (size.width() >= 1600) EXPECT_EQ(whole, shown);
+    else EXPECT_GT(whole, 3);
+    shots << f->grab();
+  }
+  testui::savePagesSideBySide(shots, QStringLiteral("history_segment_points.png"));
 }

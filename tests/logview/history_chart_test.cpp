@@ -13,7 +13,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <algorithm>
 #include <cmath>
 
 #include "chart/trend_chart.h"
@@ -211,6 +215,101 @@ TEST_F(HistoryChart, TheScrollBarLowersTheTopOfTheYAxis) {
   EXPECT_EQ(f->VScroll().minimum(), 0);
   EXPECT_EQ(f->VScroll().maximum(), 100);
   EXPECT_EQ(f->VScroll().pageStep(), 10);
+}
+
+// The plot as it stands on screen after a person drags the Y scroll bar's
+// handle to the bottom and back part of the way is the plot drawn afresh at
+// that scroll, and the plot a new chart of the same rows draws there: no
+// line drawn at an earlier scale is left on it. Anti-aliased edges painted
+// in parts may round a shade apart; a line left behind differs by far more.
+TEST_F(HistoryChart, DraggingTheScrollBarRepaintsThePlotWhole) {
+  struct Case {
+    const char* name;
+    std::function<QString(int row, int col)> cell;
+  };
+  const Case cases[] = {
+      {"a steep curve", [](int r, int c) { return QString::number(50.0 * (c + 1) * (48 - r) * (48 - r), 'f', 4); }},
+      {"gaps of values that are no number",
+       [](int r, int c) {
+         return r % 5 == 0 ? QStringLiteral("NaN") : QString::number(10.0 * (c + 1) * (48 - r) + 30 * std::sin(r), 'f', 4);
+       }},
+      {"values near the double's limits",
+       [](int r, int c) { return QString::number((r % 2 ? 1 : -1) * 1e308 / (r + c), 'g', 17); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    viewerOf(48, {QStringLiteral("A"), QStringLiteral("B")}, c.cell);
+    frmHistoryChart* f = plot();
+    ASSERT_TRUE(f);
+    sizeTo(*f, 900, 560);
+    chart::TrendChart& chart = f->Chart();
+    QScrollBar& bar = f->VScroll();
+    const double full = chart.yMax(1);
+    // The handle where the style draws it, dragged as the mouse drags it.
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+    ASSERT_FALSE(handle.isEmpty());
+    const auto mouse = [&bar](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(at), bar.mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(&bar, &e);
+    };
+    QPoint at = handle.center();
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    // Each step is painted before the next, as the screen shows them.
+    const int room = bar.height() - handle.height();
+    for (int dy : {room / 8, room / 4, room / 2, room, -room / 2, -room / 4, room / 8}) {
+      at.ry() += dy;
+      mouse(QEvent::MouseMove, at, Qt::LeftButton);
+      settle();
+    }
+    mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    settle();
+    ASSERT_GT(bar.value(), 0);
+    ASSERT_LT(chart.yMax(1), full);
+    frmHistoryChart* again = plot();
+    ASSERT_TRUE(again);
+    sizeTo(*again, 900, 560);
+    again->VScroll().setValue(bar.value());
+    settle();
+    // On screen (the window's own surface), drawn afresh, and drawn by the new chart.
+    const QRect where(chart.mapTo(chart.window(), QPoint(0, 0)), chart.size());
+    const QImage shown = chart.screen()
+                             ->grabWindow(chart.window()->winId(), where.x(), where.y(), where.width(), where.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage other = again->Chart().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size());
+    ASSERT_EQ(other.size(), fresh.size());
+    // The scroll bar is the style's own drawing (its pressed shade), not the plot's.
+    const QRect barArea = bar.geometry();
+    const auto apart = [](QRgb a, QRgb b) {
+      return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 24;
+    };
+    int stale = 0, unlike = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < fresh.height(); ++y)
+      for (int x = 0; x < fresh.width(); ++x) {
+        if (barArea.contains(x, y)) continue;
+        if (apart(shown.pixel(x, y), fresh.pixel(x, y)) && stale++ == 0) first = QPoint(x, y);
+        if (apart(other.pixel(x, y), fresh.pixel(x, y))) ++unlike;
+      }
+    EXPECT_EQ(stale, 0) << "the first at " << first.x() << "," << first.y();
+    EXPECT_EQ(unlike, 0);
+    again->Unload();
+    f->Unload();
+    viewer->Unload();
+    flushDeletes();
+  }
 }
 
 TEST_F(HistoryChart, TheReadOutFollowsThePointerInTheSeriesColours) {

@@ -508,7 +508,8 @@ TEST_F(HistoryDisplay960, HostileHistoryFilesAreRefusedWithAMessageNeverACrash) 
     };
   };
   std::vector<Case> cases = {
-      {QStringLiteral("empty"), cut(0), Outcome::Refused, QString()},
+      {QStringLiteral("empty"), cut(0), Outcome::Refused,
+       QStringLiteral("is empty: it is not a history file this window can show.")},
       {QStringLiteral("5,000,000 time stamps of 200 points, both views"),
        sql(stampsView("5000000") + pointsView200), Outcome::Refused, QStringLiteral("is no table")},
       {QStringLiteral("time stamps without end"), sql(stampsView("")), Outcome::Refused,
@@ -542,7 +543,15 @@ TEST_F(HistoryDisplay960, HostileHistoryFilesAreRefusedWithAMessageNeverACrash) 
   std::vector<qsizetype> cuts = {1, 15, 16, 99, 100, 101, 511, 1023, 1500, 4095};
   for (qsizetype n = 4096; n < bytes.size(); n += 4096) cuts.push_back(n);
   cuts.push_back(bytes.size() - 1);
-  for (qsizetype n : cuts) cases.push_back({QStringLiteral("the first %1 bytes").arg(n), cut(n), Outcome::Either, QString()});
+  // A cut past the database's header is told as the history file's damage; one inside it as no database.
+  for (qsizetype n : cuts)
+    cases.push_back({QStringLiteral("the first %1 bytes").arg(n), cut(n), n < 100 ? Outcome::Either : Outcome::Refused,
+                     n < 100 ? QString()
+                             : QStringLiteral("is damaged: only %1 of its %2 bytes are there, so it is not a history "
+                                              "file this window can show. Open the copy it was made from, or save it "
+                                              "again from the device.")
+                                   .arg(n)
+                                   .arg(std::max<qsizetype>(bytes.size(), (n / 4096 + 1) * 4096))});
 
   int k = 0;
   for (const Case& c : cases) {
@@ -567,6 +576,13 @@ TEST_F(HistoryDisplay960, HostileHistoryFilesAreRefusedWithAMessageNeverACrash) 
     if (!c.says.isEmpty()) {
       EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
     }
+    // A history file is never told in a configuration file's words.
+    EXPECT_FALSE(said.contains(QLatin1String("configuration"))) << said.toStdString();
+    if (c.says.startsWith(QLatin1String("is empty")) || c.says.startsWith(QLatin1String("is damaged: only"))) {
+      // The empty or cut file: one sentence, naming the file, nothing of a reader before it.
+      EXPECT_EQ(messages->texts().size(), 1) << said.toStdString();
+      EXPECT_EQ(said, QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QLatin1Char(' ') + c.says);
+    }
     if (c.says.startsWith(QLatin1String("more values")) || c.says.contains(QLatin1String("no table"))) {
       EXPECT_TRUE(said.contains(QDir::toNativeSeparators(file))) << said.toStdString();
     }
@@ -578,6 +594,59 @@ TEST_F(HistoryDisplay960, HostileHistoryFilesAreRefusedWithAMessageNeverACrash) 
       opened->Unload();
     }
     flushDeletes();
+  }
+}
+
+// An empty or cut file of every viewer's kind, opened as a person opens one,
+// is told once, naming the file, in the words of the window that shows that
+// kind; no window stays open for it.
+TEST_F(HistoryDisplay960, EmptyOrCutFilesAreToldInTheirViewersWords) {
+  connect();
+  frmHistoryDisplay_960* d = meterHistory();
+  ASSERT_TRUE(d);
+  const QString saved = path(QStringLiteral("saved.pdb"));
+  ASSERT_TRUE(d->saveTo(saved));
+  QByteArray bytes;
+  {
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    bytes = f.readAll();
+  }
+  ASSERT_GT(bytes.size(), 8192);
+  const struct {
+    const char* extension;
+    const char* kind;
+  } kinds[] = {{"pdb", "a history file"}, {"day", "a history file"}, {"alm", "an Alarms file"},
+               {"evt", "an Events file"}, {"tdb", "a transaction history file"}};
+  int k = 0;
+  for (const auto& c : kinds) {
+    for (const qsizetype size : {qsizetype(0), qsizetype(8192 + 100)}) {
+      SCOPED_TRACE(std::string(c.extension) + " of " + std::to_string(size) + " bytes");
+      const QString file = path(QStringLiteral("bad%1.%2").arg(++k).arg(QLatin1String(c.extension)));
+      {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(size));
+      }
+      messages->clear();
+      window->ShowSelectedFile(file, QString());
+      settle();
+      const QString shown = QDir::toNativeSeparators(file);
+      const QString expected =
+          size == 0 ? QStringLiteral("The file %1 is empty: it is not %2 this window can show.").arg(shown, QLatin1String(c.kind))
+                    : QStringLiteral("The file %1 is damaged: only %2 of its %3 bytes are there, so it is not %4 this "
+                                     "window can show. Open the copy it was made from, or save it again from the device.")
+                          .arg(shown)
+                          .arg(size)
+                          .arg(bytes.size())
+                          .arg(QLatin1String(c.kind));
+      EXPECT_EQ(messages->texts(), QStringList{expected});
+      flushDeletes();
+      int viewers = 0;
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = dynamic_cast<LogViewWindow*>(w); v && v != d && v->isLoaded()) ++viewers;
+      EXPECT_EQ(viewers, 0);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "tree/frm_config_tree.h"
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
+#include "link/line_state.h"
 #include "sim_device.h"
 #include "sim_personas.h"
 #include "sim_program_site.h"
@@ -96,7 +97,8 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
   }
   // File > Save Configuration to `file`, as a person saves: the name in the
   // file box, the run left to start, Close once it has ended. The status
-  // line's text at its end.
+  // line's text at its end; whether Start could be pressed again then.
+  bool startEnabledAtTheEnd = false;
   QString saveTo(const QString& file) {
     messages->queueFileName(file);
     QString status;
@@ -105,6 +107,7 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
       auto* f = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
       if (f && !f->busy() && f->statusColour().isValid()) {
         status = f->control<ui::Label>(QStringLiteral("Label"), 3).Caption();
+        startEnabledAtTheEnd = f->control<ui::CommandButton>(QStringLiteral("cmdButton"), 0).Enabled();
         testui::press(*f, 1);
         closed = true;
         return;
@@ -123,6 +126,7 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
     sim->clearRequests();
     const QString status = saveTo(file);
     EXPECT_EQ(status, QStringLiteral("Save configuration COMPLETED.")) << said().toStdString();
+    EXPECT_TRUE(startEnabledAtTheEnd) << "a healthy save can be started again";
     const int n = static_cast<int>(sim->requests().size());
     QFile::remove(file);
     messages->clear();
@@ -187,20 +191,46 @@ void PrintTo(const FormDrop& c, std::ostream* os) { *os << "N=" << c.n; }
 
 class PointFormLineDrop : public LostLineProgram, public ::testing::WithParamInterface<FormDrop> {};
 
-TEST_P(PointFormLineDrop, OpensNoFormAndSaysTheLossOnce) {
+TEST_P(PointFormLineDrop, OpensNoFormOnALostLineAndSaysTheLossOnce) {
   ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
   settle(200);
   messages->clear();
   sim->dropLineAfter(GetParam().n);
+  // The form opens as a modal window: it is closed once shown, and whether
+  // the line was lost by then is noted.
+  bool shown = false;
+  bool shownOnLostLine = false;
+  bool polling = true;
+  std::function<void()> closeWhenShown = [&] {
+    if (!polling) return;
+    QWidget* f = ui::loadedForm(QStringLiteral("frmAnalogInput_960"));
+    if (f && f->isVisible()) {
+      shown = true;
+      shownOnLostLine = linkstate::lineLost();
+      f->close();
+      return;
+    }
+    app::singleShot(20, closeWhenShown);
+  };
+  app::singleShot(20, closeWhenShown);
   testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
   settle(500);
-  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmAnalogInput_960"))) << "no form over a point not read";
-  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  polling = false;
+  settle(50);
+  EXPECT_FALSE(shownOnLostLine) << "a form opened over a lost line: " << said().toStdString();
+  if (linkstate::lineLost()) {
+    EXPECT_FALSE(shown) << "no form over a point not read";
+    EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  } else {
+    EXPECT_TRUE(shown) << "the opening was done before the drop: " << said().toStdString();
+  }
   for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("#TLP#")));
 }
 
-// The opening reads the point in one request: the line drops at it.
-INSTANTIATE_TEST_SUITE_P(Requests, PointFormLineDrop, ::testing::Values(FormDrop{0}),
+// The line drops at the opening's first request (its point), or at one of
+// what the form reads besides, or after the opening was done.
+INSTANTIATE_TEST_SUITE_P(Requests, PointFormLineDrop,
+                         ::testing::Values(FormDrop{0}, FormDrop{1}, FormDrop{2}, FormDrop{3}),
                          [](const auto& info) { return "N" + std::to_string(info.param.n); });
 
 // The moment the line is lost the view says so where a person looks: its
@@ -277,6 +307,7 @@ TEST_P(SaveLineDrop, KeepsTheFileOnlyWhenItsDataWasWholeAndSaysTheLossOnce) {
   EXPECT_EQ(lossMessages(), 1) << said().toStdString();
   for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("Error"))) << text.toStdString();
   EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
+  EXPECT_FALSE(startEnabledAtTheEnd) << "no second save over the lost line";
   const std::shared_ptr<clsView> view = onlineView();
   ASSERT_TRUE(view);
   EXPECT_TRUE(treeWindowOf(*view)->Caption().startsWith(QLatin1String("OFF-LINE - ")));
@@ -378,6 +409,7 @@ TEST_P(EventLogLineDrop, EndsTheReadAndSaysTheLossOnce) {
   EXPECT_EQ(lossMessages(), 1) << said().toStdString();
   for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("Error"))) << text.toStdString();
   EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
+  EXPECT_FALSE(startEnabledAtTheEnd) << "no second save over the lost line";
   // Nothing more is asked of the dead line.
   EXPECT_FALSE(window->menu(QStringLiteral("mnuViewEvents")).item(1).Enabled());
 }

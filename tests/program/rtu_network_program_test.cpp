@@ -90,6 +90,12 @@ class RtuNetworkProgram : public PersonaProgramTest {
 
   static std::vector<frmRtuNetwork*> openWindows() { return testnet::openNetworkWindows(); }
 
+  // The window's close box pressed from the event loop that runs the job, without a loop of its own.
+  static void closeBoxNow(frmRtuNetwork& f) {
+    if (QWidget* frame = f.parentWidget()) frame->close();
+    else f.close();
+  }
+
   // Calls `seen` when the watched widget is hidden, while its children are still whole.
   class HideWatch : public QObject {
    public:
@@ -188,7 +194,7 @@ class RtuNetworkOpen : public RtuNetworkProgram {
     // The menu again raises the open window.
     EXPECT_EQ(openNetwork(), f);
     EXPECT_EQ(openWindows().size(), 1u);
-    EXPECT_TRUE(f->Unload());
+    EXPECT_TRUE(testnet::closes(*f));
     flushDeletes();
     EXPECT_EQ(gComm().NumRetries(), retries);
     EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), timeout);
@@ -360,7 +366,7 @@ TEST_F(RtuNetworkProgram, AModuleReadThatFailsDerivesNothingAndSaysSo) {
   f->SSTab().setTab(frmRtuNetwork::kModuleTab);
   testui::press(*f, 3);
   EXPECT_EQ(said(messages->texts(), QStringLiteral("Read Network Radio Module configuration FAILED.")), 2);
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
 }
 
 // --- closing while something runs, against an access point that answers late ------------------
@@ -378,7 +384,8 @@ TEST_F(RtuNetworkProgram, ACloseDuringAnAutoScanTickStopsTheScanAndClosesWhenThe
   bool stopAsked = false;
   EXPECT_TRUE(whenThen([f] { return f->state().mInScan; },
                        [&] {
-                         refused = !f->Unload();
+                         closeBoxNow(*f);
+                         refused = alive && f->isLoaded();
                          stopAsked = f->state().mStopScan && f->state().mUnloadPending;
                        },
                        [&] { return !alive || !f->isLoaded(); }, 10000));
@@ -451,16 +458,64 @@ TEST_F(RtuNetworkProgram, ClosingWhileADeviceIdentifiesItselfStopsItFirst) {
   // identifies itself, a close stops it and goes ahead.
   bool refused = false;
   app::singleShot(0, [f] { testui::press(*f, 16); });
-  EXPECT_TRUE(whenThen([f] { return f->operationRunning(); }, [&] { refused = !f->Unload(); },
+  EXPECT_TRUE(whenThen([f] { return f->operationRunning(); },
+                       [&] {
+                         closeBoxNow(*f);
+                         refused = f->isLoaded();
+                       },
                        [f] { return !f->operationRunning(); }, 5000));
   EXPECT_TRUE(refused);
   ASSERT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying"));
   const int stopsBefore = static_cast<int>(simulatorSaid().count(QStringLiteral("kivsim: identify 0\n")));
-  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(testnet::closes(*f));
   flushDeletes();
   EXPECT_TRUE(openWindows().empty());
   EXPECT_EQ(simulatorSaid().count(QStringLiteral("kivsim: identify 0\n")), stopsBefore + 1);
 }
+
+// --- Download Changes against a slow access point -------------------------------------------------
+
+// Every reply 200 ms late, as a radio network answers: the download reads
+// the devices behind the access point (a Kiv960 and a Marlix 237) one
+// request after the other and ends "Download COMPLETED.", each reply taken
+// for the request it answers.
+class RtuNetworkLateDownload : public RtuNetworkProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RtuNetworkLateDownload, CompletesWhenEveryReplyIsLate) {
+  const std::shared_ptr<clsView> view = connectLate(GetParam(), 200);
+  ASSERT_TRUE(view) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  // The access point exports a value into devices 2 and 3, never downloaded.
+  rtunet::RtuNetDesign design = testnet::designOfThreeDevices();
+  for (int d = 1; d <= 3; ++d) design.mDevices[static_cast<size_t>(d)].DeviceId = 100 + d;
+  const qint16 value = testnet::addExport(design, 1, view->KivType() == 10 ? "22,1,0" : "98,1,1", "FLOW");
+  testnet::addImport(design, value, 2, 1);
+  testnet::addImport(design, value, 3, 1);
+  const QString file = testnet::saveNetworkFile(design, view->ConfigData()->StationName().trimmed(), false);
+  frmRtuNetwork* f = testnet::openOnDesignTab(*window);
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(f->cmdButton(12).Enabled()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);  // the warm-start warning
+  testui::press(*f, 12);
+  testwait::settleUntil([&] { return messages->texts().size() > 1; }, 120000);
+  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Download COMPLETED.")))
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(said(messages->texts(), QStringLiteral("FAILED")), 0)
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->queueAnswer(ui::Answer::No);
+  messages->queueAnswer(ui::Answer::No);
+  testnet::closeBox(*f);
+  flushDeletes();
+  QFile::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessPoints, RtuNetworkLateDownload,
+                         ::testing::Values("rtunet-ap-960l-1.50"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           QString n = QString::fromLatin1(i.param);
+                           n.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+                           return n.toStdString();
+                         });
 
 // --- the pass-through lock -------------------------------------------------------------------------
 
@@ -477,27 +532,31 @@ TEST_F(RtuNetworkProgram, ThePassThroughLockIsClaimedWhenFreeAndGivenBackAtTheCl
   const QString written = QStringLiteral("kivsim: list 139.%1.26\n").arg(point);
   simulatorSaid();
 
+  // Each "Refresh Device Tree" on device 2 reads it through the access point, claiming the pass-through first.
+  const auto readDevice2 = [&] { testnet::chooseOnDeviceNode(*window, *f, 7, 2, 5); };
+
   // Another host holds it: nothing is claimed, nothing written.
   TLP_List other{{139, point, 26, QStringLiteral("1030")}};
   ASSERT_EQ(view->Config()->SetParameterValues(other), 0);
   const qsizetype writes = simulatorSaid().count(written);
-  f->PassthruLockCheck();
+  readDevice2();
   EXPECT_FALSE(f->state().mPassthruLocked);
   EXPECT_EQ(simulatorSaid().count(written), writes);
 
   // Free: this program's address 3 and group 1 claim it and the clock runs.
   TLP_List freed{{139, point, 26, QStringLiteral("0")}};
   ASSERT_EQ(view->Config()->SetParameterValues(freed), 0);
-  f->PassthruLockCheck();
+  readDevice2();
   EXPECT_TRUE(f->state().mPassthruLocked);
   EXPECT_TRUE(f->tmrPassthruLock().isActive());
   EXPECT_EQ(lock(), QStringLiteral("769"));
-  // Held: the next check asks the access point nothing.
+  // Held: the next read asks the access point nothing of it.
   const qsizetype claimed = simulatorSaid().count(written);
-  f->PassthruLockCheck();
+  readDevice2();
   EXPECT_EQ(simulatorSaid().count(written), claimed);
 
-  EXPECT_TRUE(f->Unload());
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(testnet::closes(*f));
   flushDeletes();
   EXPECT_EQ(lock(), QStringLiteral("0"));
   EXPECT_EQ(simulatorSaid().count(written), claimed + 1);
@@ -528,11 +587,11 @@ TEST_P(RtuNetworkTwoViews, TheLinkKeepsTheWindowsSettingsUntilTheLastCloses) {
   EXPECT_EQ(gComm().NumRetries(), 3);
   EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 6.0f);
 
-  EXPECT_TRUE((fileFirst ? file : online)->Unload());
+  EXPECT_TRUE(testnet::closes(*(fileFirst ? file : online)));
   flushDeletes();
   EXPECT_EQ(gComm().NumRetries(), 3);
   EXPECT_FLOAT_EQ(gComm().TotalTimeoutConstant(), 6.0f);
-  EXPECT_TRUE((fileFirst ? online : file)->Unload());
+  EXPECT_TRUE(testnet::closes(*(fileFirst ? online : file)));
   flushDeletes();
   EXPECT_TRUE(openWindows().empty());
   EXPECT_EQ(gComm().NumRetries(), retries);

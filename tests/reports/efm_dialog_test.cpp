@@ -191,15 +191,23 @@ TEST_F(EfmDialog, AnInvalidNewDataFileLeavesTheDialogOpenWithAnEmptyList) {
 
 // A calibration file shares the EFM file's layout: the dialog refuses it
 // and names the report it has, rather than print a report of placeholders.
+// The single-box series' calibration file is no configuration file of the
+// flagship either: it is named as what it is, not as a damaged file.
 TEST_F(EfmDialog, ACalibrationFileIsRefusedWithTheReportItHas) {
-  cfgtest::ConfigFileBuilder b = efmFile(6, QStringLiteral("3.30"));
-  b.configByte(113 - 35, 1);
-  b.value(113, 1, 0, "Orifice A");
-  b.sql(QStringLiteral("INSERT INTO tMeterCalibrationHeader (MeterCalibrationHeaderID, KivHeaderID) VALUES (1, 1)"));
-  const QString file = b.write(path(QStringLiteral("cal.960")));
-  EXPECT_EQ(openFromTheMenu(file), nullptr);
-  EXPECT_EQ(messages->texts(), QStringList({file + QStringLiteral(" is a calibration file, not an EFM data file: its "
-                                                                   "report is View > Calibration Report.")}));
+  for (const int kivType : {6, 2}) {
+    SCOPED_TRACE(kivType);
+    cfgtest::ConfigFileBuilder b = efmFile(kivType, kivType == 6 ? QStringLiteral("3.30") : QStringLiteral("1.12"));
+    if (kivType == 6) {
+      b.configByte(113 - 35, 1);
+      b.value(113, 1, 0, "Orifice A");
+    }
+    b.sql(QStringLiteral("INSERT INTO tMeterCalibrationHeader (MeterCalibrationHeaderID, KivHeaderID) VALUES (1, 1)"));
+    const QString file = b.write(path(QStringLiteral("cal%1.960").arg(kivType)));
+    EXPECT_EQ(openFromTheMenu(file), nullptr);
+    EXPECT_EQ(messages->texts(), QStringList({file + QStringLiteral(" is a calibration file, not an EFM data file: its "
+                                                                     "report is View > Calibration Report.")}));
+    messages->clear();
+  }
 }
 
 TEST_F(EfmDialog, PrintPreviewShowsTheReportOnAViewOfItsOwnAndStaysOpen) {

@@ -495,7 +495,7 @@ TEST_P(RtuCommissionClose, AsksByAnswer) {
   ASSERT_TRUE(f->state().mDesignChanged);
   for (ui::Answer a : c.answers) messages->answers.push_back(a);
   if (c.treeCloses) shellServices().closeTreeWindow(gViews().ActiveView());
-  else f->Unload();
+  else testnet::closeBox(*f);
   testwait::settle(10);
   ASSERT_FALSE(messages->messages.empty());
   const ui::Message& q = messages->messages[0];

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "common/commissioned_entry.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
@@ -48,12 +49,12 @@ class RtuNetDownloadTest : public ::testing::Test,
     ASSERT_NE(net, nullptr);
     design.mNetworkId = kNetwork;
     design.resetDesign(25, 25);
-    const qint16 types[] = {0, 6, 6, 10};
     for (qint16 n = 1; n <= 3; ++n) {
       rtunet::RtuNetDeviceRecord& d = design.mDevices[static_cast<size_t>(n)];
       d.Commissioned = 1;
+      // Its type as the access point's commissioned list names it; device 1 is the access point itself.
+      d.KivType = n == 1 ? view->KivType() : testnet::commissionedEntry(*view->Config(), n).KivType;
       d.Tag = QStringLiteral("RTU %1").arg(n);
-      d.KivType = types[n];
     }
     for (qint16 n : {2, 3}) reach(n);
     work = std::make_unique<rtunet::NetConfigFile>(QDir(dir.path()).filePath(QStringLiteral("N7D-V-AP.ncf")),

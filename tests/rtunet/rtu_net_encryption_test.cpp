@@ -501,7 +501,7 @@ TEST_F(RtuEncryption, ShowKeyRevealsTheWordsUntilTheKeyIsReadAgain) {
 
   clickShowKey(*f);
   ASSERT_EQ(showKey(*f).Value(), 1);
-  f->Unload();
+  testnet::closeBox(*f);
   flushDeletes();
   f = openNetwork();
   ASSERT_TRUE(f);

@@ -187,7 +187,7 @@ TEST_F(RtuNetFlaggedBase, ATemplateAtTheOpeningFlagsItsDevices) {
   // The template's design is in the working copy only: closing asks to download it.
   messages->clear();
   messages->answers.push_back(ui::Answer::No);
-  f->Unload();
+  testnet::closeBox(*f);
   testwait::settle(50);
   ASSERT_FALSE(messages->texts().isEmpty());
   EXPECT_TRUE(messages->texts().front().startsWith(QStringLiteral("Changes have been made to the Network Configuration.")))

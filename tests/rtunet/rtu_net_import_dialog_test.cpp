@@ -8,6 +8,7 @@
 // numbers with the device's own point number.
 #include "rtunet/frm_rtu_network.h"
 
+#include "common/commissioned_entry.h"
 #include "common/dialog_shown_wait.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
@@ -80,8 +81,8 @@ class RtuNetImportDialog : public NetworkWindowFixture {
       rtunet::RtuNetDeviceRecord& r = d.mDevices[static_cast<size_t>(n)];
       r.Commissioned = 1;
       r.Tag = QStringLiteral("RTU %1").arg(n);
-      // As the access point's list names them: a Kiv960 and a Marlix 237 behind it.
-      r.KivType = n == 1 ? ap->KivType() : (n == 2 ? qint16(6) : qint16(10));
+      // As the access point's list names them (a Kiv960 and a Marlix 237 behind it); device 1 is the access point.
+      r.KivType = n == 1 ? ap->KivType() : testnet::commissionedEntry(*ap->Config(), n).KivType;
       rtunet::DeviceReadSource source;
       source.device = n;
       source.parentView = ap.get();

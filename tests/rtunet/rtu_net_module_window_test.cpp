@@ -479,8 +479,12 @@ TEST_F(RtuModule, ACloseDuringDiscoveryClosesTheWindowWhenItEndsWithoutAStop) {
   int polls = 0;
   bool refused = false;
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t opcode, const QByteArray& data) {
-    if (opcode == 180 && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 139 && data[3] == 20 && ++polls == 3)
-      refused = !f->Unload();
+    if (opcode == 180 && data.size() >= 4 && static_cast<std::uint8_t>(data[1]) == 139 && data[3] == 20 && ++polls == 3) {
+      // The window's close box, pressed while the discovery runs.
+      if (QWidget* frame = f->parentWidget()) frame->close();
+      else f->close();
+      refused = f->isLoaded();
+    }
   }));
   ui::FormRef<frmRtuNetwork> held(f);
   testui::press(*f, 10);
@@ -497,6 +501,21 @@ TEST_F(RtuModule, ACloseDuringDiscoveryClosesTheWindowWhenItEndsWithoutAStop) {
 
 class RtuModuleDesign : public RtuModule {
  protected:
+  // Item `item` of a device picture's pop-up menu, brought up by the right click on it (2 Identify).
+  void popupOnPicture(QWidget* pic, int item) {
+    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+      QMouseEvent e(type, QPointF(5, 5), QPointF(pic->mapToGlobal(QPoint(5, 5))), Qt::RightButton, buttons,
+                    Qt::NoModifier);
+      QApplication::sendEvent(pic, &e);
+    }
+    testwait::settle(20);
+    ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetPic"));
+    testui::choose(popup, item);
+    popup.qmenu()->hide();
+    testwait::settle(20);
+  }
+
   // A network file saved by the program: device 2 exports to device 3, downloaded; both placed.
   // With `alsoToAccessPoint` the export feeds a second import, on device 1.
   void saveDesign(bool alsoToAccessPoint = false) {
@@ -591,8 +610,11 @@ TEST_F(RtuModuleDesign, ADeviceWhoseOnlyChangeIsItsOwnImportStillEnablesTheDownl
   EXPECT_FALSE(canvas.DevicePictureVisible(3));
   EXPECT_TRUE(s.DeviceModified(3));
   EXPECT_TRUE(f->cmdButton(12).Enabled());
-  // Marks worked out again (as any later change does) still count device 3.
-  f->SetModifiedDevices();
+  // Marks worked out again (as the end of device 2's identify does) still count device 3.
+  popupOnPicture(canvas.picture(2), 2);
+  ASSERT_TRUE(f->identifyingFromDesign()) << shown().toStdString();
+  popupOnPicture(canvas.picture(2), 2);
+  ASSERT_FALSE(f->identifyingFromDesign()) << shown().toStdString();
   EXPECT_TRUE(f->cmdButton(12).Enabled());
   messages->answers.push_back(ui::Answer::No);
   messages->answers.push_back(ui::Answer::No);
@@ -603,22 +625,7 @@ TEST_F(RtuModuleDesign, ADeviceWhoseOnlyChangeIsItsOwnImportStillEnablesTheDownl
 // unlocks it at the second choice: the download then follows the devices'
 // marks (a moved picture needs none, a removed device's partner does), and the tree
 // that had the focus has it again, so the Delete key works straight away.
-class RtuModuleIdentifyFromDesign : public RtuModuleDesign, public ::testing::WithParamInterface<bool> {
- protected:
-  void popupOnPicture(QWidget* pic, int item) {
-    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
-                                 std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
-      QMouseEvent e(type, QPointF(5, 5), QPointF(pic->mapToGlobal(QPoint(5, 5))), Qt::RightButton, buttons,
-                    Qt::NoModifier);
-      QApplication::sendEvent(pic, &e);
-    }
-    testwait::settle(20);
-    ui::Menu& popup = window->menu(QStringLiteral("mnuPopupMenuRtuNetPic"));
-    testui::choose(popup, item);
-    popup.qmenu()->hide();
-    testwait::settle(20);
-  }
-};
+class RtuModuleIdentifyFromDesign : public RtuModuleDesign, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RtuModuleIdentifyFromDesign, TheDownloadFollowsTheMarksAndTheTreeKeepsItsFocus) {
   const bool removeImport = GetParam();

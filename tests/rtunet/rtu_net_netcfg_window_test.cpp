@@ -16,6 +16,7 @@
 #include "app/clock.h"
 #include "app/program_session.h"
 #include "db/connection.h"
+#include "link/cls_comm.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
 #include "rtunet/rtu_net_canvas.h"
@@ -84,6 +85,15 @@ class RtuNetCfg : public NetworkWindowFixture {
     for (QWidget* w : QApplication::allWidgets())
       if (auto* f = dynamic_cast<frmRtuNetwork*>(w); f && f->isLoaded()) return f;
     return nullptr;
+  }
+
+  // "Refresh Device Tree" on device d's node: the device read through the
+  // access point, its exchanges claiming the pass-through first. Whether the
+  // read made the device's view.
+  bool readDevice(frmRtuNetwork& f, qint16 d) {
+    testnet::chooseOnDeviceNode(*window, f, kNetwork, d, 5);
+    const auto& views = f.state().mRemoteViews;
+    return views.size() > static_cast<size_t>(d) && views[static_cast<size_t>(d)];
   }
 
   // The access point's folder of net.cfg.
@@ -517,12 +527,12 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   ASSERT_EQ(kivsim::passthruLockPlace(*store, 6).point, point);
   // Another host holds it: nothing claimed, nothing given back.
   setLock(5 * 256 + 1);
-  f->PassthruLockCheck();
+  readDevice(*f, 2);
   EXPECT_FALSE(f->state().mPassthruLocked);
   EXPECT_EQ(lock(), 5 * 256 + 1);
   // Free: claimed with this host's address and group.
   setLock(0);
-  f->PassthruLockCheck();
+  ASSERT_TRUE(readDevice(*f, 2)) << shown();
   EXPECT_TRUE(f->state().mPassthruLocked);
   EXPECT_EQ(lock(), 3 * 256 + 1);
   // The claim runs out after 570 s of the program's clock; the access point still shows this host.
@@ -534,7 +544,7 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   };
   runOut();
   EXPECT_FALSE(f->state().mPassthruLocked);
-  f->PassthruLockCheck();
+  ASSERT_TRUE(readDevice(*f, 2)) << shown();
   EXPECT_TRUE(f->state().mPassthruLocked) << "this host's own value is renewed";
   runOut();
   ASSERT_FALSE(f->state().mPassthruLocked);
@@ -547,7 +557,7 @@ TEST_F(RtuNetCfg, TheCloseGivesBackOnlyThisHostsLock) {
   frmRtuNetwork* g = openNetwork();
   ASSERT_TRUE(g);
   setLock(9 * 256 + 2);
-  g->PassthruLockCheck();
+  readDevice(*g, 2);
   messages->queueAnswer(ui::Answer::No);
   ASSERT_TRUE(testnet::closes(*g));
   flushDeletes();
@@ -579,7 +589,7 @@ TEST_P(RtuNetLockPersona, TheExchangesClaimRenewAndGiveBackThisHostsLock) {
     return n;
   };
   ASSERT_TRUE(kivsim::holdPassthruLock(*store, kivType, 0));
-  ASSERT_TRUE(f->ReadNetworkDevice(2)) << shown();
+  ASSERT_TRUE(readDevice(*f, 2)) << shown();
   EXPECT_TRUE(f->state().mPassthruLocked) << shown();
   EXPECT_EQ(lock(), 3 * 256 + 1);
   for (int tick = 0; tick < 19; ++tick) {
@@ -588,7 +598,7 @@ TEST_P(RtuNetLockPersona, TheExchangesClaimRenewAndGiveBackThisHostsLock) {
   }
   ASSERT_FALSE(f->state().mPassthruLocked) << "the claim ran out";
   EXPECT_EQ(lock(), 3 * 256 + 1);
-  ASSERT_TRUE(f->ReadNetworkDevice(2)) << shown();
+  ASSERT_TRUE(readDevice(*f, 2)) << shown();
   EXPECT_TRUE(f->state().mPassthruLocked) << "this host's own value is renewed";
   messages->queueAnswer(ui::Answer::No);
   ASSERT_TRUE(testnet::closes(*f));
@@ -650,6 +660,41 @@ TEST_F(RtuNetCfg, TheModuleTabsButtonsLieInsideThePageAt1000x700) {
   }
 }
 
+// Every reply 200 ms late, and the first attempt of device 2's configuration
+// read answered after the link has given up on it: the retry takes that
+// reply, and the retry's own reply, coming during the wait for the
+// positions, is not taken for theirs (every request through the access
+// point has one opcode): "Refresh Device Tree" reads the device whole.
+TEST_F(RtuNetCfg, AReplyToTheRequestBeforeIsNotTakenForTheNext) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  ASSERT_GE(gComm().NumRetries(), 1);
+  const int waitMs = static_cast<int>(gComm().TotalTimeoutConstant() * 1000);
+  kivsim::RtuNetRemotes* net = kivsim::rtunetRemotes(*device);
+  ASSERT_TRUE(net);
+  bool delayed = false;
+  sim->setReplyDelay(200);
+  sim->setFaultChooser([&](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+    if (delayed || opcode != 205 || data.size() < 3 || static_cast<std::uint8_t>(data[2]) != 6) return std::nullopt;
+    delayed = true;
+    return kivsim::Fault{kivsim::FaultKind::LateReply, 0, waitMs + 100, {}};
+  });
+  net->clearFrames();
+  messages->clear();
+  const bool read = readDevice(*f, 2);
+  sim->setFaultChooser({});
+  sim->setReplyDelay(0);
+  ASSERT_TRUE(delayed);
+  EXPECT_TRUE(read) << shown();
+  EXPECT_TRUE(messages->texts().isEmpty()) << shown();
+  int configurationReads = 0;
+  for (const kivsim::NetworkFrame& frame : net->frames())
+    if (frame.device == 2 && frame.opcode == 6) ++configurationReads;
+  EXPECT_EQ(configurationReads, 2) << "the configuration's read was tried again";
+  EXPECT_EQ(f->state().mDevices[2].FirmwareVersion, QStringLiteral("3.70"));
+}
+
 // An access point that refuses the claim: nothing is held, nothing said,
 // and the exchange through it goes ahead.
 TEST_F(RtuNetCfg, ARefusedClaimLetsTheExchangeGoAhead) {
@@ -658,7 +703,7 @@ TEST_F(RtuNetCfg, ARefusedClaimLetsTheExchangeGoAhead) {
   ASSERT_TRUE(f) << shown();
   sim->setFaultChooser(kivsim::refusePassthruLockWrites(6));
   messages->clear();
-  EXPECT_TRUE(f->ReadNetworkDevice(2)) << shown();
+  EXPECT_TRUE(readDevice(*f, 2)) << shown();
   EXPECT_FALSE(f->state().mPassthruLocked);
   EXPECT_TRUE(messages->texts().isEmpty()) << shown();
   const kivsim::PassthruLockPlace at = kivsim::passthruLockPlace(*store, 6);
@@ -677,19 +722,12 @@ namespace {
 class RtuRemoteViews : public RtuNetCfg {
  protected:
   frmRtuNetwork* openAndRead() {
-    connect("rtunet-ap-960-3.70");
     // The access point's list names the two devices' types (a Kiv960, a Marlix 237 reported as 4).
-    for (const auto& [point, type] : {std::pair{1, 6}, std::pair{2, 4}}) {
-      QByteArray v = store->value(173, point, 5);
-      if (v.isEmpty()) ADD_FAILURE() << "173.5 is not kept";
-      v.fill('\0');
-      v[0] = static_cast<char>(type);
-      store->setValue(173, point, 5, v);
-    }
+    connect("rtunet-ap-960-3.70");
     frmRtuNetwork* f = openNetwork();
     if (!f) return nullptr;
     for (qint16 d : {2, 3})
-      if (!f->ReadNetworkDevice(d)) ADD_FAILURE() << "device " << d << " read: " << shown();
+      if (!readDevice(*f, d)) ADD_FAILURE() << "device " << d << " read: " << shown();
     messages->clear();
     return f;
   }

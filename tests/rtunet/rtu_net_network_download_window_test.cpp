@@ -32,6 +32,7 @@
 #include "sim_points.h"
 #include "sim_program_site.h"
 #include "sim_refusals.h"
+#include "sim_rtunet.h"
 #include "sim_rtunet_discovery.h"
 #include "sim_rtunet_remotes.h"
 #include "ui/grid.h"
@@ -348,7 +349,7 @@ TEST_F(RtuNetDownload, TheCloseQuestionsFailedDownloadKeepsTheWindow) {
   messages->clear();
   messages->answers.push_back(ui::Answer::Yes);  // download the changes
   messages->answers.push_back(ui::Answer::Yes);  // the warm-start warning
-  f->Unload();
+  testnet::closeBox(*f);
   testwait::settle(20);
   ASSERT_TRUE(window) << shown().toStdString();
   ASSERT_FALSE(messages->texts().isEmpty());
@@ -898,8 +899,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtuNetTemplateOrder,
 namespace shelltest {
 namespace {
 
-// The network job under way, and the close the person asks for meanwhile.
-enum class Job { Download, Discovery, ListUpdate, AutoScan };
+// The network job under way, and the close the person asks for meanwhile:
+// the first four during one of their requests; a device of the list that
+// shows itself and an Auto Scan between its ticks once they are so.
+enum class Job { Download, Discovery, ListUpdate, AutoScan, Identify, ScanBetweenTicks };
 enum class CloseOf { Program, View, Window };
 
 struct CloseCase {
@@ -955,8 +958,9 @@ TEST_P(RtuNetCloseDuringJob, WaitsForTheJobThenClosesAsAsked) {
   // The close comes with the job's third request, as a person's click comes in its wait.
   int seen = 0;
   bool asked = false;
+  const bool inARequest = c.job != Job::Identify && c.job != Job::ScanBetweenTicks;
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t, const QByteArray&) {
-    if (++seen != 3 || asked) return;
+    if (!inARequest || ++seen != 3 || asked) return;
     asked = true;
     QTimer::singleShot(0, window.get(), [&, f] { askClose(c.close, f); });
   }));
@@ -966,6 +970,28 @@ TEST_P(RtuNetCloseDuringJob, WaitsForTheJobThenClosesAsAsked) {
     case Job::Discovery: testui::press(*f, 10); break;
     case Job::ListUpdate: testui::press(*f, 8); break;
     case Job::AutoScan: testui::press(*f, 9); break;
+    case Job::Identify:
+      // Device 2 of the list read shows itself; the close comes while it does.
+      testui::press(*f, 8);
+      testui::clickCell(f->ComList(), 2, 1);
+      testui::press(*f, 16);
+      ASSERT_EQ(f->cmdButton(16).Caption(), QStringLiteral("Stop Identifying")) << shown().toStdString();
+      asked = true;
+      askClose(c.close, f);
+      break;
+    case Job::ScanBetweenTicks: {
+      // The close comes once the scan's first tick has ended, before its next.
+      app::Timer& ticks = f->Timer1();
+      std::function<void()> tick = ticks.onTimeout;
+      ticks.onTimeout = [&, tick, f] {
+        tick();
+        if (asked || !held || f->state().mInScan) return;
+        asked = true;
+        QTimer::singleShot(0, window.get(), [&, f] { askClose(c.close, f); });
+      };
+      testui::press(*f, 9);
+      break;
+    }
   }
   // The close follows the job's end: the window goes (with the view and the
   // program where they were closed). The program's own loop runs meanwhile,
@@ -988,11 +1014,26 @@ TEST_P(RtuNetCloseDuringJob, WaitsForTheJobThenClosesAsAsked) {
   // The device was not logged out under the job: no request went through
   // the access point after the logout.
   const QList<int> opcodes = requestOpcodes();
-  const qsizetype logout = opcodes.indexOf(17);
+  // The view's logout is the last (the download's warm start logs in again before it).
+  const qsizetype logout = opcodes.lastIndexOf(17);
   if (c.close != CloseOf::Window) {
     EXPECT_GE(logout, 0) << "the view was logged out at its close";
     if (logout >= 0) {
-      EXPECT_FALSE(opcodes.mid(logout).contains(205)) << "a network request after the logout";
+      EXPECT_EQ(opcodes.mid(logout), QList<int>{17}) << "a request after the logout";
+    }
+  }
+  if (c.job == Job::Identify) {
+    // The device stopped showing itself before the logout.
+    qsizetype stopped = -1;
+    const QList<QByteArray> requests = sim->requests();
+    for (qsizetype i = 0; i < requests.size(); ++i)
+      if (static_cast<std::uint8_t>(requests[i][frame::kPosOpcode]) == 190 &&
+          kivsim::identifyRequestRadio(requests[i].mid(
+              frame::kPosData, static_cast<std::uint8_t>(requests[i][frame::kPosDataLength]))) == 0u)
+        stopped = i;
+    EXPECT_GE(stopped, 0) << "the identify was stopped";
+    if (logout >= 0) {
+      EXPECT_LT(stopped, logout) << "the identify stopped before the logout";
     }
   }
   // Then the close was carried out as asked.
@@ -1027,6 +1068,12 @@ const CloseCase kClosesDuringJobs[] = {
     {"AutoScanProgram", Job::AutoScan, CloseOf::Program},
     {"AutoScanView", Job::AutoScan, CloseOf::View},
     {"AutoScanWindow", Job::AutoScan, CloseOf::Window},
+    {"IdentifyProgram", Job::Identify, CloseOf::Program},
+    {"IdentifyView", Job::Identify, CloseOf::View},
+    {"IdentifyWindow", Job::Identify, CloseOf::Window},
+    {"ScanBetweenTicksProgram", Job::ScanBetweenTicks, CloseOf::Program},
+    {"ScanBetweenTicksView", Job::ScanBetweenTicks, CloseOf::View},
+    {"ScanBetweenTicksWindow", Job::ScanBetweenTicks, CloseOf::Window},
 };
 
 INSTANTIATE_TEST_SUITE_P(Jobs, RtuNetCloseDuringJob, ::testing::ValuesIn(kClosesDuringJobs),

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/commissioned_entry.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
@@ -51,7 +52,8 @@ class RtuNetRemoteAccessTest : public ::testing::Test,
   // Device n read through the access point, as a drop on the design does.
   RtuNetAccessRecord reach(qint16 n) {
     rtunet::RtuNetDeviceRecord& record = records[n];
-    record.KivType = n == 3 ? 10 : 6;  // as the commissioned list gives it
+    // The device's type, as the access point's commissioned list gives it.
+    record = testnet::commissionedEntry(*view->Config(), n);
     rtunet::DeviceReadSource source;
     source.device = n;
     source.parentView = view.get();
@@ -105,9 +107,10 @@ TEST_F(RtuNetRemoteAccessTest, ARemoteDeviceIsIdentifiedThroughTheAccessPoint) {
       {3, 10, "1.90", {{6, {}}, {167, QByteArray::fromHex("18000000")}, {180, QByteArray::fromHex("010f000b")}}},
   };
   for (const Case& c : cases) {
-    net->clearFrames();
     rtunet::RtuNetDeviceRecord& record = records[c.device];
-    record.KivType = c.type;
+    record = testnet::commissionedEntry(*view->Config(), c.device);
+    ASSERT_EQ(record.KivType, c.type) << "the commissioned list names device " << c.device << "'s type";
+    net->clearFrames();
     rtunet::DeviceReadSource source;
     source.device = c.device;
     source.parentView = view.get();

@@ -218,6 +218,12 @@ const FailingRun kFailingRuns[] = {
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
      "Read device parameters FAILED for point type 103"},
+    // The device's system point is shorter than the dictionary's: the save's
+    // reading of it is refused, and the reason says so in words.
+    {"a system point type with fewer parameters than the dictionary", {"--short-point-type", "91:2"},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
+     "SAVE directive failed: The device refused"},
     {"a target folder that does not exist", {},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("missing/site.960")); },
      [](const QString&) {}, {"/LOGIN:SUK:3846"}, 3, "because the path is invalid or not found."},
@@ -241,6 +247,11 @@ const FailingRun kFailingRuns[] = {
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 2,
      "TCPIP directive failed: The connection to the device was lost."},
+    // Later in the connect, whose failure closes the link itself.
+    {"a line that drops as the connect reads the point types", {"--line-drop-after", "4"},
+     [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
+     [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 2,
+     "The connection to the device was lost."},
     {"a line that drops halfway through the save", {"--line-drop-after", "30"},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
@@ -335,6 +346,20 @@ TEST_F(ProgramRun, MenuActionsThatCannotBeDoneEndTheRunWithStatusFour) {
     EXPECT_EQ(status, 4) << errors.toStdString();
     EXPECT_TRUE(lastErrorLine().contains(QLatin1String(c.reason))) << errors.toStdString();
   }
+}
+
+// A form whose point the device will not give whole does not open, and the
+// directive that asked for it fails with the form's reason.
+TEST_F(ProgramRun, AFormThatCannotReadItsPointFailsItsMenuDirective) {
+  startSimulator({QStringLiteral("--short-point-type"), QStringLiteral("103:5")});
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TIMEOUT:2:0"),
+                                 QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                 QStringLiteral("/MENU:Configure:I/O:AI Points")});
+  EXPECT_EQ(status, 4) << errors.toStdString();
+  const QString reason = lastErrorLine();
+  EXPECT_TRUE(reason.contains(QLatin1String("MENU directive failed")) && reason.contains(QLatin1String("could not be read")) &&
+              reason.contains(QLatin1String("The form is not opened.")))
+      << errors.toStdString();
 }
 
 // Menu paths by the captions the menus show once the device is connected

@@ -274,7 +274,7 @@ void CalibrationRun::stepFailed(const QString& text, bool warning) {
   ui::msgBox(text + more, ui::Buttons::OK, warning ? ui::Icon::Warning : ui::Icon::None);
 }
 
-void CalibrationRun::tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft) {
+void CalibrationRun::tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft, bool saving) {
   if (!calibrateModeLeft && !scanLeft) {
     if (!ending.isEmpty()) inform(ending);
     return;
@@ -290,9 +290,13 @@ void CalibrationRun::tellLeft(const QString& ending, bool calibrateModeLeft, boo
                                             "the device.")
                                  .arg(input, scanLeft ? QStringLiteral(" and put it back on scan") : QString())
                            : QStringLiteral("Check the connection to the device, then put %1 back on scan.").arg(input);
-  warn(QStringLiteral("The device did not confirm that it gave back what the calibration of %1 changed: %1 %2.")
-           .arg(input, left) +
-       QStringLiteral("\r\n\r\n") + todo);
+  // Done asked the device to keep the new calibration, not to give the old one back.
+  const QString unconfirmed =
+      saving && calibrateModeLeft
+          ? QStringLiteral("The device did not confirm that it saved the new calibration of %1: it may not be kept, "
+                           "and %1 %2.")
+          : QStringLiteral("The device did not confirm that it gave back what the calibration of %1 changed: %1 %2.");
+  warn(unconfirmed.arg(input, left) + QStringLiteral("\r\n\r\n") + todo);
 }
 
 void CalibrationRun::ShowStepCaption() {
@@ -937,8 +941,8 @@ bool CalibrationRun::actionPressed() {
     warn(QStringLiteral("The live reading is not updating: nothing was sent to the device."));
     return false;
   }
-  // The reference value the step sends is a number within the input's
-  // range: a blank box is no zero.
+  // The reference value the step sends is a number a single holds: a blank
+  // box is no zero.
   if (screen.referenceVisible) {
     double typed = 0;
     const FieldLimits held = referenceLimits();
@@ -990,18 +994,9 @@ bool CalibrationRun::actionPressed() {
 }
 
 FieldLimits CalibrationRun::referenceLimits() const {
-  const FieldLimits single = typeLimits(ValueType::ofCode(kDataTypeFL, 4));
-  // An offset or a bias is no point of the range; an input whose zero and
-  // span were never set has no range to hold to.
-  if (mCalType == kCalZeroShift) return single;
-  // The bounds as the boxes show them: a zero read as 0.1 holds a typed 0.1.
-  const auto shown = [](float v) { return rt::singleText(v).toDouble(); };
-  const double zero = shown(mCalPointValues[0]), span = shown(mCalPointValues[1]);
-  if (!std::isfinite(zero) || !std::isfinite(span) || zero == span) return single;
-  FieldLimits range;
-  range.low = FieldBound{std::min(zero, span), false};
-  range.high = FieldBound{std::max(zero, span), false};
-  return range;
+  // Any value a single holds: a calibration may widen the input's range, so
+  // the zero and span it had before bound nothing.
+  return typeLimits(ValueType::ofCode(kDataTypeFL, 4));
 }
 
 bool CalibrationRun::cancelPressed() {
@@ -1058,11 +1053,11 @@ bool CalibrationRun::donePressed() {
     return true;
   }
   if (sensor(mPointType)) {
-    tellLeft({}, !CalSetMode(5), false);
+    tellLeft({}, !CalSetMode(5), false, true);
     return true;
   }
   const bool left = !CalSetMode(4);
-  tellLeft({}, left, !RestoreScanMode());
+  tellLeft({}, left, !RestoreScanMode(), true);
   return true;
 }
 

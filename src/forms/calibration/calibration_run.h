@@ -204,8 +204,9 @@ class CalibrationRun {
   void stepFailed(const QString& text, bool warning = true);
   // The run ends (Cancel, Done, the close box) with what it changed on the
   // device given back; `calibrateModeLeft` and `scanLeft` say what could not
-  // be given back. Only then the person is told what is left and what to do.
-  void tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft);
+  // be given back (`saving`: Done asked the device to keep the new
+  // calibration). Only then the person is told what is left and what to do.
+  void tellLeft(const QString& ending, bool calibrateModeLeft, bool scanLeft, bool saving = false);
   // The status line follows the action's waits; each exchange clears the
   // line, so what the action does shows again after it.
   void progress(const QString& what);

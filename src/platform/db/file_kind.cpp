@@ -24,26 +24,32 @@ QString notAPlainFile(const QString& path) {
   return shown + QStringLiteral(" is a device, not a file: it is not opened.");
 }
 
-QString cutShort(const QString& path) {
+std::optional<CutFile> cutFile(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray head = f.read(100);
   const qint64 size = f.size();
-  if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3", 16))) return {};
+  if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3", 16))) return std::nullopt;
   const auto byte = [&head](int i) { return static_cast<quint32>(static_cast<std::uint8_t>(head[i])); };
   quint32 pageSize = byte(16) << 8 | byte(17);
   if (pageSize == 1) pageSize = 65536;
-  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return {};
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;
   const quint32 pages = byte(28) << 24 | byte(29) << 16 | byte(30) << 8 | byte(31);
   // The header's count holds only while its change counter matches the one it was written with.
   const bool countValid = pages > 0 && head.mid(24, 4) == head.mid(92, 4);
   const qint64 expected = countValid ? static_cast<qint64>(pages) * pageSize : 0;
-  if (size % pageSize == 0 && size >= expected) return {};
+  if (size % pageSize == 0 && size >= expected) return std::nullopt;
+  return CutFile{size, std::max<qint64>(expected, (size / pageSize + 1) * pageSize)};
+}
+
+QString cutShort(const QString& path) {
+  const std::optional<CutFile> cut = cutFile(path);
+  if (!cut) return {};
   return QStringLiteral("%1 is cut short: only %2 of its %3 bytes are there, so part of the configuration is "
                         "missing. Open the copy it was made from, or save the device again.")
       .arg(QDir::toNativeSeparators(path))
-      .arg(size)
-      .arg(std::max<qint64>(expected, (size / pageSize + 1) * pageSize));
+      .arg(cut->size)
+      .arg(cut->expected);
 }
 
 QStringList codeInSchema(const Connection& connection) {

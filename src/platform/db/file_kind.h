@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 
@@ -14,9 +15,19 @@ class Connection;
 // the path and what it is ("... is a folder, not a file.").
 QString notAPlainFile(const QString& path);
 
-// A sentence when the database file at `path` is shorter than its own
-// header says, or ends inside a page (a copy or a save that did not end);
-// empty otherwise, and for a file that has no database header.
+// A database file shorter than its own header says, or that ends inside a
+// page (a copy or a save that did not end): the bytes there are and the
+// bytes it should hold.
+struct CutFile {
+  qint64 size = 0;
+  qint64 expected = 0;
+};
+// The file at `path` when it is cut short; nothing for a whole one, and for
+// a file that has no database header.
+std::optional<CutFile> cutFile(const QString& path);
+
+// A sentence when the configuration file at `path` is cut short (cutFile);
+// empty otherwise.
 QString cutShort(const QString& path);
 
 // The views, triggers and virtual tables of the connection's main schema, by
