@@ -103,6 +103,9 @@ frmUserPrograms_960::frmUserPrograms_960() : BoundForm(win::frmUserPrograms_960.
 frmUserPrograms_960::~frmUserPrograms_960() = default;
 
 void frmUserPrograms_960::build() {
+  // The captions of the slot's and the file's rows line up at the width of
+  // the longest, which a narrow window does not cut.
+  const int captionWidth = std::max(100, fontMetrics().horizontalAdvance(QStringLiteral("Restart Counter :")) + 2);
   const auto valueLabel = [this](int index, const ControlBinding& tag) {
     ui::Label& l = addLabel(kLabel, index, QString(), tag);
     l.widget()->setMinimumWidth(110);
@@ -147,17 +150,17 @@ void frmUserPrograms_960::build() {
   borderless(beginFrame(QStringLiteral("frSlot"), 0));
   const auto detail = [&](int captionIndex, const QString& caption, int valueIndex, const ControlBinding& tag) {
     beginRow();
-    addLabel(kLabel, captionIndex, caption).widget()->setMinimumWidth(100);
+    addLabel(kLabel, captionIndex, caption).widget()->setMinimumWidth(captionWidth);
     valueLabel(valueIndex, tag)->widget()->setMinimumWidth(160);
     end();
   };
   beginRow();
-  addLabel(kLabel, 7, QStringLiteral("Name :")).widget()->setMinimumWidth(100);
+  addLabel(kLabel, 7, QStringLiteral("Name :")).widget()->setMinimumWidth(captionWidth);
   ui::TextBox& name = addTextBox(kBox, kBoxName, ControlBinding::parameter(94, 0));
   name.widget()->setMinimumWidth(160);
   end();
   beginRow();
-  addLabel(kLabel, 8, QStringLiteral("Status :")).widget()->setMinimumWidth(100);
+  addLabel(kLabel, 8, QStringLiteral("Status :")).widget()->setMinimumWidth(captionWidth);
   addTextBox(kBox, kBoxStatus).widget()->setMinimumWidth(160);
   end();
   detail(9, QStringLiteral("Version :"), 20, ControlBinding::parameter(94, 1));
@@ -169,12 +172,12 @@ void frmUserPrograms_960::build() {
   detail(15, QStringLiteral("FLASH Used :"), 25, ControlBinding::parameter(94, 7));
   detail(30, QStringLiteral("DRAM Used :"), 26, ControlBinding::parameter(94, 8));
   beginRow();
-  addLabel(kLabel, kLabelRestartsCaption, QStringLiteral("Restart Counter :")).widget()->setMinimumWidth(100);
+  addLabel(kLabel, kLabelRestartsCaption, QStringLiteral("Restart Counter :")).widget()->setMinimumWidth(captionWidth);
   addTextBox(kBox, kBoxRestarts, ControlBinding::parameter(94, 9)).widget()->setMinimumWidth(60);
   addCommandButton(kButton, kButtonResetCounter, QStringLiteral("Reset Counter"));
   end();
   beginRow();
-  addLabel(kLabel, kLabelDisplaysCaption, QStringLiteral("Displays :")).widget()->setMinimumWidth(100);
+  addLabel(kLabel, kLabelDisplaysCaption, QStringLiteral("Displays :")).widget()->setMinimumWidth(captionWidth);
   valueLabel(kLabelDisplays, ControlBinding::none())->widget()->setMinimumWidth(160);
   end();
   // The values the form shows in its own way.
@@ -205,7 +208,7 @@ void frmUserPrograms_960::build() {
                   {41, kLabelFileCrc, "CRC :"}};
   for (const auto& r : fileRows) {
     beginRow();
-    addLabel(kLabel, r.caption, QString::fromLatin1(r.text)).widget()->setMinimumWidth(100);
+    addLabel(kLabel, r.caption, QString::fromLatin1(r.text)).widget()->setMinimumWidth(captionWidth);
     valueLabel(r.value, ControlBinding::none())->widget()->setMinimumWidth(200);
     end();
   }

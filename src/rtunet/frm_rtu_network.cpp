@@ -258,6 +258,10 @@ void frmRtuNetwork::buildModuleTab() {
   addCommandButton(kButton, 2, QStringLiteral("  &Apply")).setEnabled(false);
   end();
   endPage();
+  // The module's fields and the network's frame keep their own widths: the
+  // row's spare width stays at its end.
+  QWidget* network = control(QStringLiteral("frNetwork")).widget();
+  if (QBoxLayout* row = ui::boxHolding(network->parentWidget()->layout(), network)) row->addStretch(1);
   // The module's fields are the tallest of the tabs' contents: in a small
   // window they scroll, so that no tab's buttons fall below the window.
   ui::growWithWindow(*this, control(QStringLiteral("frModule")));

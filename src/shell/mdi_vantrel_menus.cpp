@@ -121,10 +121,10 @@ void addConfigureSubmenus(std::vector<MenuDef>& d) {
                 {11, "&MVS Sensor"},
                 {12, "&HART Points"},
                 {13, "&Setup"},
-                {14, "Ad&vanced Pulse Module"},
+                {14, "Advanced Pu&lse Module"},
                 {15, "A&CIO Module"},
                 {16, "&Virtual DO Points"},
-                {17, "&IEC62591 Module"},
+                {17, "IEC62591 Mod&ule"},
                 {18, "&Network Radio Module"}}});
   d.push_back({"mnuConfigureControl",
                "",

@@ -48,6 +48,7 @@
 #include "transfer/dictionary_rows.h"
 #include "transfer/run_window.h"
 #include "views/config_file_tables.h"
+#include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/config_file_format.h"
@@ -564,6 +565,8 @@ frmSaveConfig::frmSaveConfig()
   addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("&Close"));
   end();
   transfer::steadyRunTexts(*this, {3, 4, 5, 7}, 380);
+  // The bar spans the window, however wide a person makes it.
+  ui::widenWithWindow(*this, control(QStringLiteral("ProgressBar")));
   control(controlarray::kCommandButton, 0).Click = [this] { cmdButton_Click(0); };
   control(controlarray::kCommandButton, 1).Click = [this] { cmdButton_Click(1); };
 

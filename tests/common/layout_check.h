@@ -8,6 +8,7 @@
 #include "ui/control.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/list_width.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,8 @@ inline QString textFault(QWidget* w) {
     return {};
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // A list as wide as a list's bound shows a longer item elided.
+    if (combo->width() >= ui::listMostWidth(*combo)) return {};
     const int room = comboRoom(*combo);
     for (int i = 0; i < combo->count(); ++i)
       if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > room)

@@ -38,7 +38,10 @@ inline void collectCommands(mdiVantrel& w, ui::Menu& m, const QStringList& path,
     if (item->isSeparator() || !item->Visible() || !item->Enabled()) continue;
     const QChar key = ui::accessKeyOf(item->Caption());
     const QString where = path.join(QStringLiteral(" > ")) + QStringLiteral(" > ") + item->Caption();
-    EXPECT_FALSE(key.isNull()) << where.toStdString() << " has no access key";
+    // The device's displays under From Device (up to 40) are named by their
+    // numbers and the device's names for them, as the user display menus are.
+    const bool deviceDisplay = m.Name() == QLatin1String("mnuKivDisplay") && item->Index() >= 1;
+    if (!deviceDisplay) { EXPECT_FALSE(key.isNull()) << where.toStdString() << " has no access key"; }
     if (!key.isNull()) {
       const auto [it, fresh] = keys.emplace(key, item->Caption());
       EXPECT_TRUE(fresh) << where.toStdString() << " shares its access key with " << it->second.toStdString();

@@ -26,6 +26,7 @@ class ConnectedWindowFixture : public ShellFixture {
     const bool loaded =
         window->MDIForm_Load(environment(QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1").arg(port)));
     window->show();
+    if (mainSize.isValid()) window->resize(mainSize);
     programtest::settle(300);
     const std::shared_ptr<clsView> online = gViews().ActiveView();
     if (!loaded || !online || online->ViewType() != 1)
@@ -35,6 +36,8 @@ class ConnectedWindowFixture : public ShellFixture {
 
   QProcess simulator;
   quint16 port = 0;
+  // The main window's size once it shows, when one is given.
+  QSize mainSize;
 };
 
 }  // namespace shelltest

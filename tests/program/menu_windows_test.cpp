@@ -2,14 +2,20 @@
 // on a flagship, a mid-series and a single-box device, as a person who looks
 // at what each one opens and declines every question: each command shows its
 // window or says why it shows none (a box, a question, a status text). The
-// few that do neither are listed with what they do instead. Each menu of
-// each device is a case of its own.
+// few that do neither are listed with what they do instead. Each window
+// that shows is checked where it stands (common/window_layout_check.h), with
+// the main window at 1000x700 and at 1600x1000. Each menu of each device at
+// each size is a case of its own. The tree's windows are walked the same
+// way: the first node of each branch, double-clicked.
 #include "program_test_support.h"
 #include "connected_window_fixture.h"
 #include "common/live_menu_items.h"
 #include "common/program_window_fixture.h"
+#include "common/page_sheet.h"
+#include "common/window_layout_check.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -24,6 +30,12 @@
 #include "shell/command_line.h"
 #include "ui/form.h"
 #include "ui/form_registry.h"
+#include "ui/tree_view.h"
+#include "tree/frm_config_tree.h"
+#include "tree/tree_rules.h"
+
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 namespace shelltest {
 namespace {
@@ -63,12 +75,70 @@ class ShownWindows : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       auto* w = static_cast<QWidget*>(watched);
-      if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) shown.push_back(w->windowTitle());
+      if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) {
+        shown.push_back(w->windowTitle());
+        windows.push_back(w);
+      }
     }
     return false;
   }
   QStringList shown;
+  std::vector<QPointer<QWidget>> windows;
 };
+
+// The layout faults of a window that shows: a main-window child's window
+// inside its frame, any other window itself. Pop-up lists, menus and tool
+// tips are parts of their controls.
+// When pictures are asked for, the main window with it goes to
+// "menu_windows/<case>-<window>.png" in the renders folder.
+QStringList layoutFaultsOf(QWidget* w) {
+  if (!w || !w->isVisible()) return {};
+  if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || qobject_cast<QMenu*>(w)) return {};
+  auto* sub = qobject_cast<QMdiSubWindow*>(w);
+  if (sub && !sub->widget()) return {};
+  if (!testui::rendersFolder().isEmpty()) {
+    const QString folder = QDir(testui::rendersFolder()).filePath(QStringLiteral("menu_windows"));
+    QDir().mkpath(folder);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = QString::fromLatin1(test->name()).section(QLatin1Char('/'), -1) + QLatin1Char('-') + w->windowTitle();
+    for (QChar& ch : name)
+      if (!ch.isLetterOrNumber() && ch != QLatin1Char('-')) ch = QLatin1Char('_');
+    QWidget* shot = sub ? static_cast<QWidget*>(sub->mdiArea()->window()) : w;
+    shot->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+  }
+  return testui::windowLayoutFaults(sub ? sub->widget() : w);
+}
+
+// Layout faults known and still to mend, by the window's caption and the
+// control's words in the fault: they are let through so that every other
+// window stays checked. A fault not listed fails its case.
+struct FaultToMend {
+  const char* window;
+  const char* control;
+};
+const FaultToMend kFaultsToMend[] = {
+    {"in PID Loop", "QGroupBox \"Primary\" leaves"},
+    {"in Device Information", "QGroupBox borderless leaves"},
+    {"in Device Information", "Points Per Module\" cuts its caption"},
+    {"in Comm Port", "QGroupBox borderless leaves"},
+    // Kept on purpose: the network's rows stand at their own width beside the module's fields.
+    {"in RTU Network", "QGroupBox \"Network\" leaves"},
+};
+
+// The faults that are not listed to mend.
+QStringList unlistedFaults(QStringList faults) {
+  faults.removeDuplicates();
+  faults.removeIf([](const QString& fault) {
+    for (const FaultToMend& f : kFaultsToMend)
+      if (fault.contains(QLatin1String(f.window)) && fault.contains(QLatin1String(f.control))) return true;
+    return false;
+  });
+  return faults;
+}
+
+// The main window's sizes every window is checked at.
+const QSize kMainSizes[] = {QSize(1000, 700), QSize(1600, 1000)};
+QString sizeName(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
 
 struct NoWindow {
   const char* path;  // the live path, "Menu:Item"
@@ -88,6 +158,7 @@ const NoWindow kWithoutWindow[] = {
     {"View:Toolbar", "shows or hides the toolbar"},
     {"Window:Tile", "arranges the main window's windows"},
     {"Help:Help Topics", "hands the window's help to the system's help viewer"},
+    {"View:Refresh User Program Tree", "reads the device's user programs into its tree again"},
 };
 
 // The menus of the bar a person can open on each of the devices walked, by
@@ -108,6 +179,9 @@ const WalkedDevice kWalkedDevices[] = {
     // The smaller families' meter runs (point type 46) give them a Meter menu of commands too.
     {"237", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
     {"523-as-234", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
+    // The device the program shows first, with a module of every kind, and an RTU network's access point.
+    {"showroom-960", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
+    {"rtunet-ap-960-3.70", {"File", "View", "KIV", "Configure", "Meter", "Utilities", "Tools", "Window", "Help"}},
 };
 
 // One menu of the bar on one device: its commands are walked in a case of
@@ -115,14 +189,18 @@ const WalkedDevice kWalkedDevices[] = {
 struct MenuWindowsCase {
   const WalkedDevice* device;
   QString menu;
+  QSize mainSize;
 };
 
-void PrintTo(const MenuWindowsCase& c, std::ostream* os) { *os << c.device->persona << " " << c.menu.toStdString(); }
+void PrintTo(const MenuWindowsCase& c, std::ostream* os) {
+  *os << c.device->persona << " " << c.menu.toStdString() << " " << sizeName(c.mainSize).toStdString();
+}
 
 std::vector<MenuWindowsCase> menuWindowsCases() {
   std::vector<MenuWindowsCase> cases;
-  for (const WalkedDevice& device : kWalkedDevices)
-    for (const QString& menu : device.withCommands) cases.push_back({&device, menu});
+  for (const QSize size : kMainSizes)
+    for (const WalkedDevice& device : kWalkedDevices)
+      for (const QString& menu : device.withCommands) cases.push_back({&device, menu, size});
   return cases;
 }
 
@@ -130,15 +208,20 @@ std::vector<MenuWindowsCase> menuWindowsCases() {
 // a person and was not up `before`. Each look holds what it reads: a look
 // still due when the walk of its item is over (or its test has ended) finds
 // `walking` false and stops.
-void closeModalsWhile(const std::shared_ptr<bool>& walking, const std::set<QWidget*>& before) {
-  app::singleShot(100, [walking, before] {
+// Each window is checked before it closes; its faults join `faults`.
+void closeModalsWhile(const std::shared_ptr<bool>& walking, const std::set<QWidget*>& before,
+                      const std::shared_ptr<QStringList>& faults) {
+  app::singleShot(100, [walking, before, faults] {
     if (!*walking) return;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && !before.count(modal)) modal->close();
-    closeModalsWhile(walking, before);
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !before.count(modal)) {
+      *faults << layoutFaultsOf(modal);
+      modal->close();
+    }
+    closeModalsWhile(walking, before, faults);
   });
 }
 
-class MenuWindows : public ConnectedWindowFixture, public ::testing::WithParamInterface<MenuWindowsCase> {
+class WalkedWindows : public ConnectedWindowFixture {
  protected:
   void TearDown() override {
     closeWindowsShownSince({});
@@ -187,7 +270,10 @@ class MenuWindows : public ConnectedWindowFixture, public ::testing::WithParamIn
   }
 };
 
+class MenuWindows : public WalkedWindows, public ::testing::WithParamInterface<MenuWindowsCase> {};
+
 TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
+  mainSize = GetParam().mainSize;
   ASSERT_TRUE(connectFromCommandLine(GetParam().device->persona));
   auto person = std::make_shared<DecliningPerson>();
   ui::setInteraction(person);
@@ -228,10 +314,14 @@ TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
     // A window that waits for a person is looked at and closed.
     QPointer<mdiVantrel> w(window.get());
     const auto walking = std::make_shared<bool>(true);
-    closeModalsWhile(walking, before);
+    const auto faults = std::make_shared<QStringList>();
+    closeModalsWhile(walking, before, faults);
     window->RunCommandLineDirectives(CommandLine::directives(QStringList{QStringLiteral("/MENU:") + path}));
     settle(150);
     *walking = false;
+    for (const QPointer<QWidget>& shown : watch.windows)
+      if (shown && !before.count(shown) && shown != w) *faults << layoutFaultsOf(shown);
+    EXPECT_EQ(unlistedFaults(*faults).join(QLatin1Char('\n')).toStdString(), std::string()) << path.toStdString();
     // A file dialog is the window of the commands that start from a file.
     const bool sawWindow = !watch.shown.isEmpty() || person->fileDialogs.size() > fileDialogs;
     const bool saidWhy = person->messages.size() > said || statusTextCount() != statusBefore;
@@ -248,10 +338,105 @@ TEST_P(MenuWindows, EveryEnabledCommandOpensItsWindowOrSaysWhy) {
   EXPECT_EQ(window->exitCode(), 0);
 }
 
+// A double click of the left button, as the mouse gives it.
+void doubleClick(QWidget* viewport, QPoint at) {
+  const QPointF global = viewport->mapToGlobal(QPointF(at));
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+  }
+}
+
+// The tree's windows: one persona at one size of the main window.
+struct TreeWindowsCase {
+  const char* persona;
+  QSize mainSize;
+};
+
+void PrintTo(const TreeWindowsCase& c, std::ostream* os) { *os << c.persona << " " << sizeName(c.mainSize).toStdString(); }
+
+std::vector<TreeWindowsCase> treeWindowsCases() {
+  std::vector<TreeWindowsCase> cases;
+  for (const QSize size : kMainSizes)
+    for (const char* persona : {"showroom-960", "rtunet-ap-960-3.70", "rtunet-ap-960l-1.50", "rtunet-ap-237-1.90"})
+      cases.push_back({persona, size});
+  return cases;
+}
+
+class TreeWindows : public WalkedWindows, public ::testing::WithParamInterface<TreeWindowsCase> {};
+
+// The first node of each kind (the prefix of its key) that opens a window,
+// double-clicked as a person does: the window it opens is checked where it
+// stands, then closed.
+TEST_P(TreeWindows, TheWindowOfEachKindOfNodeFitsTheMainWindow) {
+  mainSize = GetParam().mainSize;
+  ASSERT_TRUE(connectFromCommandLine(GetParam().persona));
+  auto person = std::make_shared<DecliningPerson>();
+  ui::setInteraction(person);
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+  auto* tree = dynamic_cast<frmConfigTree*>(online->ConfigTree().get());
+  ASSERT_TRUE(tree);
+  ui::TreeView& nodes = tree->TreeView1();
+  std::vector<QString> keys;
+  std::set<QString> kinds;
+  for (int i = 1; i <= nodes.Nodes.Count(); ++i) {
+    const QString key = nodes.Nodes(i).Key();
+    QString prefix;
+    qint16 number = -1;
+    treerules::SplitNodeKey(key, prefix, number);
+    if (prefix.isEmpty() || number <= 0 || !kinds.insert(prefix).second) continue;
+    keys.push_back(key);
+  }
+  ASSERT_GT(keys.size(), 3u);
+  int opened = 0;
+  for (const QString& key : keys) {
+    SCOPED_TRACE(key.toStdString());
+    ui::Node node = nodes.Nodes.find(key);
+    if (!node) continue;
+    const std::set<QWidget*> before = windowsUp();
+    ShownWindows watch;
+    QPointer<mdiVantrel> w(window.get());
+    const auto walking = std::make_shared<bool>(true);
+    const auto faults = std::make_shared<QStringList>();
+    closeModalsWhile(walking, before, faults);
+    node.EnsureVisible();
+    nodes.setSelectedItem(node);
+    QTreeWidget* view = nodes.treeWidget();
+    const QPoint at = view->visualItemRect(node.item()).center();
+    doubleClick(view->viewport(), at);
+    settle(200);
+    *walking = false;
+    if (!watch.windows.empty()) ++opened;
+    for (const QPointer<QWidget>& shown : watch.windows)
+      if (shown && !before.count(shown) && shown != w) *faults << layoutFaultsOf(shown);
+    EXPECT_EQ(unlistedFaults(*faults).join(QLatin1Char('\n')).toStdString(), std::string());
+    closeWindowsShownSince(before);
+    ASSERT_TRUE(w) << "the main window went";
+    for (QMdiSubWindow* s : window->mdiArea()->subWindowList())
+      if (s->windowTitle().startsWith(QStringLiteral("On Line"))) window->mdiArea()->setActiveSubWindow(s);
+    settle(50);
+  }
+  EXPECT_GT(opened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, TreeWindows, ::testing::ValuesIn(treeWindowsCases()),
+                         [](const ::testing::TestParamInfo<TreeWindowsCase>& info) {
+                           QString n = QStringLiteral("Persona_%1_%2").arg(QString::fromLatin1(info.param.persona),
+                                                                         sizeName(info.param.mainSize));
+                           for (QChar& ch : n)
+                             if (!ch.isLetterOrNumber()) ch = QLatin1Char('_');
+                           return n.toStdString();
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Simulator, MenuWindows, ::testing::ValuesIn(menuWindowsCases()),
                          [](const ::testing::TestParamInfo<MenuWindowsCase>& info) {
-                           QString n = QStringLiteral("Persona_%1_%2").arg(QString::fromLatin1(info.param.device->persona),
-                                                                         info.param.menu);
+                           QString n = QStringLiteral("Persona_%1_%2_%3")
+                                           .arg(QString::fromLatin1(info.param.device->persona), info.param.menu,
+                                                sizeName(info.param.mainSize));
                            for (QChar& ch : n)
                              if (!ch.isLetterOrNumber()) ch = QLatin1Char('_');
                            return n.toStdString();

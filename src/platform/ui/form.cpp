@@ -589,6 +589,51 @@ Form::Placement Form::placementOf(const Control& control) {
   }
 }
 
+namespace {
+
+// A frame that may take more width than it needs: one the form holds to its
+// own width (a horizontal policy without growth) keeps it.
+bool frameThatGrows(QWidget* w) {
+  return qobject_cast<QGroupBox*>(w) && (w->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag);
+}
+
+// A frame with nothing on its right in its rows reaches the area's last
+// column: it takes the width the area has beyond its fields (a wider page,
+// a wider row of buttons, a window made wider) instead of keeping its own
+// and leaving the rest of the page empty.
+void widenLastFrames(QGridLayout& grid) {
+  const int columns = grid.columnCount();
+  std::vector<int> frames;
+  for (int i = 0; i < grid.count(); ++i) {
+    int r = 0, c = 0, rs = 0, cs = 0;
+    grid.getItemPosition(i, &r, &c, &rs, &cs);
+    QWidget* w = grid.itemAt(i)->widget();
+    if (!frameThatGrows(w) || c + cs >= columns) continue;
+    bool besideIt = false;
+    for (int j = 0; j < grid.count() && !besideIt; ++j) {
+      if (j == i) continue;
+      int r2 = 0, c2 = 0, rs2 = 0, cs2 = 0;
+      grid.getItemPosition(j, &r2, &c2, &rs2, &cs2);
+      besideIt = r2 < r + rs && r < r2 + rs2 && c2 >= c + cs;
+    }
+    if (!besideIt) frames.push_back(i);
+  }
+  // Taken out from the last, so that the indexes still to take stay true.
+  struct Taken {
+    QLayoutItem* item;
+    int row, col, rowSpan;
+  };
+  std::vector<Taken> taken;
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+    int r = 0, c = 0, rs = 0, cs = 0;
+    grid.getItemPosition(*it, &r, &c, &rs, &cs);
+    taken.push_back({grid.takeAt(*it), r, c, rs});
+  }
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) grid.addItem(it->item, it->row, it->col, it->rowSpan, -1);
+}
+
+}  // namespace
+
 // A grid shares out the width an item spanning several columns needs in the
 // order its items were added: a row across the whole area that came before
 // the fields would hand its width to the filler column, and the area would
@@ -596,6 +641,7 @@ Form::Placement Form::placementOf(const Control& control) {
 void Form::settleSpans() {
   for (auto& [widget, rows] : areas_) {
     QGridLayout* grid = rows->grid;
+    widenLastFrames(*grid);
     struct Span {
       QLayoutItem* item;
       int row, col, rowSpan;
@@ -821,7 +867,15 @@ void Form::beginIn(Control* frameOrTabs, int tab) {
 void Form::end() {
   if (open_.size() <= 1) throw rt::Error(rt::kInvalidArgument, QStringLiteral("No area is open"));
   const OpenArea top = open_.back();
-  if (top.row && !top.alignRight) top.row->addStretch(1);
+  // A row's controls keep to its left, unless it holds frames: frames side
+  // by side share the row's spare width, each keeping at least the width it
+  // needs (a stretch factor would hold a frame to its share even where its
+  // boxes need more).
+  bool framesTakeWidth = false;
+  if (top.row)
+    for (int i = 0; i < top.row->count(); ++i)
+      if (frameThatGrows(top.row->itemAt(i)->widget())) framesTakeWidth = true;
+  if (top.row && !top.alignRight && !framesTakeWidth) top.row->addStretch(1);
   if (top.parent && top.parentRow >= 0 && top.rows && top.rows->expanding && !top.parent->expanding) {
     top.parent->grid->setRowStretch(top.parentRow, 1);
     top.parent->expanding = true;

@@ -2,6 +2,8 @@
 // for the selection while items are added and removed.
 #include "ui/list_controls.h"
 
+#include "ui/list_width.h"
+
 #include "runtime/error.h"
 
 #include <QAbstractItemModel>
@@ -9,9 +11,48 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace ui {
+
+int listMostWidth(const QComboBox& box) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(&box);
+  opt.editable = box.isEditable();
+  const QSize text(box.fontMetrics().averageCharWidth() * kListMostCharacters, box.fontMetrics().height());
+  return box.style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, &box).width();
+}
+
 namespace {
+
+// A drop-down list as wide as its widest item up to the bound; a current
+// item wider than the box shows with an ellipsis at its end rather than cut.
+class BoundedComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  QSize sizeHint() const override { return bounded(QComboBox::sizeHint()); }
+  QSize minimumSizeHint() const override { return bounded(QComboBox::minimumSizeHint()); }
+
+ protected:
+  void initStyleOption(QStyleOptionComboBox* option) const override {
+    QComboBox::initStyleOption(option);
+    if (option->editable || option->currentText.isEmpty()) return;
+    const QRect room = style()->subControlRect(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, this);
+    int width = room.width() - 2;
+    if (!option->currentIcon.isNull()) width -= option->iconSize.width() + 4;
+    if (fontMetrics().horizontalAdvance(option->currentText) > width)
+      option->currentText = fontMetrics().elidedText(option->currentText, Qt::ElideRight, std::max(width, 0));
+  }
+
+ private:
+  QSize bounded(QSize hint) const {
+    hint.setWidth(std::min(hint.width(), listMostWidth(*this)));
+    return hint;
+  }
+};
 
 rt::Error badIndex() { return rt::Error(381, QStringLiteral("Invalid property array index")); }
 rt::Error badValue() { return rt::Error(380, QStringLiteral("Invalid property value")); }
@@ -52,7 +93,7 @@ void ItemListControl::setItemData(int index, int data) {
 
 // --- ComboBox ---------------------------------------------------------------------
 
-ComboBox::ComboBox(QWidget* parent, ComboStyle style) : ComboBox(new QComboBox(parent), style) {}
+ComboBox::ComboBox(QWidget* parent, ComboStyle style) : ComboBox(new BoundedComboBox(parent), style) {}
 
 ComboBox::ComboBox(QComboBox* combo, ComboStyle style)
     : ItemListControl(ControlKind::ComboBox, combo, combo->model()), combo_(combo), style_(style) {
@@ -64,7 +105,8 @@ ComboBox::ComboBox(QComboBox* combo, ComboStyle style)
     QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, connections(), [this] { raiseChange(); });
   }
   combo_->setCurrentIndex(-1);
-  // The box is as wide as its widest item, also of items added once it shows.
+  // The box is as wide as its widest item (up to the bound of a bounded
+  // box), also of items added once it shows.
   combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   QObject::connect(combo_, &QComboBox::activated, connections(), [this] { raiseClick(); });
 }
