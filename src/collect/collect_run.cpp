@@ -1,5 +1,6 @@
 // The collection of one device into an EFM file: meter data, the tree, and
 // the sequence with its configuration passes and history.
+#include "formkit/failure_sentence.h"
 #include "collect/collect_run.h"
 #include "formkit/write_failure.h"
 
@@ -186,7 +187,9 @@ bool CollectSession::GetMeterData() {
   }
 }
 
-bool CollectSession::GetKivHeader() { return KivReadWriteSupport::GetKivHeader(*view_, kivHeader); }
+bool CollectSession::GetKivHeader() {
+  return FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(*view_, kivHeader)).ok();
+}
 
 bool CollectSession::GetHistoryPointers() {
   const qint16 t = view_->KivType();
@@ -269,7 +272,7 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
     if (selection.isSegmentSelected(static_cast<int>(s))) ++segmentsChosen;
   op.setTotal(6 + 2 * segmentsChosen);
 
-  if (!KivReadWriteSupport::GetKivHeader(view, kivHeader)) return failed();
+  if (!FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(view, kivHeader)).ok()) return failed();
   op.step();
 
   // The run writes a temporary beside the target, put in place at the end.
@@ -381,7 +384,9 @@ bool CollectSession::removeOldHistory(db::WholeFile& work) {
 bool CollectSession::saveHeaders(db::WholeFile& work, const QString& target, const efm::TlpTextOf& tlpTextOf,
                                  qint32& historyHeaderId) {
   // The header names the target's kind, not the temporary name's.
-  if (!KivReadWriteSupport::SaveKivHeader(*view_, work.path(), kivHeader, kivHeaderId, target)) return false;
+  if (!FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(*view_, work.path(), kivHeader, kivHeaderId, target))
+           .ok())
+    return false;
   db::Connection cn = efm::openFile(work.path());
   db::Transaction tx(cn);
   historyHeaderId = efm::saveHistoryConfiguration(cn, kivHeaderId, kivHeader.Operator, kivHeader.TimeUploaded,

@@ -1,4 +1,5 @@
 // The Lattor data collection's steps.
+#include "formkit/failure_sentence.h"
 #include "devfiles/lattor_collection.h"
 #include "formkit/write_failure.h"
 
@@ -201,7 +202,7 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
     const std::shared_ptr<ConfigSource> configHeld = view_->ConfigShared();
     const std::shared_ptr<ConfigDataStore> dataHeld = view_->ConfigDataShared();
     status(QStringLiteral("Collecting Lattor Data ..."));
-    if (!KivReadWriteSupport::GetKivHeader(*view_, header)) return failed();
+    if (!FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(*view_, header)).ok()) return failed();
     if (choice.todProfiles) {
       status(QStringLiteral("Reading TOD Profiles ..."));
       if (auto o = ended(ReadTODprofiles(base + QStringLiteral(".tod"), base + QStringLiteral(".csv")))) return *o;
@@ -340,7 +341,9 @@ bool createFile(db::WholeFile& work, clsView& view, const KivReadWriteSupport::K
     return false;
   }
   try {
-    return KivReadWriteSupport::SaveKivHeader(view, work.path(), header, kivHeaderId, work.target());
+    return FormFuncs::tellWriteFailure(
+               KivReadWriteSupport::SaveKivHeader(view, work.path(), header, kivHeaderId, work.target()))
+        .ok();
   } catch (const rt::Error& e) {
     ui::reportError(formName + QStringLiteral(":CreateFile '") + work.target() + QStringLiteral("' Error "), e,
                     ui::Icon::Warning);

@@ -2,6 +2,8 @@
 // of a configuration file.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QString>
 
 class ViewAccess;
@@ -9,6 +11,7 @@ class ViewAccess;
 class FstVersionSource {
  public:
   virtual ~FstVersionSource() = default;
-  virtual qint16 GetFstVersionInfo(ViewAccess* view, qint16 iFstNumber, QString& sVersion,
+  // 0 with both texts, or the read's result and its failure (nothing shown).
+  virtual rt::Outcome GetFstVersionInfo(ViewAccess* view, qint16 iFstNumber, QString& sVersion,
                                    QString& sDescription) = 0;
 };

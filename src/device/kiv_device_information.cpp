@@ -45,8 +45,9 @@ void KivDeviceInformation::read() {
   using kividentify::step;
   ConfigDataStore& d = data();
   step([&] { readUserProgramConfiguration(); });
-  step([&] {
+  step([&]() -> QStringList {
     KivUserDataRequests userData(kiv_);
+    // The user point definitions are read after a failed display read too.
     userData.ReadUserDisplayInfo(d.KivType);
     // Definitions cached from an earlier connect to the same programs are
     // taken from the user-program cache; only the rest are read below.
@@ -60,6 +61,7 @@ void KivDeviceInformation::read() {
     } else if (devfamily::isFlagship(t)) {
       userData.ReadUserPointDef_960(d);
     }
+    return userData.notes();
   });
   if (devfamily::isFlagship(d.KivType)) {
     readDeviceInformation960();
@@ -170,7 +172,13 @@ void KivDeviceInformation::readDeviceInformation960() {
     if (turbine > 0) kd->TurbineMeterStation = std::move(turbineStations);
   });
   KivHartMap& hart = static_cast<KivHartMap&>(supported(kiv_.as<FlagshipPointMap>()));
-  step([&] { KivSupport_960::GetHartModuleInfo_960(kiv_, hart.hartModuleFlags(), hart.hartChannelMap()); });
+  step([&] {
+    // A survey that could not read the module types leaves the tables as
+    // they were; a programming fault is reported as the step's.
+    const rt::Outcome survey = KivSupport_960::GetHartModuleInfo_960(kiv_, hart.hartModuleFlags(), hart.hartChannelMap());
+    if (const rt::Failure* failure = survey.failure(); failure && failure->kind == rt::FailureKind::Program)
+      throw rt::Error(failure->code, failure->sentence);
+  });
   step([&] { hart.LoadSmartModuleTypes(); });
 }
 

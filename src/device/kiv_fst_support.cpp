@@ -16,7 +16,6 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
-#include "ui/interaction.h"
 #include "device/device_opcodes.h"
 
 namespace KivFstSupport {
@@ -98,7 +97,22 @@ QByteArray bytes(std::initializer_list<int> values) {
   return out;
 }
 
-[[noreturn]] void badReply(const QString& what) { throw rt::Error(rt::kSubscriptOutOfRange, what); }
+// A reply that does not answer the read: the device's fault, not the program's.
+struct BadFstReply {
+  QString sentence;
+};
+
+[[noreturn]] void badReply(const QString& what) { throw BadFstReply{what}; }
+
+// The failure of a read that met a reply it could not use or a run-time error.
+rt::Outcome replyFailure(const BadFstReply& bad) {
+  return {kFstRunTimeFailure, rt::Failure{rt::FailureKind::BadReply, 0, bad.sentence}};
+}
+
+rt::Outcome runTimeFailure(const char* place, const rt::Error& e) {
+  return {kFstRunTimeFailure,
+          rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(QString::fromLatin1(place), e)}};
+}
 
 // Memory bytes [at, at + count) of an older controller's FST memory area.
 qint16 readOlderMemory(ConfigSource& config, int at, int count, QByteArray& out) {
@@ -137,22 +151,18 @@ int takeChunk(const QByteArray& reply, int at, int received, int asked, int fill
 
 // The general group's code offsets, data bytes 3 and 4, go high byte first.
 void putOffsetHighFirst(QByteArray& request, int offset) {
-  if (!FST_Put_I2(request, 3, static_cast<qint16>(offset))) throw rt::Error(rt::kSubscriptOutOfRange);
+  if (!FST_Put_I2(request, 3, static_cast<qint16>(offset)))
+    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("FstSupport: FST_Put_I2: no room for an offset."));
 }
 
 }  // namespace
 
 bool FST_Put_I2(QByteArray& buffer, int index, qint16 value) {
-  try {
-    if (index < 0 || index + 1 >= buffer.size()) throw rt::Error(rt::kSubscriptOutOfRange);
-    const auto raw = static_cast<quint16>(value);
-    buffer[index] = static_cast<char>(raw >> 8);
-    buffer[index + 1] = static_cast<char>(raw & 0xFF);
-    return true;
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("FstSupport: FST_Put_I2 Error "), e, ui::Icon::None);
-    return false;
-  }
+  if (index < 0 || index + 1 >= buffer.size()) return false;
+  const auto raw = static_cast<quint16>(value);
+  buffer[index] = static_cast<char>(raw >> 8);
+  buffer[index + 1] = static_cast<char>(raw & 0xFF);
+  return true;
 }
 
 qint16 FstPointType(qint16 kivType) { return devfamily::isFlagship(kivType) ? 96 : 16; }
@@ -160,18 +170,21 @@ qint16 FstPointType(qint16 kivType) { return devfamily::isFlagship(kivType) ? 96
 namespace {
 
 // Parameter 25 of FSTs `first` to `first + count - 1`, each checked to be a code size.
-qint16 readSizes(ViewAccess& view, qint16 first, qint16 count, std::vector<qint32>& sizes) {
+rt::Outcome readSizes(ViewAccess& view, qint16 first, qint16 count, std::vector<qint32>& sizes) {
   sizes.clear();
   ParameterList list;
   for (qint16 n = first; n < first + count; ++n)
     list.push_back({{FstPointType(view.KivType()), n, kCodeSizeParameter}, {}});
-  const qint16 result = configOf(view).ReadValues(list);
-  if (result != 0) return result;
+  rt::Outcome result = configOf(view).ReadValues(list);
+  if (!result.ok()) return result;
   if (list.size() != static_cast<std::size_t>(count)) throw rt::Error(rt::kSubscriptOutOfRange);
   std::vector<qint32> read;
   for (const ParameterEntry& row : list) {
     const qint32 value = rt::cLng(leadingNumberOf(row.value));
-    if (value < 0 || value > 0xFFFF) throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1").arg(value));
+    if (value < 0 || value > 0xFFFF)
+      badReply(QStringLiteral("FST %1 has a code size of %2 bytes, which no FST can hold.")
+                   .arg(row.key.PointNumber)
+                   .arg(value));
     read.push_back(value);
   }
   sizes = std::move(read);
@@ -180,33 +193,36 @@ qint16 readSizes(ViewAccess& view, qint16 first, qint16 count, std::vector<qint3
 
 }  // namespace
 
-qint16 ReadFstCodeSize(ViewAccess& view, qint16 fstNumber, qint32& size) {
+rt::Outcome ReadFstCodeSize(ViewAccess& view, qint16 fstNumber, qint32& size) {
   size = 0;
   try {
     std::vector<qint32> sizes;
-    const qint16 result = readSizes(view, fstNumber, 1, sizes);
-    if (result == 0) size = sizes.front();
+    rt::Outcome result = readSizes(view, fstNumber, 1, sizes);
+    if (result.ok()) size = sizes.front();
     return result;
+  } catch (const BadFstReply& bad) {
+    return replyFailure(bad);
   } catch (const rt::Error& e) {
     size = 0;
-    ui::reportError(QStringLiteral("ReadFstCodeSize Error "), e, ui::Icon::None);
-    return kFstRunTimeFailure;
+    return runTimeFailure("ReadFstCodeSize Error ", e);
   }
 }
 
-qint16 ReadFstCodeSizes(ViewAccess& view, qint16 count, std::vector<qint32>& sizes) {
+rt::Outcome ReadFstCodeSizes(ViewAccess& view, qint16 count, std::vector<qint32>& sizes) {
   sizes.clear();
   if (count < 1) return 0;
   try {
     return readSizes(view, 1, count, sizes);
+  } catch (const BadFstReply& bad) {
+    sizes.clear();
+    return replyFailure(bad);
   } catch (const rt::Error& e) {
     sizes.clear();
-    ui::reportError(QStringLiteral("ReadFstCodeSize Error "), e, ui::Icon::None);
-    return kFstRunTimeFailure;
+    return runTimeFailure("ReadFstCodeSize Error ", e);
   }
 }
 
-qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, QString& description) {
+rt::Outcome ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, QString& description) {
   version.clear();
   description.clear();
   try {
@@ -230,15 +246,18 @@ qint16 ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& version, 
     version = rt::trimBlanks(rt::fromAnsi(reply.left(versionWidth)));
     description = rt::trimBlanks(rt::fromAnsi(reply.mid(versionWidth, kDescriptionWidth)));
     return 0;
+  } catch (const BadFstReply& bad) {
+    version.clear();
+    description.clear();
+    return replyFailure(bad);
   } catch (const rt::Error& e) {
     version.clear();
     description.clear();
-    ui::reportError(QStringLiteral("ReadFstVersionInfo Error "), e, ui::Icon::Warning);
-    return kFstRunTimeFailure;
+    return runTimeFailure("ReadFstVersionInfo Error ", e);
   }
 }
 
-qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& code) {
+rt::Outcome ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& code) {
   try {
     const Road road = roadOf(view.KivType());
     if (road == Road::None) return 0;
@@ -293,9 +312,10 @@ qint16 ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteArray& 
       filled += takeChunk(reply, at, received, count, filled, code);
     }
     return 0;
+  } catch (const BadFstReply& bad) {
+    return replyFailure(bad);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadFstCode Error "), e, ui::Icon::Warning);
-    return kFstRunTimeFailure;
+    return runTimeFailure("ReadFstCode Error ", e);
   }
 }
 
@@ -330,10 +350,10 @@ void checkedSize(qint32 value) {
 
 }  // namespace
 
-bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size) {
+rt::Outcome WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size) {
   try {
     const qint16 type = view.KivType();
-    if (takesNoFst(type)) return true;
+    if (takesNoFst(type)) return 0;
     checkedSize(size);
     const Road road = roadOf(type);
     ConfigSource& config = configOf(view);
@@ -343,48 +363,49 @@ bool WriteFstSize_(ViewAccess& view, qint16 fstNumber, qint32 size) {
       if (size > kCodeAreaSize)
         throw rt::Error(rt::kOverflow, QStringLiteral("Code size %1 is beyond the FST memory.").arg(size));
       app::delay(kOlderWritePause);
-      return exchange(config, opcode::kWriteFstSizeOlder, bytes({16, index, kCodeSizeParameter}) + le16Bytes(size), reply) == 0;
+      return exchange(config, opcode::kWriteFstSizeOlder, bytes({16, index, kCodeSizeParameter}) + le16Bytes(size), reply);
     }
-    if (road == Road::Flagship) return exchange(config, opcode::kFst, bytes({1, index, kItemSize}) + le16Bytes(size), reply) == 0;
+    if (road == Road::Flagship) return exchange(config, opcode::kFst, bytes({1, index, kItemSize}) + le16Bytes(size), reply);
     const ParameterKey codeSize{16, fstNumber, kCodeSizeParameter};
-    return config.WriteValues({{codeSize, ParameterValue::text(QString::number(size))}}) == 0;
+    return config.WriteValues({{codeSize, ParameterValue::text(QString::number(size))}});
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("WriteFstSize_ Error "), e, ui::Icon::Warning);
-    return false;
+    return runTimeFailure("WriteFstSize_ Error ", e);
   }
 }
 
-bool WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, const QString& description) {
+rt::Outcome WriteFstInfo_(ViewAccess& view, qint16 fstNumber, const QString& version, const QString& description) {
   try {
     const qint16 type = view.KivType();
-    if (takesNoFst(type)) return false;
+    if (takesNoFst(type))
+      return {kFstRunTimeFailure, rt::Failure{rt::FailureKind::Program, 0,
+                                              QStringLiteral("Device type %1 keeps no FST.").arg(type)}};
     const Road road = roadOf(type);
     ConfigSource& config = configOf(view);
     const std::uint8_t index = fstIndex(fstNumber, road);
     if (road == Road::Older) {
       app::delay(kOlderWritePause);
-      if (writeOlderMemory(config, kVersionAt + kVersionWidth * index, textField(version, kVersionWidth)) != 0)
-        return false;
+      if (const qint16 written = writeOlderMemory(config, kVersionAt + kVersionWidth * index, textField(version, kVersionWidth));
+          written != 0)
+        return written;
       app::delay(kOlderWritePause);
       return writeOlderMemory(config, kDescriptionAt + kDescriptionWidth * index,
-                              textField(description, kDescriptionWidth)) == 0;
+                              textField(description, kDescriptionWidth));
     }
     const int versionWidth = road == Road::Flagship ? 10 : kVersionWidth;
     QByteArray reply;
     return exchange(config, opcode::kFst,
                     bytes({1, index, kItemTexts}) + textField(version, versionWidth) +
                         textField(description, kDescriptionWidth),
-                    reply) == 0;
+                    reply);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("WriteFstInfo_ Error "), e, ui::Icon::Warning);
-    return false;
+    return runTimeFailure("WriteFstInfo_ Error ", e);
   }
 }
 
-bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) {
+rt::Outcome WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) {
+  // A step of the older road's that failed, in the words a person is told.
   const auto fail = [](const char* text) {
-    ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning);
-    return false;
+    return rt::Outcome(kFstRunTimeFailure, rt::Failure{rt::FailureKind::DeviceRefused, 0, QString::fromLatin1(text)});
   };
   try {
     const Road road = roadOf(view.KivType());
@@ -401,9 +422,10 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
         QByteArray head = road == Road::Flagship ? bytes({1, index, kItemCode, offset, offset >> 8, count})
                                                  : bytes({1, index, kItemCode, 0, 0});
         if (road != Road::Flagship) putOffsetHighFirst(head, offset);
-        if (exchange(config, opcode::kFst, head + code.mid(offset, count), reply) != 0) return false;
+        if (const qint16 written = exchange(config, opcode::kFst, head + code.mid(offset, count), reply); written != 0)
+          return written;
       }
-      return true;
+      return 0;
     }
 
     // The device moves its FST memory together first, then reports 0 and 4
@@ -411,14 +433,12 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     if (writeOlderMemory(config, kCommandAt, bytes({1, index})) != 0)
       return fail("Write FST request move memory FAILED.");
     const qint64 began = app::msecs();
-    bool askFailed = false;
+    qint16 askFailed = 0;
     bool late = false;
     const bool moved = app::pollEverySecond(
         [&] {
-          if (exchange(config, opcode::kReadFstMemory, bytes({kCommandAt, kCommandAt >> 8, 2}), reply) != 0) {
-            askFailed = true;
-            return app::Poll::GiveUp;
-          }
+          askFailed = exchange(config, opcode::kReadFstMemory, bytes({kCommandAt, kCommandAt >> 8, 2}), reply);
+          if (askFailed != 0) return app::Poll::GiveUp;
           if (app::msecs() - began > kMoveWaitMs) {
             late = true;
             return app::Poll::GiveUp;
@@ -427,10 +447,14 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
         },
         // The deadline is the poll's own; the wait's limit only stops a clock that never moves.
         kMoveWaitMs + 2000, true);
-    if (askFailed) return false;
+    if (askFailed != 0) return askFailed;
     if (!moved || late) return fail("Move FST memory FAILED.");
-    if (readOlderMemory(config, kPointersAt, kPointersBytes, reply) != 0)
+    try {
+      if (readOlderMemory(config, kPointersAt, kPointersBytes, reply) != 0)
+        return fail("Write FST FST start/end pointers FAILED.");
+    } catch (const BadFstReply&) {
       return fail("Write FST FST start/end pointers FAILED.");
+    }
     int ends[kOlderFsts], starts[kOlderFsts];
     for (int n = 0; n < kOlderFsts; ++n) {
       ends[n] = le16(reply, 2 * n);
@@ -448,11 +472,12 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     // From here on a failure leaves the FST part-written: its size, some of
     // its code or its pointers are not what the device will run.
     const auto failPartWay = [fstNumber](const char* text) {
-      ui::msgBox(QString::fromLatin1(text) + QStringLiteral("\r\nFST %1 in the device is incomplete.").arg(fstNumber),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
+      return rt::Outcome(kFstRunTimeFailure,
+                         rt::Failure{rt::FailureKind::DeviceRefused, 0,
+                                     QString::fromLatin1(text) +
+                                         QStringLiteral("\r\nFST %1 in the device is incomplete.").arg(fstNumber)});
     };
-    if (!WriteFstSize_(view, fstNumber, length)) return failPartWay("Write FST size FAILED.");
+    if (!WriteFstSize_(view, fstNumber, length).ok()) return failPartWay("Write FST size FAILED.");
     for (int offset = 0; offset < length; offset += kOlderWriteChunk) {
       app::delay(kOlderWritePause);
       if (writeOlderMemory(config, kCodeAreaAt + starts[index] + offset, code.mid(offset, kOlderWriteChunk)) != 0)
@@ -463,14 +488,13 @@ bool WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray& code) 
     for (int n = 0; n < kOlderFsts; ++n) pointers += le16Bytes(starts[n]);
     app::delay(kOlderWritePause);
     if (writeOlderMemory(config, kPointersAt, pointers) != 0) return failPartWay("Write FST start/end pointers FAILED.");
-    return true;
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("WriteFstToKiv_ Error "), e, ui::Icon::Warning);
-    return false;
+    return runTimeFailure("WriteFstToKiv_ Error ", e);
   }
 }
 
-qint16 FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
+rt::Outcome FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
                                             QString& description) {
   if (!view) {
     version.clear();
@@ -484,7 +508,7 @@ qint16 FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, 
 
 namespace KivFstSupport {
 
-bool ClearFstCode_(ViewAccess& view, qint16 fstNumber) {
+rt::Outcome ClearFstCode_(ViewAccess& view, qint16 fstNumber) {
   try {
     const qint16 type = view.KivType();
     const Road road = roadOf(type);
@@ -492,15 +516,14 @@ bool ClearFstCode_(ViewAccess& view, qint16 fstNumber) {
     const std::uint8_t index = fstIndex(fstNumber, road);
     QByteArray reply;
     // The clear command of the FST memory area.
-    if (road == Road::Older) return exchange(config, opcode::kWriteFstMemory, le16Bytes(kCommandAt) + bytes({2, index}), reply) == 0;
+    if (road == Road::Older) return exchange(config, opcode::kWriteFstMemory, le16Bytes(kCommandAt) + bytes({2, index}), reply);
     // A code size of 0.
-    if (road == Road::Flagship) return exchange(config, opcode::kFst, bytes({1, index, kItemSize, 0, 0}), reply) == 0;
+    if (road == Road::Flagship) return exchange(config, opcode::kFst, bytes({1, index, kItemSize, 0, 0}), reply);
     // One zero code byte at offset 0.
-    if (type == 10) return exchange(config, opcode::kFst, bytes({1, index, kItemCode, 0, 0, 0}), reply) == 0;
+    if (type == 10) return exchange(config, opcode::kFst, bytes({1, index, kItemCode, 0, 0, 0}), reply);
     throw rt::Error(rt::kInvalidArgument, QStringLiteral("Device type %1 has no FST clear.").arg(type));
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ClearFstCode_ Error "), e, ui::Icon::Warning);
-    return false;
+    return runTimeFailure("ClearFstCode_ Error ", e);
   }
 }
 

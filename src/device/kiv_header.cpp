@@ -15,7 +15,6 @@
 #include "runtime/convert.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <QFileInfo>
 
@@ -30,10 +29,16 @@ qint16 numberOf(const ParameterEntry& entry) { return rt::cInt(leadingNumberOf(e
 
 // The upload time from the clock point's fields; out-of-range fields carry
 // into the next unit, as date arithmetic does.
+// The database's "no current record": a file without its header rows.
+constexpr int kNoHeaderRow = 3021;
+
+// A clock that holds no date: the device's fault, told in words.
+struct NoClockDate {};
+
 QDateTime clockTime(int year, int month, int day, int hours, int minutes, int seconds) {
   if (year >= 0 && year <= 99) year = expandTwoDigitYear(year);
   const QDate date = rt::dateSerial(year, month, day);
-  if (!date.isValid()) throw rt::Error(rt::kOverflow, QStringLiteral("The device clock holds no valid date."));
+  if (!date.isValid()) throw NoClockDate{};
   const qint64 extra = qint64(hours) * 3600 + qint64(minutes) * 60 + seconds;
   return rt::naiveDateTime(date).addSecs(extra);
 }
@@ -54,7 +59,7 @@ QString FileTypeOf(const QString& fileName) {
 
 void CreateDataFile(const QString& fileName) { db::Connection::copyDatabase(gTemplateDbFile(), fileName); }
 
-bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
+rt::Outcome GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
   try {
     const qint16 kivType = view.KivType();
     const qint16 ident = devfamily::isFlagship(kivType) ? 91 : 15;
@@ -64,7 +69,7 @@ bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
     for (qint16 p = 0; p <= 5; ++p) list.push_back({{clock, 1, p}, {}});
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
-    if (config->ReadValues(list) != 0) return false;
+    if (rt::Outcome read = config->ReadValues(list); !read.ok()) return read;
 
     header.KivType = kivType;
     header.KivAddress = numberOf(list[0]);
@@ -75,14 +80,18 @@ bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header) {
     header.Operator = gUserName().trimmed();
     header.TimeUploaded = clockTime(numberOf(list[8]), numberOf(list[7]), numberOf(list[6]), numberOf(list[5]),
                                     numberOf(list[4]), numberOf(list[3]));
-    return true;
+    return 0;
+  } catch (const NoClockDate&) {
+    return {-1, rt::Failure{rt::FailureKind::BadReply, 0,
+                            QStringLiteral("The device's clock holds no valid date: set the device's date and time "
+                                           "and try again.")}};
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetKivHeader Error "), e);
-    return false;
+    return {-1, rt::Failure{rt::FailureKind::Program, e.number(),
+                            rt::errorReportText(QStringLiteral("GetKivHeader Error "), e)}};
   }
 }
 
-bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId,
+rt::Outcome SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId,
                    const QString& kindOf) {
   try {
     const QString fileType = FileTypeOf(kindOf.isEmpty() ? fileName : kindOf);
@@ -111,31 +120,35 @@ bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRec
     }
     tx.commit();
     kivHeaderId = static_cast<qint32>(kivId);
-    return true;
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("SaveKivHeader Error "), e);
-    return false;
+    return {-1, rt::failureOfError(e, QStringLiteral("SaveKivHeader Error "),
+                                   QStringLiteral("The file \"%1\"").arg(QFileInfo(fileName).fileName()))};
   }
 }
 
-bool GetKivHeaderFromFile(const QString& fileName, KivHeaderRecord& header) {
+rt::Outcome GetKivHeaderFromFile(const QString& fileName, KivHeaderRecord& header) {
   try {
     db::Connection cn(fileName, db::OpenMode::ReadOnly, db::ConnectionOptions{true});
     db::Statement kiv(cn, QStringLiteral(
                               "SELECT KivType, KivAddress, KivGroup, StationName FROM tKivHeader ORDER BY rowid LIMIT 1"));
-    if (!kiv.step()) throw rt::Error(3021, QStringLiteral("The file has no device header."));
+    if (!kiv.step()) throw rt::Error(kNoHeaderRow, QStringLiteral("The file has no device header."));
     db::Statement upload(cn, QStringLiteral("SELECT Operator, TimeUploaded FROM tConfigHeader ORDER BY rowid LIMIT 1"));
-    if (!upload.step()) throw rt::Error(3021, QStringLiteral("The file has no configuration header."));
+    if (!upload.step()) throw rt::Error(kNoHeaderRow, QStringLiteral("The file has no configuration header."));
     header.KivType = rt::cInt(kiv.column(0).toDouble());
     header.KivAddress = rt::cInt(kiv.column(1).toDouble());
     header.KivGroup = rt::cInt(kiv.column(2).toDouble());
     header.StationName = kiv.column(3).text();
     header.Operator = upload.column(0).text();
     header.TimeUploaded = parseFileDateTime(upload.column(1).text());
-    return true;
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetKivHeaderFromFile Error "), e);
-    return false;
+    if (e.number() == kNoHeaderRow)
+      return {-1, rt::Failure{rt::FailureKind::FileRefused, e.number(),
+                              QStringLiteral("The file \"%1\" cannot be read: %2")
+                                  .arg(QFileInfo(fileName).fileName(), e.description())}};
+    return {-1, rt::failureOfReadError(e, QStringLiteral("GetKivHeaderFromFile Error "),
+                                       QStringLiteral("The file \"%1\"").arg(QFileInfo(fileName).fileName()))};
   }
 }
 

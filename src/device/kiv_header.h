@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include "app/program_files.h"
+#include "runtime/failure.h"
 
 class ViewAccess;
 
@@ -30,22 +31,22 @@ struct KivHeaderRecord {
 
 // Fills the record from the view's device: address, group and station name of
 // the identification point, the device clock, the operator and the firmware
-// version. False when the device values could not be read (nothing shown) or
-// after a reported failure.
-bool GetKivHeader(ViewAccess& view, KivHeaderRecord& header);
+// version. These show nothing: a failure (a read the device refused or did
+// not answer, a clock that holds no date, a file that would not change) is
+// the outcome's, for the caller to tell.
+rt::Outcome GetKivHeader(ViewAccess& view, KivHeaderRecord& header);
 
 // Writes the file's three header rows when they are missing (one row each,
 // never changed once there) in one transaction, and gives the key of its
-// tKivHeader row. The file must exist. False after a reported failure, the
-// file then left as it was. The file's kind (FileType) is the extension of
+// tKivHeader row. The file must exist. A failure leaves the file as it was. The file's kind (FileType) is the extension of
 // `kindOf`, the file's own name when empty: a file written under a temporary
 // name records the kind of the name it will take.
-bool SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId,
+rt::Outcome SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHeaderRecord& header, qint32& kivHeaderId,
                    const QString& kindOf = QString());
 
 // Reads a configuration data file's device header and its upload (operator,
 // time). FirmwareVersion is left as it was.
-bool GetKivHeaderFromFile(const QString& fileName, KivHeaderRecord& header);
+rt::Outcome GetKivHeaderFromFile(const QString& fileName, KivHeaderRecord& header);
 
 // Makes a new data file at `fileName`, a whole copy of the template
 // (replacing what was there); throws rt::Error when it cannot.

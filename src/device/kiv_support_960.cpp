@@ -140,7 +140,8 @@ qint16 GetHistorySegmentPointType(qint16 segment) {
   return 0;
 }
 
-bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlags, std::vector<qint16>& channelMap) {
+rt::Outcome GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlags,
+                                  std::vector<qint16>& channelMap) {
   try {
     const std::shared_ptr<ConfigDataStore> data = config.ConfigData();
     if (!data) throw rt::Error(91, QStringLiteral("The device has no metadata."));
@@ -149,18 +150,18 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
     const int n = config.NumPoints(pointtype::kHart);
     const int e = config.NumPoints(pointtype::kHartSmart);
     const int perModule = FormFuncs::GetPointsPerModule(data.get());
-    if (n < 1) return true;
+    if (n < 1) return 0;
 
     const int modules = n / kChannelsPerModule;
     moduleFlags.assign(static_cast<std::size_t>(modules), 0);
     channelMap.assign(static_cast<std::size_t>(n) + 1, 0);
-    if (e <= 0) return true;
+    if (e <= 0) return 0;
     if (e == n) {
       std::fill(moduleFlags.begin(), moduleFlags.end(), 1);
       for (int i = 1; i <= n; ++i) channelMap[static_cast<std::size_t>(i)] = static_cast<qint16>(i);
-      return true;
+      return 0;
     }
-    if (!hartFirmwareIdentifies(kivType, version)) return true;
+    if (!hartFirmwareIdentifies(kivType, version)) return 0;
 
     // The modules that hold HART channels, in the order of the I/O positions:
     // a module's four channels take the position found and the next four.
@@ -174,13 +175,14 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
         ++position;
       }
     }
-    if (recorded.empty()) return true;
+    if (recorded.empty()) return 0;
 
     // The module type of each: point type 139 holds one point per module
     // slot, slot m being logical point m + 1.
     ParameterList list;
     for (int m : recorded) list.push_back({{pointtype::kSlotModule960, static_cast<qint16>(m + 1), 0}, {}});
-    if (config.ReadValues(list) != 0) return false;  // a survey that read nothing is no survey
+    // A survey that read nothing is no survey.
+    if (rt::Outcome read = config.ReadValues(list); !read.ok()) return read;
 
     int c = 0;
     for (std::size_t w = 0; w < recorded.size(); ++w) {
@@ -193,10 +195,10 @@ bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlag
         channelMap[static_cast<std::size_t>(c + k)] = static_cast<qint16>(int(w) * kChannelsPerModule + k);
       c += kChannelsPerModule;
     }
-    return true;
+    return 0;
   } catch (const rt::Error& err) {
-    ui::reportError(QStringLiteral("GetHartModuleInfo_960 Error "), err, ui::Icon::Warning);
-    return false;
+    return {-1, rt::Failure{rt::FailureKind::Program, err.number(),
+                            rt::errorReportText(QStringLiteral("GetHartModuleInfo_960 Error "), err)}};
   }
 }
 

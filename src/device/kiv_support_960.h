@@ -5,6 +5,8 @@
 // or a file only through a view's Config object.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -29,9 +31,10 @@ qint16 GetHistorySegmentPointType(qint16 segment);
 // The HART module survey. Replaces the module flags (one per HART module of
 // four point type 85 channels; 1 marks a smart module) and the channel map
 // (entry j, from 1, the point type 85 number of point type 84 point j; entry
-// 0 unused). With no point type 85 points both are left as they were. False
-// when a run-time error was reported or the module types could not be read.
-bool GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlags, std::vector<qint16>& channelMap);
+// 0 unused). With no point type 85 points both are left as they were. It
+// shows nothing: the module types' read that failed gives its outcome, a
+// run-time error a programming fault's failure.
+rt::Outcome GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& moduleFlags, std::vector<qint16>& channelMap);
 
 // Bytes of a device data-type code; -1 for a code not in the table.
 int GetDataTypeLength(int code);

@@ -7,8 +7,10 @@
 #pragma once
 
 #include "device/device_request_module.h"
+#include "runtime/failure.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +25,10 @@ class KivUserDataRequests : private DeviceRequestModule {
  public:
   using DeviceRequestModule::DeviceRequestModule;
 
+  // These show nothing. A read of theirs that fails on the way is noted (the
+  // sentence a person is told, as `notes()` gives them) and the next one
+  // runs; a run-time error is noted too and ends the routine.
+
   // Reads the user display slots, names, menu and tree definitions and the
   // point-type kinds into the metadata; false only after a run-time error.
   bool ReadUserDisplayInfo(qint16 iKivType);
@@ -30,7 +36,16 @@ class KivUserDataRequests : private DeviceRequestModule {
   void ReadUserPointDef_230_452(ConfigDataStore& configData);
   bool ReadUserPointDef_960(ConfigDataStore& configData);
 
+  // What failed so far, one sentence each, in order and once each.
+  const QStringList& notes() const { return notes_; }
+
  private:
+  void note(const QString& sentence) {
+    if (!notes_.contains(sentence)) notes_ << sentence;
+  }
+  void note(const QString& place, const rt::Error& e) { note(rt::errorReportText(place, e)); }
+
+  QStringList notes_;
   struct DisplayTables;
   // The kind byte of each display slot (a user program's number, a display
   // of the user's own, or none); the 237's program slots move up past the

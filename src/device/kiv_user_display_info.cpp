@@ -14,7 +14,6 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/user_display_tables.h"
 #include "dictionary/user_programs.h"
@@ -58,8 +57,6 @@ namespace {
 // The template point (point type 21, from 1) of a user point type.
 int templatePointOf(int pointType) { return userpoints::templateIndexOf(pointType) + 1; }
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
-
 std::uint8_t tableByte(qint32 value) {
   if (value < 0 || value > 255) throw rt::Error(rt::kOverflow);
   return static_cast<std::uint8_t>(value);
@@ -85,7 +82,7 @@ void KivUserDataRequests::ReadDisplayKinds(qint16 iKivType, int slotCount, int u
   tx[frame::kPosOpcode] = opcode::kUserData;
   tx[frame::kPosData] = kKindDisplaySlots;
   if (send(tx, 1, rx, rxLen) != 0) {
-    warn(QStringLiteral("Read display info from device FAILED."));
+    note(QStringLiteral("Read display info from device FAILED."));
     return;
   }
   // Only the kind bytes the reply holds are taken; the others stay "no display".
@@ -110,7 +107,7 @@ void KivUserDataRequests::ReadDisplayHeads(int slotCount, DisplayTables& t) {
     htx[6] = kKindDisplayHead;
     htx[7] = static_cast<std::uint8_t>(j);
     if (send(htx, 6, hrx, rxLen) != 0) {
-      warn(QStringLiteral("Read display name from device FAILED."));
+      note(QStringLiteral("Read display name from device FAILED."));
       continue;
     }
     // Each slot's head starts from zeros: bytes of a longer head read
@@ -140,7 +137,7 @@ void KivUserDataRequests::ReadPointTypeKinds_960(std::vector<std::uint8_t>& tabl
   ktx[7] = 0;
   ktx[8] = 240;
   if (send(ktx, 3, krx, rxLen) != 0) {
-    warn(QStringLiteral("Read point type info from device FAILED."));
+    note(QStringLiteral("Read point type info from device FAILED."));
     return;
   }
   const int end = kivrequest::replyDataEnd(krx, rxLen);
@@ -185,7 +182,7 @@ bool KivUserDataRequests::ReadUserDisplayInfo(qint16 iKivType) {
     tables.StoreKivDisplayTreeDef(t.trees);
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsKIV:ReadUserProgramDisplayInfo Error "), e, ui::Icon::Warning);
+    note(QStringLiteral("clsKIV:ReadUserProgramDisplayInfo Error "), e);
     return false;
   }
 }
@@ -221,7 +218,7 @@ bool KivUserDataRequests::ReadPointTypePointType(qint16 iKivType, std::vector<st
     }
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadPointTypePointType Error "), e, ui::Icon::Warning);
+    note(QStringLiteral("ReadPointTypePointType Error "), e);
     return false;
   }
 }
@@ -244,7 +241,7 @@ bool KivUserDataRequests::ReadPointTypeType(qint16 iKivType, std::vector<std::ui
     }
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadPointTypeType Error "), e, ui::Icon::Warning);
+    note(QStringLiteral("ReadPointTypeType Error "), e);
     return false;
   }
 }

@@ -16,7 +16,6 @@
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/user_display_tables.h"
 
@@ -38,8 +37,6 @@ bool known(const clsUserDataPoints& points, int pointType) {
 QString bytesText(const frame::Buffer& buf, int from, int count) {
   return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(buf.data()) + from, count));
 }
-
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 }  // namespace
 
@@ -123,7 +120,7 @@ void KivUserDataRequests::ReadUserPointDef_230_452(ConfigDataStore& configData) 
         // Every record asked for must be in the reply, or the read has failed.
         const bool ok = send(ptx, 3, prx, rxLen) == 0 && kivrequest::replyDataEnd(prx, rxLen) >= 7 + kTemplateRecordSize * n;
         if (!ok) {
-          warn(QStringLiteral("Read User Template Data - FAILED."));
+          note(QStringLiteral("Read User Template Data - FAILED."));
           break;
         }
         KivReadWriteSupport::UpdateStatusBar(status);
@@ -135,7 +132,7 @@ void KivUserDataRequests::ReadUserPointDef_230_452(ConfigDataStore& configData) 
       }
     }
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadUserPointDef_230_452 Error "), e, ui::Icon::Warning);
+    note(QStringLiteral("ReadUserPointDef_230_452 Error "), e);
   }
 }
 
@@ -174,14 +171,14 @@ bool KivUserDataRequests::ReadUserPointDef_960(ConfigDataStore& configData) {
       const QString failedType =
           QStringLiteral("Read User Point Type ") + QString::number(t) + QStringLiteral(" Definition FAILED.");
       if (request(0, rx, rxLen) != 0 || kivrequest::replyDataEnd(rx, rxLen) < 17) {
-        warn(failedType);
+        note(failedType);
         continue;
       }
       KivReadWriteSupport::UpdateStatusBar(status);
       const qint64 total = static_cast<qint64>(rx[8]) | (static_cast<qint64>(rx[9]) << 8) |
                            (static_cast<qint64>(rx[10]) << 16) | (static_cast<qint64>(rx[11]) << 24);
       if (total > kMaxDefinitionLength) {
-        warn(failedType);
+        note(failedType);
         continue;
       }
       QByteArray buffer;
@@ -193,7 +190,7 @@ bool KivUserDataRequests::ReadUserPointDef_960(ConfigDataStore& configData) {
         // A chunk that brings nothing would ask for the same bytes for ever.
         if (request(static_cast<quint32>(buffer.size()), more, rxLen) != 0 ||
             (n = chunk(more, rxLen, total - buffer.size())) <= 0) {
-          warn(QStringLiteral("Read User Point Definition FAILED."));
+          note(QStringLiteral("Read User Point Definition FAILED."));
           return false;
         }
         KivReadWriteSupport::UpdateStatusBar(status);
@@ -215,7 +212,7 @@ bool KivUserDataRequests::ReadUserPointDef_960(ConfigDataStore& configData) {
     }
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadUserPointDef_960 Error "), e, ui::Icon::Warning);
+    note(QStringLiteral("ReadUserPointDef_960 Error "), e);
     return false;
   }
 }

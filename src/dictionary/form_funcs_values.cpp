@@ -1,6 +1,7 @@
 // FormFuncs, numbers and time: locale number texts, value conversions, bit
 // tests, sorting, seconds since 1970 and the responsive wait.
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/shown_value.h"
 
 #include "app/clock.h"
 #include "runtime/convert.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr double kTwoTo32 = 4294967296.0;
 constexpr double kMaxLong = 2147483647.0;
 
-// A number text laid out with `places` decimals at most, rounded half to even first.
-QString formatRounded(const QString& text, int places, const QString& pattern) {
-  double value = 0.0;
-  if (!rt::isNumeric(text, &value)) return text;
-  return rt::formatNumber(rt::roundToDecimals(value, places), pattern);
-}
-
 }  // namespace
 
 double StringToDouble(const QString& text) {
@@ -33,13 +27,9 @@ double StringToDouble(const QString& text) {
   return rt::isNumeric(text, &value) ? value : 0.0;
 }
 
-QString FormatSingle(const QString& text) {
-  return formatRounded(text, 7, QStringLiteral("0.0######"));
-}
+QString FormatSingle(const QString& text) { return decimalsShown(text, kDataTypeFL); }
 
-QString FormatDouble(const QString& text) {
-  return formatRounded(text, 15, QStringLiteral("0.0##############"));
-}
+QString FormatDouble(const QString& text) { return decimalsShown(text, kDataTypeDOUBLE); }
 
 qint16 NumberOfDecimalPlaces(float value) {
   try {
@@ -56,20 +46,8 @@ qint16 NumberOfDecimalPlaces(float value) {
   }
 }
 
-QString ConvertKivData(const QString& text, qint16 method, float value1, const QVariant& /*value2*/) {
-  try {
-    if (!rt::isNumeric(text)) return text;
-    if (method != 1 && method != 2) return text;
-    const float x = rt::cSng(StringToDouble(text));
-    if (value1 == 0.0f) throw rt::Error(rt::kDivisionByZero);
-    const float quotient = x / value1;
-    if (std::isinf(quotient)) throw rt::Error(rt::kOverflow);
-    if (method == 1) return rt::singleText(quotient);
-    return rt::formatNumber(quotient, QStringLiteral("0.000"));
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ConvertKivData Error "), e);
-    return QString();
-  }
+QString ConvertKivData(const QString& text, qint16 method, float value1, const QVariant& value2) {
+  return scaledNumberText(text, FieldScaling{method, value1, value2.toFloat()});
 }
 
 bool IsBitSet(qint16 n, double value) {

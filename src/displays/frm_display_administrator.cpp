@@ -474,9 +474,17 @@ void frmDisplayAdministrator::ReadFlashSpace() {
 
 bool frmDisplayAdministrator::RefreshDisplayInfo() {
   auto* kiv = mParentView ? dynamic_cast<clsKiv*>(mParentView->Config()) : nullptr;
-  const bool read = kiv && kiv->ReadUserDisplayInfo(kivType());
+  if (!kiv) {
+    ReadFlashSpace();
+    return false;
+  }
+  const rt::Result<QStringList> read = kiv->ReadUserDisplayInfo(kivType());
+  if (read && !read->isEmpty())
+    ui::msgBox(read->join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
+  else if (const rt::Failure* failure = read.failure())
+    ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
   ReadFlashSpace();
-  return read;
+  return read.has_value();
 }
 
 namespace {

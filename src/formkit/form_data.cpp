@@ -9,6 +9,7 @@
 #include "formkit/bound_form.h"
 #include "formkit/form_utils.h"
 #include "formkit/common_handlers.h"
+#include "dictionary/shown_value.h"
 #include "dictionary/field.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
@@ -280,21 +281,28 @@ bool readPointData(ConfigSource& config, const FormDef& formDef, const std::vect
 }
 
 // What a control shows of its field, in one step from the field's typed
-// value: a whole number the device keeps unscaled is its own text and
-// number; any other value is laid out from its text form, converted by the
-// parameter's method. A value not read shows the read-failure text.
+// value: a number is scaled and laid out with its type's decimals once, by
+// the dictionary's one place for it (shownNumber); a text, a TLP or a date
+// shows its own text (a number kept as a file's row text is laid out the
+// same way). A value not read shows the read-failure text.
 FormValue shownOf(const ReadData& read, const ControlDef& d, const Field& field, bool wholeNumbers) {
   const ParameterValue& value = field.value();
-  if (value.isReadFailed()) return FormValueOf(d, kTlpReadFailed, wholeNumbers);
-  const qint64* whole = value.as<qint64>();
-  if (whole && field.takesNumber() && value.type().code == field.type().code && !field.facts().scaling.scales()) {
-    FormValue shown;
-    shown.text = QString::number(*whole);
-    shown.number = static_cast<double>(*whole);
+  FormValue shown;
+  if (value.isReadFailed()) {
+    shown.text = kTlpReadFailed;
+    shown.failed = true;
     return shown;
   }
-  const QString text = read.textOf(field.key(), value);
-  return FormValueOf(d, ConvertKivData(text, d.Method, d.Value1, d.Value2), wholeNumbers);
+  if (const std::optional<ShownNumber> number = shownNumber(field)) {
+    shown.text = number->text;
+    shown.number = number->number;
+  } else {
+    const QString text = read.textOf(field.key(), value);
+    shown.text = shownNumberText(text, field.facts().scaling, field.type().code);
+    shown.number = numberIn(scaledNumberText(text, field.facts().scaling));
+  }
+  if (d.ControlKind == kControlTextBox && wholeNumbers) shown.text = wholeNumberText(shown.text);
+  return shown;
 }
 
 // The text a control shows in place of its value: the names of the bits set
@@ -362,8 +370,7 @@ FormValue FormValueOf(const ControlDef& d, const QString& value, bool wholeNumbe
   }
   // The selection controls compare the value itself, not the text a box lays out.
   shown.number = numberIn(value);
-  if (d.DataTypeCode == kDataTypeFL) shown.text = FormatSingle(value);
-  else if (d.DataTypeCode == kDataTypeDOUBLE) shown.text = FormatDouble(value);
+  shown.text = decimalsShown(value, d.DataTypeCode);
   if (d.ControlKind == kControlTextBox && wholeNumbers) shown.text = wholeNumberText(shown.text);
   return shown;
 }

@@ -12,6 +12,7 @@
 #include "fst/fst_editor_model.h"
 #include "runtime/convert.h"
 #include "ui/interaction.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 namespace fst {
@@ -29,13 +30,14 @@ QString stoppedNote(qint16 n) { return QStringLiteral("\r\nFST %1 is stopped.").
 bool ReadFstFromKiv(FstEditorModel& model, int page, const FstTarget& target, FstListingSink& listing, qint16 n) {
   ViewAccess& view = target.view;
   qint32 size = 0;
-  if (KivFstSupport::ReadFstCodeSize(view, n, size) != 0) {
-    warn(QStringLiteral("Read FST code size from device FAILED."));
+  if (const rt::Outcome read = KivFstSupport::ReadFstCodeSize(view, n, size); !read.ok()) {
+    warn(FormFuncs::withReadReason(QStringLiteral("Read FST code size from device FAILED."), read.failure()));
     return false;
   }
   QString version, description;
-  if (KivFstSupport::ReadFstVersionInfo(view, n, version, description) != 0) {
-    warn(QStringLiteral("Read FST version information from device FAILED."));
+  if (const rt::Outcome read = KivFstSupport::ReadFstVersionInfo(view, n, version, description); !read.ok()) {
+    warn(FormFuncs::withReadReason(QStringLiteral("Read FST version information from device FAILED."),
+                                   read.failure()));
     return false;
   }
   model.page(page).version = version;
@@ -46,8 +48,8 @@ bool ReadFstFromKiv(FstEditorModel& model, int page, const FstTarget& target, Fs
     return false;
   }
   QByteArray code(size + 1, '\0');
-  if (KivFstSupport::ReadFstCode(view, n, size, code) != 0) {
-    warn(QStringLiteral("Read FST from device FAILED."));
+  if (const rt::Outcome read = KivFstSupport::ReadFstCode(view, n, size, code); !read.ok()) {
+    warn(FormFuncs::withReadReason(QStringLiteral("Read FST from device FAILED."), read.failure()));
     return false;
   }
   return DisplayFst(model, page, target, listing, n, code, static_cast<qint16>(size));
@@ -105,25 +107,35 @@ QString DownloadRefusedText(qint16 kivType) {
 bool WriteFstDownload(ViewAccess& view, qint16 n, const QByteArray& code, const QString& version,
                       const QString& description) {
   auto size = [&] {
-    if (KivFstSupport::WriteFstSize_(view, n, static_cast<qint32>(code.size()))) return true;
-    warn(QStringLiteral("Write FST code size FAILED.") + stoppedNote(n));
+    const rt::Outcome written = KivFstSupport::WriteFstSize_(view, n, static_cast<qint32>(code.size()));
+    if (written.ok()) return true;
+    warn(FormFuncs::withWriteReason(QStringLiteral("Write FST code size FAILED.") + stoppedNote(n), written));
     return false;
   };
   auto texts = [&] {
-    if (KivFstSupport::WriteFstInfo_(view, n, version, description)) return true;
-    warn(QStringLiteral("Write FST version information FAILED.") + stoppedNote(n));
+    const rt::Outcome written = KivFstSupport::WriteFstInfo_(view, n, version, description);
+    if (written.ok()) return true;
+    warn(FormFuncs::withWriteReason(QStringLiteral("Write FST version information FAILED.") + stoppedNote(n), written));
     return false;
   };
   auto codeWrite = [&] {
-    if (KivFstSupport::WriteFstToKiv_(view, n, code)) return true;
+    const rt::Outcome written = KivFstSupport::WriteFstToKiv_(view, n, code);
+    if (written.ok()) return true;
     // The code goes in several requests and the size and texts may already
     // stand: what the device keeps is no whole FST. (The older controllers'
-    // road says so itself, with the step that failed.)
+    // road names the step that failed itself.)
     const bool older = DownloadOrderOf(view.KivType()) == FstDownloadOrder::Older;
-    warn(QStringLiteral("Write FST code FAILED.") + stoppedNote(n) +
-         (older ? QString()
-                : QStringLiteral("\r\nThe FST code in the device is incomplete: download FST %1 again before you start it.")
-                      .arg(n)));
+    const QString own = FormFuncs::failureSentence(written);
+    if (older && !own.isEmpty()) {
+      warn(own + stoppedNote(n));
+      return false;
+    }
+    warn(FormFuncs::withWriteReason(
+        QStringLiteral("Write FST code FAILED.") + stoppedNote(n) +
+            (older ? QString()
+                   : QStringLiteral("\r\nThe FST code in the device is incomplete: download FST %1 again before you start it.")
+                         .arg(n)),
+        written));
     return false;
   };
   switch (DownloadOrderOf(view.KivType())) {
@@ -146,15 +158,17 @@ bool ClearFst(ViewAccess& view, FstEditorModel& model, int page, qint16 n) {
   }
   // A failed stop is shown; the clear goes on.
   if (!older) SetFstRunStatus(view, n, 0);
-  if (!KivFstSupport::ClearFstCode_(view, n)) {
-    warn(QStringLiteral("Clear FST ") + QString::number(n) + QStringLiteral(" FAILED."));
+  if (const rt::Outcome cleared = KivFstSupport::ClearFstCode_(view, n); !cleared.ok()) {
+    warn(FormFuncs::withWriteReason(QStringLiteral("Clear FST ") + QString::number(n) + QStringLiteral(" FAILED."),
+                                    cleared));
     return false;
   }
   model.page(page).version.clear();
   model.page(page).description.clear();
   // The empty texts: a failure says so and the clear stands.
-  if (!older && !KivFstSupport::WriteFstInfo_(view, n, QString(), QString()))
-    warn(QStringLiteral("Write FST version information FAILED."));
+  if (!older)
+    if (const rt::Outcome written = KivFstSupport::WriteFstInfo_(view, n, QString(), QString()); !written.ok())
+      warn(FormFuncs::withWriteReason(QStringLiteral("Write FST version information FAILED."), written));
   ui::msgBox(QStringLiteral("Clear FST ") + QString::number(n) + QStringLiteral(" completed."), ui::Buttons::OK,
              ui::Icon::Information);
   return true;

@@ -1,6 +1,7 @@
 // The transaction history viewer: the point list and the item stream read
 // from the device, a ".tdb" file read back, the buttons, the save into a new
 // ".tdb" and the print preview.
+#include "formkit/failure_sentence.h"
 #include "logview/frm_transaction_history.h"
 #include "formkit/write_failure.h"
 
@@ -261,9 +262,12 @@ bool frmTransactionHistory::GetTransactionFromDevice() {
   // The caption names the transaction read even when its header cannot be read.
   showCaption();
   try {
-    if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
+    const rt::Outcome read = mParentView ? GetKivHeader(*mParentView, mKivHeader) : rt::Outcome(-1);
+    if (!read.ok()) {
       mKivHeader = KivHeaderRecord{};
-      if (self) ui::msgBox(QStringLiteral("Read Device Information FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      if (self)
+        ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read Device Information FAILED."), read.failure()),
+                   ui::Buttons::OK, ui::Icon::Warning);
     } else if (descriptionKnown_) {
       // The set's description came with its point list.
       label(1).setCaption(setDescriptionRead_);

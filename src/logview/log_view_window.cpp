@@ -1,5 +1,6 @@
 // The log windows' shared skeleton: controls, grid set-up, sorting, copying,
 // the busy and close protocol and the save into a new data file.
+#include "formkit/failure_sentence.h"
 #include "logview/log_view_window.h"
 #include "logview/window_ids.h"
 #include "formkit/control_arrays.h"
@@ -235,7 +236,8 @@ bool LogViewWindow::saveLogFile(const QString& path,
     work.copyDatabase(gTemplateDbFile());
     qint32 headerId = 0;
     // The header records the target's kind, not the temporary name's.
-    if (!SaveKivHeader(*mParentView, work.path(), mKivHeader, headerId, path)) return false;
+    if (!FormFuncs::tellWriteFailure(SaveKivHeader(*mParentView, work.path(), mKivHeader, headerId, path)).ok())
+      return false;
     if (!DbSupport::CopyUserDataInfo(*mParentView, work.path())) return false;
     if (!writeLog(work.path(), headerId)) return false;
     work.commit();
@@ -280,9 +282,11 @@ bool LogViewWindow::showDeviceHeader(const QString& captionStart, const QString&
   QPointer<LogViewWindow> self(this);
   label(0).setCaption(QString());
   label(1).setCaption(QString());
-  if (!mParentView || !GetKivHeader(*mParentView, mKivHeader)) {
+  const rt::Outcome read = mParentView ? GetKivHeader(*mParentView, mKivHeader) : rt::Outcome(-1);
+  if (!read.ok()) {
     if (self && !(quietOnClose && askedToClose_))
-      ui::msgBox(QStringLiteral("Read date/time from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read date/time from device FAILED."), read.failure()),
+                 ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
   if (!self) return false;

@@ -1,5 +1,6 @@
 // clsEfmReport: the meter's kind from the EFM file, parameter rows and values.
 #include "reports/cls_efm_report.h"
+#include "dictionary/shown_value.h"
 #include "formkit/write_failure.h"
 #include "dictionary/read_failed_mark.h"
 
@@ -342,10 +343,12 @@ QString clsEfmReport::ParameterValue(qint16 iPointType, qint16 iPointNumber, qin
     std::array<QVariant, 3> conversion;
     if (DbSupport::GetParameterDataDef(mParentView->ConfigData(), iPointType, iParameter, dataType, length, nullptr,
                                        nullptr, &conversion)) {
-      s = FormFuncs::ConvertKivData(s, static_cast<qint16>(conversion[0].toInt()), conversion[1].toFloat(),
-                                    conversion[2]);
-      if (dataType == QLatin1String("FL")) s = FormFuncs::FormatSingle(s);
-      if (dataType == QLatin1String("DOUBLE")) s = FormFuncs::FormatDouble(s);
+      const qint16 typeCode = dataType == QLatin1String("FL")       ? qint16(kDataTypeFL)
+                              : dataType == QLatin1String("DOUBLE") ? qint16(kDataTypeDOUBLE)
+                                                                    : qint16(0);
+      s = shownNumberText(s, FieldScaling{static_cast<qint16>(conversion[0].toInt()), conversion[1].toFloat(),
+                                          conversion[2].toFloat()},
+                          typeCode);
     }
     return s;
   } catch (const rt::Error& e) {

@@ -3,6 +3,7 @@
 // the stored code after a question), written with its size, version and
 // description in the order the device type needs.
 #include "db/connection.h"
+#include "formkit/failure_sentence.h"
 #include "db/statement.h"
 #include "device/kiv_fst_support.h"
 #include "dictionary/config_source.h"
@@ -107,24 +108,31 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, FstSkip
     const qint16 codeLength = static_cast<qint16>(code.size());
 
     clsView& view = *s.view;
+    // Each write's failure is told in the words it gives (the older road's
+    // step that failed, a run-time error); a refusal is the status line's.
+    const auto told = [](const rt::Outcome& written) {
+      const QString sentence = FormFuncs::failureSentence(written);
+      if (!sentence.isEmpty())
+        ui::msgBox(sentence, ui::Buttons::OK,
+                   written.failure()->kind == rt::FailureKind::Program ? ui::Icon::None : ui::Icon::Warning);
+      return written.ok();
+    };
+    const auto code_ = [&] { return told(KivFstSupport::WriteFstToKiv_(view, n, code)); };
+    const auto texts = [&] { return told(KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description)); };
+    const auto size = [&] { return told(KivFstSupport::WriteFstSize_(view, n, codeLength)); };
     bool written = false;
     switch (writeOrderOf(s.kivType)) {
       case WriteOrder::Older:
-        written = KivFstSupport::WriteFstToKiv_(view, n, code) &&
-                  KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description);
+        written = code_() && texts();
         break;
       case WriteOrder::Flagship:
-        written = KivFstSupport::WriteFstSize_(view, n, codeLength) &&
-                  KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description) &&
-                  KivFstSupport::WriteFstToKiv_(view, n, code);
+        written = size() && texts() && code_();
         break;
       case WriteOrder::General: {
         // The FST stops before its code changes.
         TLP_List stop{TLP_Row{16, n, 24, QStringLiteral("0")}};
         written = view.Config() && FormFuncs::tellWriteFailure(view.Config()->SetParameterValues(stop)) == 0 &&
-                  KivFstSupport::WriteFstToKiv_(view, n, code) &&
-                  KivFstSupport::WriteFstInfo_(view, n, stored->version, stored->description) &&
-                  KivFstSupport::WriteFstSize_(view, n, codeLength);
+                  code_() && texts() && size();
         break;
       }
       case WriteOrder::None: break;

@@ -1,3 +1,4 @@
+#include "formkit/failure_sentence.h"
 #include "transfer/frm_print_configuration.h"
 #include "formkit/control_arrays.h"
 
@@ -314,8 +315,9 @@ bool frmPrintConfiguration::readFromDevice(const std::vector<qint16>& pointTypes
   // A private file of this instance, made exclusively from the template.
   file = db::createScratchDatabase(gTemplateDbFile());
   qint32 headerId = 0;
-  if (!KivReadWriteSupport::GetKivHeader(*mParentView, header_)) return false;
-  if (!KivReadWriteSupport::SaveKivHeader(*mParentView, file, header_, headerId)) return false;
+  if (!FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(*mParentView, header_)).ok()) return false;
+  if (!FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(*mParentView, file, header_, headerId)).ok())
+    return false;
   if (!DbSupport::CopyUserDataInfo(*mParentView, file)) return false;
   auto* reader = new frmSaveConfig();
   QPointer<frmSaveConfig> guard(reader);
@@ -373,7 +375,7 @@ void frmPrintConfiguration::PrintConfiguration() {
     ui::msgBox(QStringLiteral("This configuration file cannot be printed."), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }
-  KivReadWriteSupport::GetKivHeaderFromFile(data->FileName, header_);
+  FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeaderFromFile(data->FileName, header_));
   try {
     showTheReport(*data->cnConfigDB);
   } catch (const rt::Error& e) {

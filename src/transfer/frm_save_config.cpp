@@ -3,6 +3,7 @@
 // the run itself (SaveConfig) and the device event-log entries after it.
 #include "transfer/frm_save_config.h"
 #include "formkit/write_failure.h"
+#include "formkit/failure_sentence.h"
 #include "dictionary/device_families.h"
 #include "runtime/line_break.h"
 #include "formkit/control_arrays.h"
@@ -483,9 +484,10 @@ class frmSaveConfig::Run {
     const qint16 n = config.NumPoints(pointType, false);
     if (n <= 0) return;
     label(4, QStringLiteral("FST Version Info and Code."));
-    const auto fail = [&](qint16 fst, const char* what) {
-      ui::msgBox(QStringLiteral("Read FST ") + QString::number(fst) + QLatin1String(what), ui::Buttons::OK,
-                 ui::Icon::None);
+    const auto fail = [&](qint16 fst, const char* what, const rt::Outcome& read) {
+      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read FST ") + QString::number(fst) + QLatin1String(what),
+                                           read.failure()),
+                 ui::Buttons::OK, ui::Icon::None);
       s.failed = true;
     };
     // A configuration file's view keeps its FSTs in the file itself. A
@@ -503,8 +505,8 @@ class frmSaveConfig::Run {
         size = stored ? static_cast<qint32>(stored->code.size()) : 0;
       } else if (static_cast<std::size_t>(fst) <= sizes.size()) {
         size = sizes[static_cast<std::size_t>(fst - 1)];
-      } else if (KivFstSupport::ReadFstCodeSize(view, fst, size) != 0) {
-        return fail(fst, " code size - FAILED");
+      } else if (const rt::Outcome read = KivFstSupport::ReadFstCodeSize(view, fst, size); !read.ok()) {
+        return fail(fst, " code size - FAILED", read);
       }
       if (size < 1) {
         s.op.step();
@@ -517,9 +519,10 @@ class frmSaveConfig::Run {
         description = stored->description;
         code = stored->code;
       } else {
-        if (KivFstSupport::ReadFstVersionInfo(view, fst, version, description) != 0)
-          return fail(fst, " version info - FAILED");
-        if (KivFstSupport::ReadFstCode(view, fst, size, code) != 0) return fail(fst, " code - FAILED");
+        if (const rt::Outcome read = KivFstSupport::ReadFstVersionInfo(view, fst, version, description); !read.ok())
+          return fail(fst, " version info - FAILED", read);
+        if (const rt::Outcome read = KivFstSupport::ReadFstCode(view, fst, size, code); !read.ok())
+          return fail(fst, " code - FAILED", read);
       }
       s.op.step();
       const qint64 row = writer.addFst(fst, version, description, code);
@@ -660,9 +663,12 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (const QString notice = work->takenOver(); !notice.isEmpty())
       ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information);
     work->copyDatabase(gTemplateDbFile());
-    if (readHeader && !KivReadWriteSupport::GetKivHeader(*s.view, s.header)) return false;
+    if (readHeader && !FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(*s.view, s.header)).ok())
+      return false;
     // The header names the target's kind, not the temporary name's.
-    if (!KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId, path)) return false;
+    if (!FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId, path))
+             .ok())
+      return false;
     if (!DbSupport::CopyUserDataInfo(*s.view, work->path())) return false;
     s.workFile = std::move(work);
     return true;

@@ -504,7 +504,7 @@ void clsConfigFile_960::UpdateSegmentNumPoints(const std::vector<qint16>& iNumPo
 
 // ---- FST versions -------------------------------------------------------------------
 
-qint16 clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QString& sVersion,
+rt::Outcome clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QString& sVersion,
                                             QString& sDescription) {
   sVersion.clear();
   sDescription.clear();
@@ -520,7 +520,9 @@ qint16 clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QStr
   } catch (const rt::Error& e) {
     sVersion.clear();
     sDescription.clear();
-    ui::reportError(QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error "), e, ui::Icon::Warning);
+    return {static_cast<qint16>(e.number()),
+            rt::failureOfReadError(e, QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error "),
+                                   QStringLiteral("The configuration file \"%1\"").arg(data_ ? data_->FileName : QString()))};
   }
   return 0;
 }
@@ -638,9 +640,9 @@ void clsConfigFile_960::LoadSmartModuleTypes() {
   }
 }
 
-void clsConfigFile_960::loadHartModuleInfo() {
+rt::Outcome clsConfigFile_960::loadHartModuleInfo() {
   // The survey the device object makes of a connected device, on the file's
   // own rows: a HART module's kind is the module code of its slot, the slot
   // its channels' I/O places name.
-  KivSupport_960::GetHartModuleInfo_960(*this, mSmartHartModule, mPT84LogicalXref);
+  return KivSupport_960::GetHartModuleInfo_960(*this, mSmartHartModule, mPT84LogicalXref);
 }

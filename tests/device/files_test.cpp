@@ -41,7 +41,7 @@ class DataFiles : public DictionaryTest {
   qint32 newFile(const QString& file) {
     CreateDataFile(file);
     qint32 id = 0;
-    EXPECT_TRUE(SaveKivHeader(*view, file, header(QStringLiteral("LOI"), 0), id));
+    EXPECT_TRUE(SaveKivHeader(*view, file, header(QStringLiteral("LOI"), 0), id).ok());
     return id;
   }
 
@@ -86,7 +86,7 @@ TEST_F(DataFiles, HeaderWrittenTwiceKeepsOneRowOfEach) {
   qint32 second = -1;
   KivHeaderRecord other = header(QStringLiteral("ABC"), 5);
   other.StationName = QStringLiteral("Other");
-  EXPECT_TRUE(SaveKivHeader(*view, file, other, second));
+  EXPECT_TRUE(SaveKivHeader(*view, file, other, second).ok());
   EXPECT_EQ(first, second);
   for (const char* table : {"tKivHeader", "tFileInformation", "TFileInfoToKIVInfo"}) {
     EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 1) << table;
@@ -101,9 +101,11 @@ TEST_F(DataFiles, HeaderWrittenTwiceKeepsOneRowOfEach) {
 
 TEST_F(DataFiles, HeaderOfAMissingFileFails) {
   qint32 id = 0;
-  EXPECT_FALSE(SaveKivHeader(*view, path(QStringLiteral("missing.evt")), header(QStringLiteral("LOI"), 0), id));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("SaveKivHeader Error 53")));
+  const rt::Outcome saved = SaveKivHeader(*view, path(QStringLiteral("missing.evt")), header(QStringLiteral("LOI"), 0), id);
+  EXPECT_FALSE(saved.ok());
+  ASSERT_TRUE(saved.failure());
+  EXPECT_TRUE(saved.failure()->sentence.startsWith(QStringLiteral("SaveKivHeader Error 53")));
+  EXPECT_TRUE(messages->messages.empty()) << "the caller tells it";
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.evt"))));
 }
 
@@ -225,8 +227,11 @@ TEST_F(DataFiles, ConfigurationHeaderReadBack) {
   const QString file = path(QStringLiteral("Well.960"));
   const qint32 id = newFile(file);
   KivHeaderRecord loaded;
-  EXPECT_FALSE(GetKivHeaderFromFile(file, loaded));  // no upload row yet
-  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("GetKivHeaderFromFile Error ")));
+  const rt::Outcome noUpload = GetKivHeaderFromFile(file, loaded);
+  EXPECT_FALSE(noUpload.ok());
+  ASSERT_TRUE(noUpload.failure());
+  EXPECT_EQ(noUpload.failure()->sentence,
+            QStringLiteral("The file \"Well.960\" cannot be read: The file has no configuration header."));
   {
     db::Connection cn(file);
     cn.execute(QStringLiteral("INSERT INTO tConfigHeader (KivHeaderID, Operator, TimeUploaded) VALUES (?, 'LOI', "
@@ -234,7 +239,7 @@ TEST_F(DataFiles, ConfigurationHeaderReadBack) {
                {id});
   }
   loaded.FirmwareVersion = QStringLiteral("kept");
-  ASSERT_TRUE(GetKivHeaderFromFile(file, loaded));
+  ASSERT_TRUE(GetKivHeaderFromFile(file, loaded).ok());
   EXPECT_EQ(loaded.KivAddress, 240);
   EXPECT_EQ(loaded.Operator, QStringLiteral("LOI"));
   EXPECT_EQ(loaded.TimeUploaded.time(), QTime(10, 20, 30));

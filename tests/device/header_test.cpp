@@ -57,7 +57,7 @@ TEST_F(DeviceHeader, FlagshipDeviceAsksForPointTypes91And136) {
   setClock(136, {0, 61, 10, 29, 2}, year);
 
   KivHeaderRecord header;
-  ASSERT_TRUE(GetKivHeader(*view, header));
+  ASSERT_TRUE(GetKivHeader(*view, header).ok());
   ASSERT_EQ(requests().size(), 1);
   const QByteArray request = requests().at(0);
   EXPECT_EQ(request.mid(frame::kPosData, 1 + 3 * 9),
@@ -79,7 +79,7 @@ TEST_F(DeviceHeader, OlderDeviceAsksForPointTypes15And12) {
   setByte(15, 1, 2);
   setClock(12, {30, 20, 10, 5, 3}, bytes({24}));
   KivHeaderRecord header;
-  ASSERT_TRUE(GetKivHeader(*view, header));
+  ASSERT_TRUE(GetKivHeader(*view, header).ok());
   const QByteArray request = requests().at(0);
   EXPECT_EQ(static_cast<std::uint8_t>(request[frame::kPosData + 1]), 15);
   EXPECT_EQ(static_cast<std::uint8_t>(request[frame::kPosData + 10]), 12);
@@ -91,6 +91,6 @@ TEST_F(DeviceHeader, UnansweredReadLeavesTheRecord) {
   sim->injectFault({kivsim::FaultKind::ErrorReply, 3}, 10);
   KivHeaderRecord header;
   header.StationName = QStringLiteral("before");
-  EXPECT_FALSE(GetKivHeader(*view, header));
+  EXPECT_FALSE(GetKivHeader(*view, header).ok());
   EXPECT_EQ(header.StationName, QStringLiteral("before"));
 }

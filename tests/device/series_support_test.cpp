@@ -98,7 +98,7 @@ class HartSurvey : public SeriesTest {
 
 TEST_F(HartSurvey, WithoutHartChannelsTheTablesStayAsTheyWere) {
   start(15, QStringLiteral("1.20"), {{84, 4}});
-  EXPECT_TRUE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels));
+  EXPECT_TRUE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels).ok());
   EXPECT_EQ(flags, (std::vector<qint16>{7, 7, 7}));
   EXPECT_EQ(channels, (std::vector<qint16>{7}));
 }
@@ -119,7 +119,7 @@ TEST_F(HartSurvey, CountsAloneDecideWhenNoneOrAllChannelsAreSmart) {
   };
   for (const Case& c : cases) {
     start(c.kivType, QString::fromLatin1(c.version), {{85, 8}, {84, c.smart}}, {{0, 85}, {16, 85}});
-    EXPECT_TRUE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels)) << int(c.kivType) << c.version;
+    EXPECT_TRUE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels).ok()) << int(c.kivType) << c.version;
     EXPECT_EQ(flags, c.flags) << int(c.kivType) << c.version;
     EXPECT_EQ(channels, c.channels) << int(c.kivType) << c.version;
     EXPECT_TRUE(readTlps().isEmpty()) << "no module type is read";
@@ -132,7 +132,7 @@ TEST_F(HartSurvey, ModulesOfTypeHartInterfaceAreSmart) {
   start(15, QStringLiteral("1.20"), {{85, 8}, {84, 4}, {139, 4}}, positions);
   setNumber(139, 0, 0, 29);
   setNumber(139, 1, 0, 33);
-  EXPECT_TRUE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels));
+  EXPECT_TRUE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels).ok());
   EXPECT_EQ(flags, (std::vector<qint16>{0, 1}));
   EXPECT_EQ(channels, (std::vector<qint16>{0, 5, 6, 7, 8, 0, 0, 0, 0}));
   // One read of the module type of each module holding HART channels, in position order.
@@ -144,7 +144,7 @@ TEST_F(HartSurvey, AModuleTypeReadThatFailsIsAFailedSurvey) {
   start(15, QStringLiteral("1.20"), {{85, 8}, {84, 4}, {139, 4}}, {{0, 85}, {16, 85}});
   setNumber(139, 0, 0, 33);
   sim->injectFault(kivsim::Fault{kivsim::FaultKind::ErrorReply, 4});
-  EXPECT_FALSE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels));
+  EXPECT_FALSE(KivSupport_960::GetHartModuleInfo_960(*kiv, flags, channels).ok());
   EXPECT_EQ(flags, (std::vector<qint16>{0, 0}));
   EXPECT_EQ(channels, std::vector<qint16>(9, 0));
 }

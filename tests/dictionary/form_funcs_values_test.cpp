@@ -101,11 +101,11 @@ TEST(FormFuncsValues, ConvertKivDataAppliesTheConversionMethods) {
     EXPECT_EQ(ConvertKivData(QString::fromLatin1(c.text), c.method, c.value1), QString::fromLatin1(c.result))
         << c.text << " " << c.method;
   }
+  // A divisor of 0 converts nothing; a quotient beyond a single shows as
+  // every float that is no number does. Neither shows a message.
+  EXPECT_EQ(ConvertKivData(QStringLiteral("50"), 1, 0), QStringLiteral("50"));
+  EXPECT_EQ(ConvertKivData(QStringLiteral("1e39"), 1, 2), QStringLiteral("NaN"));
   EXPECT_TRUE(messages->messages.empty());
-  EXPECT_EQ(ConvertKivData(QStringLiteral("50"), 1, 0), QString());
-  EXPECT_EQ(ConvertKivData(QStringLiteral("1e39"), 1, 2), QString());  // beyond a single
-  EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("ConvertKivData Error 11\nDivision by zero"),
-                                            QStringLiteral("ConvertKivData Error 6\nOverflow")}));
 }
 
 TEST(FormFuncsValues, ConvertKivDataInACommaLocale) {

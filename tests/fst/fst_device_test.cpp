@@ -79,6 +79,14 @@ TEST_F(FstDevice, ReadBackWithAFailingCodeRead) {
   EXPECT_FALSE(editor->ReadFstFromKiv(1));
   EXPECT_EQ(messages->texts().join(QLatin1Char('|')), QStringLiteral("Read FST from device FAILED."));
   EXPECT_EQ(editor->FstDescription(1), QStringLiteral("Pump control"));
+
+  // A reply that brings no code is said once, with what was wrong with it.
+  fsts.refuseCodeOf(0);
+  fsts.setCodeReplyLimit(0);
+  messages->clear();
+  EXPECT_FALSE(editor->ReadFstFromKiv(1));
+  EXPECT_EQ(messages->texts().join(QLatin1Char('|')),
+            QStringLiteral("Read FST from device FAILED.\r\nThe FST code reply holds no code at offset 0."));
 }
 
 // Download of the running FST 1: stopped after the Yes, written in the

@@ -113,9 +113,9 @@ class LogWindows : public ShellFixture, public testsim::SimSession {
     const QString file = path(name);
     CreateDataFile(file);
     KivHeaderRecord header;
-    EXPECT_TRUE(GetKivHeader(*gViews().ActiveView(), header));
+    EXPECT_TRUE(GetKivHeader(*gViews().ActiveView(), header).ok());
     qint32 id = 0;
-    EXPECT_TRUE(SaveKivHeader(*gViews().ActiveView(), file, header, id));
+    EXPECT_TRUE(SaveKivHeader(*gViews().ActiveView(), file, header, id).ok());
     EXPECT_TRUE(write(file, id, header));
     return file;
   }

@@ -113,10 +113,13 @@ TEST_F(SaveTest, FstTextsOfEachRoadAndReadsThatFail) {
   sim->clearRequests();
   QByteArray longer(20, '\0');
   messages->clear();
-  EXPECT_EQ(KivFstSupport::ReadFstCode(*view, 1, 20, longer), KivFstSupport::kFstRunTimeFailure);
+  const rt::Outcome cut = KivFstSupport::ReadFstCode(*view, 1, 20, longer);
+  EXPECT_EQ(cut, KivFstSupport::kFstRunTimeFailure);
   EXPECT_EQ(fstRequests(*sim).size(), 2) << "the second chunk brought nothing";
-  ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("ReadFstCode Error ")));
+  ASSERT_TRUE(cut.failure());
+  EXPECT_EQ(cut.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_EQ(cut.failure()->sentence, QStringLiteral("The FST code reply holds no code at offset 10."));
+  EXPECT_TRUE(messages->texts().isEmpty()) << "the caller tells it";
   // No answer at all: the texts stay empty.
   sim->injectFault({kivsim::FaultKind::NoReply}, 10);
   version = description = QStringLiteral("old");
@@ -177,9 +180,16 @@ TEST_F(OlderFstRead, TextsAndCodeComeFromTheMemoryArea) {
   // An FST whose pointers lie outside the code area is refused, as is an FST number beyond 4.
   put16(212, 9000);
   messages->clear();
-  EXPECT_EQ(KivFstSupport::ReadFstCode(*view, 1, 10, read), KivFstSupport::kFstRunTimeFailure);
-  EXPECT_EQ(KivFstSupport::ReadFstVersionInfo(*view, 5, version, description), KivFstSupport::kFstRunTimeFailure);
-  EXPECT_EQ(messages->texts().size(), 2);
+  const rt::Outcome outside = KivFstSupport::ReadFstCode(*view, 1, 10, read);
+  EXPECT_EQ(outside, KivFstSupport::kFstRunTimeFailure);
+  ASSERT_TRUE(outside.failure());
+  EXPECT_EQ(outside.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_TRUE(outside.failure()->sentence.contains(QStringLiteral("outside the code area")));
+  const rt::Outcome beyond = KivFstSupport::ReadFstVersionInfo(*view, 5, version, description);
+  EXPECT_EQ(beyond, KivFstSupport::kFstRunTimeFailure);
+  ASSERT_TRUE(beyond.failure());
+  EXPECT_EQ(beyond.failure()->kind, rt::FailureKind::Program);
+  EXPECT_TRUE(messages->texts().isEmpty()) << "the callers tell them";
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST_F(SaveTest, FstCodeAndTextsGoByTheOpcode80Road) {
     startDevice(QString::fromLatin1(c.persona));
     fillAndIdentify();
     const bool flagship = device->isFlagship();
-    ASSERT_TRUE(KivFstSupport::WriteFstToKiv_(*view, 2, code(c.size)));
-    ASSERT_TRUE(KivFstSupport::WriteFstInfo_(*view, 2, QStringLiteral("V1.23456789AB"), QString(50, QLatin1Char('d'))));
+    ASSERT_TRUE(KivFstSupport::WriteFstToKiv_(*view, 2, code(c.size)).ok());
+    ASSERT_TRUE(KivFstSupport::WriteFstInfo_(*view, 2, QStringLiteral("V1.23456789AB"), QString(50, QLatin1Char('d'))).ok());
     const QList<QByteArray> writes = requestData(*sim, 80);
     ASSERT_EQ(writes.size(), c.chunks.size() + 1);
     int offset = 0;
@@ -130,14 +130,16 @@ TEST_F(OlderFstWrite, CodeIsPlacedByItsPointersWithinTheMemory) {
     pointers(4, 8000, 7999);
     sim->clearRequests();
     messages->clear();
-    const bool ok = KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length));
-    EXPECT_EQ(ok, c.start >= 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+    const rt::Outcome written = KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length));
+    EXPECT_EQ(written.ok(), c.start >= 0) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages->texts().isEmpty()) << "the caller tells a failure";
     const QList<QByteArray> writes = requestData(*sim, 164);
     ASSERT_FALSE(writes.isEmpty());
     EXPECT_EQ(le16(writes.first(), 0), 228) << "the move first";
     if (c.start < 0) {
       EXPECT_EQ(writes.size(), 1) << "nothing after the move";
-      EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Not enough FST memory available.")});
+      ASSERT_TRUE(written.failure());
+      EXPECT_EQ(written.failure()->sentence, QStringLiteral("Not enough FST memory available."));
       continue;
     }
     EXPECT_EQ(le16(memory, 212 + 2 * (c.fst - 1)), c.end);
@@ -176,12 +178,15 @@ TEST_F(OlderFstWrite, WritesThatCannotSucceedSendNothingAfterWhatTheyKnow) {
     SCOPED_TRACE(c.what);
     sim->clearRequests();
     messages->clear();
-    EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length)));
+    const rt::Outcome written = KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length));
+    EXPECT_FALSE(written.ok());
     EXPECT_EQ(requestData(*sim, 164).size() + requestData(*sim, 163).size() + requestData(*sim, 162).size(),
               c.requests);
+    ASSERT_TRUE(written.failure());
     if (c.message) {
-      EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.message)});
+      EXPECT_EQ(written.failure()->sentence, QString::fromLatin1(c.message));
     }
+    EXPECT_TRUE(messages->texts().isEmpty()) << "the caller tells it";
   }
 }
 
@@ -195,8 +200,10 @@ TEST_F(OlderFstWrite, AMoveNeverDoneEndsAfterTwentySecondsOfPolls) {
         return QByteArray();
       },
       kivsim::Access::Write);
-  EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(10)));
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Move FST memory FAILED.")});
+  const rt::Outcome written = KivFstSupport::WriteFstToKiv_(*view, 1, code(10));
+  EXPECT_FALSE(written.ok());
+  ASSERT_TRUE(written.failure());
+  EXPECT_EQ(written.failure()->sentence, QStringLiteral("Move FST memory FAILED."));
   const int polls = static_cast<int>(requestData(*sim, 163).size());
   EXPECT_GE(polls, 19);
   EXPECT_LE(polls, 22);
@@ -207,7 +214,7 @@ TEST_F(SaveTest, CodeBeyond32767BytesIsRefusedBeforeAnyRequest) {
   startDevice(QStringLiteral("960"));
   fillAndIdentify();
   sim->clearRequests();
-  EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(32768)));
+  EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(32768)).ok());
   EXPECT_TRUE(requestData(*sim, 80).isEmpty());
 }
 
@@ -222,7 +229,7 @@ QByteArray bytesOf(std::initializer_list<int> values) {
 }  // namespace
 
 // The general group's offsets go high byte first through FST_Put_I2; an
-// index that leaves no room for both bytes is reported and writes nothing.
+// index that leaves no room for both bytes writes nothing and says so.
 TEST_F(SaveTest, FstPutI2StoresHighByteFirst) {
   struct Case {
     qint16 value;
@@ -243,10 +250,7 @@ TEST_F(SaveTest, FstPutI2StoresHighByteFirst) {
     QByteArray buffer(4, '\0');
     EXPECT_EQ(KivFstSupport::FST_Put_I2(buffer, c.index, c.value), c.stored);
     EXPECT_EQ(buffer, c.after);
-    EXPECT_EQ(messages->texts().size(), c.stored ? 0 : 1);
-    if (!c.stored) {
-      EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("FstSupport: FST_Put_I2 Error ")));
-    }
+    EXPECT_TRUE(messages->texts().isEmpty());
   }
 }
 
@@ -275,10 +279,10 @@ TEST_F(SaveTest, OlderControllersTakeAnFstThroughTheirMemoryMove) {
     fsts.setMoveDoneAfter(c.movePolls);
     fsts.clearWriteLog();
     sim->clearRequests();
-    ASSERT_TRUE(KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length)))
+    ASSERT_TRUE(KivFstSupport::WriteFstToKiv_(*view, static_cast<qint16>(c.fst), code(c.length)).ok())
         << messages->texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(KivFstSupport::WriteFstInfo_(*view, static_cast<qint16>(c.fst), QStringLiteral("V2"),
-                                             QString(45, QLatin1Char('x'))));
+                                             QString(45, QLatin1Char('x'))).ok());
     QStringList wanted{QStringLiteral("164 move FST %1").arg(c.fst), QStringLiteral("162 FST %1 size %2").arg(c.fst).arg(c.length)};
     for (int offset = 0; offset < c.length; offset += 200)
       wanted << QStringLiteral("164 at %1 count %2").arg(254 + c.start + offset).arg(std::min(200, c.length - offset));
@@ -347,13 +351,12 @@ TEST_F(SaveTest, AWriteRefusedPartWayStopsThereAndSaysSo) {
     fsts.clearWriteLog();
     fsts.failWriteAfter(c.okWrites);
     messages->clear();
-    EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 2, code(401)));
+    const rt::Outcome written = KivFstSupport::WriteFstToKiv_(*view, 2, code(401));
+    EXPECT_FALSE(written.ok());
     EXPECT_EQ(fsts.writeLog(), c.log);
-    QStringList shown;
-    if (c.message) {
-      shown << QString::fromLatin1(c.message) + (c.okWrites > 0 ? incomplete : QString());
-    }
-    EXPECT_EQ(messages->texts(), shown);
+    const QString said = c.message ? QString::fromLatin1(c.message) + (c.okWrites > 0 ? incomplete : QString()) : QString();
+    EXPECT_EQ(written.failure() ? written.failure()->sentence : QString(), said);
+    EXPECT_TRUE(messages->texts().isEmpty()) << "the caller tells it";
     endSession();
   }
 }
@@ -365,8 +368,10 @@ TEST_F(SaveTest, AMoveTheDeviceNeverFinishesWritesNothingAfterIt) {
   fillAndIdentify();
   fsts.setMoveDoneAfter(kivsim::FstStore::kMoveNeverDone);
   fsts.clearWriteLog();
-  EXPECT_FALSE(KivFstSupport::WriteFstToKiv_(*view, 1, code(10)));
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Move FST memory FAILED.")});
+  const rt::Outcome written = KivFstSupport::WriteFstToKiv_(*view, 1, code(10));
+  EXPECT_FALSE(written.ok());
+  ASSERT_TRUE(written.failure());
+  EXPECT_EQ(written.failure()->sentence, QStringLiteral("Move FST memory FAILED."));
   EXPECT_EQ(fsts.writeLog(), QStringList{QStringLiteral("164 move FST 1")});
 }
 
@@ -394,14 +399,17 @@ TEST_F(SaveTest, SizeAndTextWritesByRoad) {
     startDevice(QString::fromLatin1(c.persona));
     fillAndIdentify();
     fsts.clearWriteLog();
-    EXPECT_EQ(KivFstSupport::WriteFstSize_(*view, static_cast<qint16>(c.fst), c.size), c.written);
+    const rt::Outcome written = KivFstSupport::WriteFstSize_(*view, static_cast<qint16>(c.fst), c.size);
+    EXPECT_EQ(written.ok(), c.written);
     EXPECT_EQ(fsts.writeLog(), c.log);
     if (QByteArray(c.persona) == "452" && c.written && c.size == 556) {
       EXPECT_EQ(requestData(*sim, 162).last(), bytesOf({16, 0, 25, 44, 2}));
     }
     if (!c.written) {
-      EXPECT_EQ(messages->texts().size(), 1) << "reported as a run-time failure";
+      ASSERT_TRUE(written.failure());
+      EXPECT_EQ(written.failure()->kind, rt::FailureKind::Program) << "a run-time failure";
     }
+    EXPECT_TRUE(messages->texts().isEmpty());
     messages->clear();
     endSession();
   }
@@ -409,7 +417,7 @@ TEST_F(SaveTest, SizeAndTextWritesByRoad) {
   startDevice(QStringLiteral("610"));
   fillAndIdentify();
   fsts.clearWriteLog();
-  EXPECT_FALSE(KivFstSupport::WriteFstInfo_(*view, 5, QStringLiteral("V"), QStringLiteral("D")));
+  EXPECT_FALSE(KivFstSupport::WriteFstInfo_(*view, 5, QStringLiteral("V"), QStringLiteral("D")).ok());
   EXPECT_TRUE(fsts.writeLog().isEmpty());
 }
 
@@ -437,7 +445,8 @@ TEST_F(SaveTest, OlderCodeReadsAdvanceByWhatCame) {
     QByteArray read(400, '\0');
     sim->clearRequests();
     messages->clear();
-    EXPECT_EQ(KivFstSupport::ReadFstCode(*view, 3, 400, read), c.result);
+    const rt::Outcome outcome = KivFstSupport::ReadFstCode(*view, 3, 400, read);
+    EXPECT_EQ(outcome, c.result);
     QList<int> counts;
     for (const QByteArray& d : requestData(*sim, 163))
       if (le16(d, 0) >= 254) counts << static_cast<std::uint8_t>(d[2]);
@@ -445,8 +454,9 @@ TEST_F(SaveTest, OlderCodeReadsAdvanceByWhatCame) {
     if (c.result == 0) {
       EXPECT_EQ(read, code(400));
     } else {
-      ASSERT_EQ(messages->texts().size(), 1);
-      EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("ReadFstCode Error ")));
+      ASSERT_TRUE(outcome.failure());
+      EXPECT_EQ(outcome.failure()->kind, rt::FailureKind::BadReply);
+      EXPECT_TRUE(messages->texts().isEmpty()) << "the caller tells it";
     }
     endSession();
   }

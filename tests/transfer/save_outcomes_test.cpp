@@ -391,10 +391,10 @@ TEST_F(WeightsAndMeasures, TheSwitchOnAsksAndNoSavesNothing) {
 TEST_F(SaveOutcomes, TheHiddenSaveFillsTheFileItsCallerPrepared) {
   // The configuration print's way: a template copy with header rows, the header given to the form.
   KivReadWriteSupport::KivHeaderRecord header;
-  ASSERT_TRUE(KivReadWriteSupport::GetKivHeader(*view, header));
+  ASSERT_TRUE(KivReadWriteSupport::GetKivHeader(*view, header).ok());
   KivReadWriteSupport::CreateDataFile(file);
   qint32 id = 0;
-  ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id));
+  ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id).ok());
   KivReadWriteSupport::KivHeaderRecord printed = header;
   printed.Operator = QStringLiteral("PRN");
 
@@ -411,7 +411,7 @@ TEST_F(SaveOutcomes, TheHiddenSaveFillsTheFileItsCallerPrepared) {
   // The print's Cancel: the point types stop, the rest is still saved.
   QFile::remove(file);
   KivReadWriteSupport::CreateDataFile(file);
-  ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id));
+  ASSERT_TRUE(KivReadWriteSupport::SaveKivHeader(*view, file, header, id).ok());
   hidden = new frmSaveConfig();
   hidden->ReportHeader(printed);
   ui::FormRef<frmSaveConfig> ref(hidden);

@@ -1,5 +1,6 @@
 // Making a calibration report file: template copy under a temporary name,
 // device header, calibration header row, then the chosen name.
+#include "formkit/failure_sentence.h"
 #include "forms/calibration/calibration_report.h"
 #include "formkit/write_failure.h"
 
@@ -99,8 +100,10 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
   // The device read yields: the form that asked may close meanwhile.
   KivReadWriteSupport::KivHeaderRecord header;
   qint32 kivHeaderId = 0;
-  const bool headerOk = KivReadWriteSupport::GetKivHeader(view, header) && stillOpen() &&
-                        KivReadWriteSupport::SaveKivHeader(view, temporary, header, kivHeaderId, target);
+  const bool headerOk =
+      FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(view, header)).ok() && stillOpen() &&
+      FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(view, temporary, header, kivHeaderId, target))
+          .ok();
   if (!stillOpen()) return std::nullopt;
   if (!headerOk) {
     reportFailed(kStepHeader, target, QString());

@@ -1,6 +1,7 @@
 // The FST register forms: binding tables, the older form's version and
 // description, the 960 form's layout and run state.
 #include "forms/points/frm_fst_parameter.h"
+#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
@@ -104,7 +105,8 @@ void frmFSTParameter::GetVersionAndDescription(int n) {
     ViewAccess* view = parentView();
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) throw rt::Error(rt::kObjectNotSet);
-    supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description);
+    FormFuncs::tellReadFailure(
+        supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description));
     TextBox(kVersionBox).setText(version.left(kVersionShown));
     TextBox(kDescriptionBox).setText(description);
   } catch (const rt::Error& e) {
