@@ -1,7 +1,7 @@
 // The collection of one device into an EFM file: meter data, the tree, and
 // the sequence with its configuration passes and history.
-#include "formkit/failure_sentence.h"
 #include "collect/collect_run.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 // The Lattor data collection's steps.
-#include "formkit/failure_sentence.h"
 #include "devfiles/lattor_collection.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include <QDir>

@@ -75,11 +75,7 @@ std::vector<qint16>& clsKiv::hartChannelMap() { return hartMap().hartChannelMap(
 std::vector<qint16>& clsKiv::hartModuleFlags() { return hartMap().hartModuleFlags(); }
 std::vector<qint16>& clsKiv::smartModuleTypes() { return hartMap().smartModuleTypes(); }
 
-rt::Result<QStringList> clsKiv::ReadUserDisplayInfo(qint16 iKivType) {
-  KivUserDataRequests requests(*this);
-  if (requests.ReadUserDisplayInfo(iKivType)) return requests.notes();
-  return rt::Failure{rt::FailureKind::Program, 0, requests.notes().join(QStringLiteral("\r\n"))};
-}
+bool clsKiv::ReadUserDisplayInfo(qint16 iKivType) { return KivUserDataRequests(*this).ReadUserDisplayInfo(iKivType); }
 
 rt::Outcome clsKiv::ReadValues(ParameterList& list) { return KivParameterListRequests(*this).ReadValues(list); }
 

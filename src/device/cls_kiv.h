@@ -115,11 +115,9 @@ class clsKiv : public ConfigSource,
   // Identifies the device of an online view again (after a restart or a dropped link).
   bool Reconnect(ViewAccess& TheView);
   // Reads the user display slots, names, menu and tree definitions and the
-  // point-type kinds into ConfigData (KivUserDataRequests). It shows
-  // nothing: the value is the sentences of the reads that failed on the way
-  // (the tables stored all the same); none, with the failure, after a
-  // run-time error.
-  rt::Result<QStringList> ReadUserDisplayInfo(qint16 iKivType);
+  // point-type kinds into ConfigData; false only after a run-time error
+  // (KivUserDataRequests).
+  bool ReadUserDisplayInfo(qint16 iKivType);
 
   // The most bytes a device file may report: a larger size is refused.
   static constexpr qint64 kMaxDeviceFileSize = 64ll * 1024 * 1024;

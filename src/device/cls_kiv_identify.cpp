@@ -55,6 +55,11 @@ std::shared_ptr<ReconnectServices>& services() {
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
+// What identification tells a person, in one place.
+void tell(const QString& text, const QString& title = QString()) {
+  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
+}
+
 }  // namespace
 
 ReconnectServices& reconnectServices() { return *services(); }
@@ -93,7 +98,7 @@ bool clsKiv::ReadInitialKivInfo(bool bReconnect) {
   } catch (const rt::Error& e) {
     // A failure outside the steps that go on after one (no metadata, the
     // configuration or login stage): the identification has not finished.
-    ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
+    tell(rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
     return false;
   }
 }
@@ -128,8 +133,10 @@ bool clsKiv::identify(bool bReconnect) {
     loadDictionaryRecordsets(false);
   });
 
-  KivDeviceInformation(*this).read();
+  const QStringList notes = KivDeviceInformation(*this).read();
   if (lost()) return false;
+  // The user data reads that failed on the way, said together.
+  if (!notes.isEmpty()) tell(notes.join(QStringLiteral("\r\n")));
   finishIdentification(bReconnect);
   return !lost();
 }
@@ -155,7 +162,7 @@ bool clsKiv::readAcceptedConfiguration(frame::Buffer& rx) {
   const bool accepted = gAppTypeId() == 1 ? reported == 9 : reported != 9;
   if (!accepted) {
     status(QStringLiteral("Unable to connect."));
-    ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning);
+    tell(kNotSupported);
     return false;
   }
   if (reported == 9) d.KivType = 8;
@@ -247,7 +254,7 @@ void clsKiv::finishIdentification(bool bReconnect) {
   });
   step([&] {
     if (!kividentify::supportedType(data().KivType))
-      ui::msgBox(kNotSupported, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("Warning"));
+      tell(kNotSupported, QStringLiteral("Warning"));
   });
   status(QString());
 }

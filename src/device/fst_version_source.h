@@ -2,8 +2,6 @@
 // of a configuration file.
 #pragma once
 
-#include "runtime/failure.h"
-
 #include <QString>
 
 class ViewAccess;
@@ -11,7 +9,6 @@ class ViewAccess;
 class FstVersionSource {
  public:
   virtual ~FstVersionSource() = default;
-  // 0 with both texts, or the read's result and its failure (nothing shown).
-  virtual rt::Outcome GetFstVersionInfo(ViewAccess* view, qint16 iFstNumber, QString& sVersion,
+  virtual qint16 GetFstVersionInfo(ViewAccess* view, qint16 iFstNumber, QString& sVersion,
                                    QString& sDescription) = 0;
 };

@@ -41,12 +41,19 @@ void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
 KivDeviceInformation::KivDeviceInformation(clsKiv& kiv) : DeviceRequestModule(kiv), kiv_(kiv) {}
 
-void KivDeviceInformation::read() {
+QStringList KivDeviceInformation::read() {
   using kividentify::step;
   ConfigDataStore& d = data();
   step([&] { readUserProgramConfiguration(); });
-  step([&]() -> QStringList {
+  QStringList notes;
+  step([&] {
     KivUserDataRequests userData(kiv_);
+    // What the reads below note stays noted when one of them throws.
+    struct Keep {
+      QStringList& to;
+      const KivUserDataRequests& from;
+      ~Keep() { to = from.notes(); }
+    } keep{notes, userData};
     // The user point definitions are read after a failed display read too.
     userData.ReadUserDisplayInfo(d.KivType);
     // Definitions cached from an earlier connect to the same programs are
@@ -61,13 +68,13 @@ void KivDeviceInformation::read() {
     } else if (devfamily::isFlagship(t)) {
       userData.ReadUserPointDef_960(d);
     }
-    return userData.notes();
   });
   if (devfamily::isFlagship(d.KivType)) {
     readDeviceInformation960();
   } else {
     readDeviceInformationOther();
   }
+  return notes;
 }
 
 void KivDeviceInformation::readUserProgramConfiguration() {

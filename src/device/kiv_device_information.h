@@ -8,14 +8,18 @@
 
 #include "device/device_request_module.h"
 
+#include <QStringList>
+
 class clsKiv;
 
 class KivDeviceInformation : private DeviceRequestModule {
  public:
   explicit KivDeviceInformation(clsKiv& kiv);
 
-  // Every read in order; each failure is reported and the next read runs.
-  void read();
+  // Every read in order; a run-time failure of one is reported and the next
+  // read runs. The sentences of the user data reads that failed on the way
+  // are given back, for identification to say once.
+  QStringList read();
 
  private:
   void readUserProgramConfiguration();

@@ -42,5 +42,5 @@ class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule
 class KivFstVersions : public FstVersionSource {
  public:
   // 0 on success.
-  rt::Outcome GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
 };

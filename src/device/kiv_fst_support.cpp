@@ -494,7 +494,7 @@ rt::Outcome WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray&
   }
 }
 
-rt::Outcome FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
+qint16 FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
                                             QString& description) {
   if (!view) {
     version.clear();

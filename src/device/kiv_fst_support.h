@@ -97,10 +97,11 @@ rt::Outcome WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray&
 rt::Outcome ClearFstCode_(ViewAccess& view, qint16 fstNumber);
 
 // The device object's GetFstVersionInfo answered with ReadFstVersionInfo
-// (the program's composition installs it).
+// (the program's composition installs it); it gives the result code only,
+// so a window that tells the failure reads with ReadFstVersionInfo itself.
 class FstVersionInfoReader : public FstVersionReader {
  public:
-  rt::Outcome readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) override;
+  qint16 readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) override;
 };
 
 }  // namespace KivFstSupport

@@ -11,10 +11,8 @@
 #include "device/connect_services.h"
 #include "ui/interaction.h"
 
-#include <QStringList>
 #include <QtGlobal>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 class clsKiv;
@@ -48,22 +46,14 @@ void setReconnectServices(std::shared_ptr<ReconnectServices> services);
 namespace kividentify {
 
 // Runs one step of the identification sequence: a run-time failure inside it
-// is reported and the sequence goes on with its next step. A step may give
-// back the sentences of the reads of its that failed on the way: they are
-// told together, in one box, as the step ends.
+// is reported and the sequence goes on with its next step.
 template <class Step>
 void step(Step&& run) {
-  QStringList told;
   try {
-    if constexpr (std::is_same_v<std::invoke_result_t<Step&>, QStringList>) {
-      told = run();
-    } else {
-      run();
-    }
+    run();
   } catch (const rt::Error& e) {
-    told << rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e);
+    ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
   }
-  if (!told.isEmpty()) ui::msgBox(told.join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
 }
 
 // Warns where the device's firmware is older than the program fully supports

@@ -29,10 +29,9 @@ qint16 NumberOfDecimalPlaces(float value);
 
 // Applies a dictionary value conversion to a value text: method 1 divides by
 // value1 and gives the single's shortest text, method 2 divides and lays the
-// quotient out as "0.000"; other methods, a value1 of 0 and texts that are
-// not numeric come back unchanged, a quotient beyond a single is "NaN"
-// (scaledNumberText, dictionary/shown_value.h). value2 is part of the
-// dictionary's conversion and used by no method here.
+// quotient out as "0.000"; other methods and texts that are not numeric come
+// back unchanged. A failure (value1 of 0) is reported and gives "".
+// value2 is part of the dictionary's conversion and used by no method here.
 QString ConvertKivData(const QString& text, qint16 method, float value1, const QVariant& value2 = {});
 
 // Whether bit n (0 = least significant, 31 = sign bit) of a 32-bit pattern

@@ -478,13 +478,13 @@ bool frmDisplayAdministrator::RefreshDisplayInfo() {
     ReadFlashSpace();
     return false;
   }
-  const rt::Result<QStringList> read = kiv->ReadUserDisplayInfo(kivType());
-  if (read && !read->isEmpty())
-    ui::msgBox(read->join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
-  else if (const rt::Failure* failure = read.failure())
-    ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
+  // The reads show nothing: what failed on the way is said here, once.
+  KivUserDataRequests requests(*kiv);
+  const bool read = requests.ReadUserDisplayInfo(kivType());
+  if (!requests.notes().isEmpty())
+    ui::msgBox(requests.notes().join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
   ReadFlashSpace();
-  return read.has_value();
+  return read;
 }
 
 namespace {

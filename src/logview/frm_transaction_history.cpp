@@ -1,8 +1,8 @@
 // The transaction history viewer: the point list and the item stream read
 // from the device, a ".tdb" file read back, the buttons, the save into a new
 // ".tdb" and the print preview.
-#include "formkit/failure_sentence.h"
 #include "logview/frm_transaction_history.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include "app/clock.h"

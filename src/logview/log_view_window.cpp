@@ -1,7 +1,7 @@
 // The log windows' shared skeleton: controls, grid set-up, sorting, copying,
 // the busy and close protocol and the save into a new data file.
-#include "formkit/failure_sentence.h"
 #include "logview/log_view_window.h"
+#include "formkit/failure_sentence.h"
 #include "logview/window_ids.h"
 #include "formkit/control_arrays.h"
 

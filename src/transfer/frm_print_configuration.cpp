@@ -1,5 +1,5 @@
-#include "formkit/failure_sentence.h"
 #include "transfer/frm_print_configuration.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"

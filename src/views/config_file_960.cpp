@@ -504,7 +504,7 @@ void clsConfigFile_960::UpdateSegmentNumPoints(const std::vector<qint16>& iNumPo
 
 // ---- FST versions -------------------------------------------------------------------
 
-rt::Outcome clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QString& sVersion,
+qint16 clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QString& sVersion,
                                             QString& sDescription) {
   sVersion.clear();
   sDescription.clear();
@@ -520,9 +520,7 @@ rt::Outcome clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber,
   } catch (const rt::Error& e) {
     sVersion.clear();
     sDescription.clear();
-    return {static_cast<qint16>(e.number()),
-            rt::failureOfReadError(e, QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error "),
-                                   QStringLiteral("The configuration file \"%1\"").arg(data_ ? data_->FileName : QString()))};
+    ui::reportError(QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error "), e, ui::Icon::Warning);
   }
   return 0;
 }
@@ -640,9 +638,13 @@ void clsConfigFile_960::LoadSmartModuleTypes() {
   }
 }
 
-rt::Outcome clsConfigFile_960::loadHartModuleInfo() {
+void clsConfigFile_960::loadHartModuleInfo() {
   // The survey the device object makes of a connected device, on the file's
   // own rows: a HART module's kind is the module code of its slot, the slot
-  // its channels' I/O places name.
-  return KivSupport_960::GetHartModuleInfo_960(*this, mSmartHartModule, mPT84LogicalXref);
+  // its channels' I/O places name. Module types the file does not hold leave
+  // the tables as they were; a run-time error is the open's step's, which
+  // names it.
+  const rt::Outcome survey = KivSupport_960::GetHartModuleInfo_960(*this, mSmartHartModule, mPT84LogicalXref);
+  if (const rt::Failure* failure = survey.failure(); failure && failure->kind == rt::FailureKind::Program)
+    throw rt::Error(failure->code, failure->sentence);
 }

@@ -83,7 +83,7 @@ class clsConfigFile_960 : public ConfigSource,
   // A file whose view closes while this yields is left unchanged (rt::Error 91).
   void UpdateSegmentNumPoints(const std::vector<qint16>& iNumPoints) override;
   // Always 0; the texts stay empty when the file has no such FST.
-  rt::Outcome GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
 
   // --- data object -----------------------------------------------------------------
   std::shared_ptr<ConfigDataStore> ConfigData() const override;
@@ -141,7 +141,7 @@ class clsConfigFile_960 : public ConfigSource,
   // dictionary lacks it), with its dictionary type name.
   ValueType parameterType(qint16 pointType, qint16 parameter, QString& dataType) const;
   void LoadSmartModuleTypes();
-  rt::Outcome loadHartModuleInfo();
+  void loadHartModuleInfo();
 
   std::shared_ptr<clsFileData_960> data_;
   std::vector<qint16> mSmartHartModule;

@@ -609,15 +609,7 @@ void clsConfigFile_960::Opening::flagshipInformation() {
     if (o >= 1) file_.OrificeMeterStation = orifice;
     if (t >= 1) file_.TurbineMeterStation = turbine;
   });
-  step(QStringLiteral("The HART module information"), [this] {
-    // Module types the file does not hold leave the tables as they were; a
-    // run-time error fails the open as any step's does.
-    const rt::Outcome survey = reader_.loadHartModuleInfo();
-    if (const rt::Failure* failure = survey.failure(); failure && failure->kind == rt::FailureKind::Program) {
-      failed_ = true;
-      unread_ << QStringLiteral("The HART module information: ") + failure->sentence;
-    }
-  });
+  step(QStringLiteral("The HART module information"), [this] { reader_.loadHartModuleInfo(); });
   step(QStringLiteral("The smart module types"), [this] { reader_.LoadSmartModuleTypes(); });
 }
 

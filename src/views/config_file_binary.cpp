@@ -358,7 +358,7 @@ qint16 clsConfigFile::LogicalPointNumber(qint16 iPointType, qint16 iPhysicalPoin
   return static_cast<qint16>(number);
 }
 
-rt::Outcome clsConfigFile::GetFstVersionInfo(ViewAccess*, qint16, QString& sVersion, QString& sDescription) {
+qint16 clsConfigFile::GetFstVersionInfo(ViewAccess*, qint16, QString& sVersion, QString& sDescription) {
   sVersion.clear();
   sDescription.clear();
   return 0;

@@ -77,7 +77,7 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   // "A1" to "E6": the position of an I/O point; "" when it has none.
   QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
   // Always 0 with two empty texts.
-  rt::Outcome GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
 
   std::shared_ptr<ConfigDataStore> ConfigData() const override;
   // A data object of another class is rt::Error 13; none releases it.

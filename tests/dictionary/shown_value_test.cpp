@@ -2,6 +2,7 @@
 // then laid out with its type's decimals, once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "dictionary/shown_value.h"
@@ -29,7 +30,7 @@ TEST(ShownValue, NumbersAreScaledThenLaidOutOnce) {
   const auto single = [](float v) { return ParameterValue(typeOf(kDataTypeFL), v); };
   const auto whole = [](qint16 code, qint64 v) { return ParameterValue(typeOf(code), v); };
   const Case cases[] = {
-      {"a single at 7 decimals", field(kDataTypeFL, single(1.23456789f)), "1.2345679", 1.2345679},
+      {"a single at its 7 digits", field(kDataTypeFL, single(1.23456789f)), "1.234568", 1.234568},
       {"a whole single shows a decimal", field(kDataTypeFL, single(2.0f)), "2.0", 2},
       {"a tiny single is 0 at 7 decimals", field(kDataTypeFL, single(1e-9f)), "0.0", 1e-9},
       // Scaled before its decimals are cut: 0.00000015 / 0.1 is 0.0000015,

@@ -202,6 +202,23 @@ TEST_F(FstDevice, DownloadStopsAtTheFirstFailingWrite) {
   }
 }
 
+// On the older controllers the step of the code write that failed is said
+// once, in one box with the stopped FST: the write shows nothing itself.
+TEST_F(FstDevice, AnOlderControllersFailedStepIsSaidOnce) {
+  connect("452-fst");
+  steps();
+  ASSERT_TRUE(editor->CompileFst());
+  fsts.failWriteAfter(1);
+  fsts.clearWriteLog();
+  messages->clear();
+  answerDetails(true);
+  messages->queueAnswer(ui::Answer::Yes);
+  editor->DownloadFst();
+  ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(messages->texts()[1],
+            QStringLiteral("Write FST size FAILED.\r\nFST 1 in the device is incomplete.\r\nFST 1 is stopped."));
+}
+
 // The clears by device group, from the Clear menu: FST 2 of each persona.
 TEST_F(FstDevice, ClearsByDeviceGroup) {
   struct Case {

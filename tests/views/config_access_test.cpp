@@ -494,15 +494,12 @@ TEST_F(FileAccess, FstVersionsComeFromTheFstTable) {
   EXPECT_TRUE(messageTexts().isEmpty());
 }
 
-TEST_F(FileAccess, AFileWithoutFstTableGivesItsFailureAndAnswersEmpty) {
+TEST_F(FileAccess, AFileWithoutFstTableReportsAndAnswersEmpty) {
   OpenedFile opened = open(flagshipFile(6).withoutTable(QStringLiteral("tFST")), QStringLiteral("access.efm"));
   QString version = QStringLiteral("x"), description = QStringLiteral("x");
-  const rt::Outcome read = opened.reader->GetFstVersionInfo(nullptr, 1, version, description);
-  EXPECT_FALSE(read.ok());
-  ASSERT_TRUE(read.failure());
-  EXPECT_TRUE(read.failure()->sentence.contains("clsConfigFile_960:GetFstVersionInfo Error"));
+  EXPECT_EQ(opened.reader->GetFstVersionInfo(nullptr, 1, version, description), 0);
   EXPECT_TRUE(version.isEmpty());
-  EXPECT_TRUE(messageTexts().isEmpty()) << "the form that asked tells it";
+  EXPECT_TRUE(messageTexts().join(" ").contains("clsConfigFile_960:GetFstVersionInfo Error"));
 }
 
 }  // namespace

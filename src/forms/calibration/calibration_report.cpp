@@ -1,7 +1,7 @@
 // Making a calibration report file: template copy under a temporary name,
 // device header, calibration header row, then the chosen name.
-#include "formkit/failure_sentence.h"
 #include "forms/calibration/calibration_report.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include <QDateTime>

@@ -1,7 +1,6 @@
 // The FST register forms: binding tables, the older form's version and
 // description, the 960 form's layout and run state.
 #include "forms/points/frm_fst_parameter.h"
-#include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
 #include "dictionary/config_source.h"
@@ -12,6 +11,8 @@
 #include "forms/window_ids.h"
 #include "ui/interaction.h"
 #include "device/fst_version_source.h"
+#include "device/kiv_fst_support.h"
+#include "formkit/write_failure.h"
 #include "dictionary/feature_support.h"
 
 #include <cmath>
@@ -105,8 +106,12 @@ void frmFSTParameter::GetVersionAndDescription(int n) {
     ViewAccess* view = parentView();
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) throw rt::Error(rt::kObjectNotSet);
-    FormFuncs::tellReadFailure(
-        supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description));
+    // A device's read gives its failure for the form to tell; a file's
+    // table says its own.
+    if (view->ViewType() == kViewOnline)
+      FormFuncs::tellReadFailure(KivFstSupport::ReadFstVersionInfo(*view, static_cast<qint16>(n), version, description));
+    else
+      supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description);
     TextBox(kVersionBox).setText(version.left(kVersionShown));
     TextBox(kDescriptionBox).setText(description);
   } catch (const rt::Error& e) {
