@@ -256,10 +256,10 @@ class FlagshipSession {
   // `file` by the save configuration window's hidden run; false when it did not complete.
   bool saveAll(const QString& file, std::vector<qint16>* saved = nullptr) {
     KivReadWriteSupport::KivHeaderRecord header;
-    if (!KivReadWriteSupport::GetKivHeader(*view, header)) return false;
+    if (!KivReadWriteSupport::GetKivHeader(*view, header).ok()) return false;
     KivReadWriteSupport::CreateDataFile(file);
     qint32 id = 0;
-    if (!KivReadWriteSupport::SaveKivHeader(*view, file, header, id)) return false;
+    if (!KivReadWriteSupport::SaveKivHeader(*view, file, header, id).ok()) return false;
     std::vector<qint16> list;
     for (int pt = 0; pt < 256; ++pt)
       if (DbSupport::NumParameters(*view, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));

@@ -83,11 +83,11 @@ struct Run {
 bool writeAndReadBack(clsView& view, bool older, const QByteArray& code) {
   const QString version = QStringLiteral("V1.00"), description = QStringLiteral("Benchmark FST");
   const qint16 n = 1;
-  const bool written = older ? KivFstSupport::WriteFstToKiv_(view, n, code) &&
-                                   KivFstSupport::WriteFstInfo_(view, n, version, description)
-                             : KivFstSupport::WriteFstSize_(view, n, static_cast<qint32>(code.size())) &&
-                                   KivFstSupport::WriteFstInfo_(view, n, version, description) &&
-                                   KivFstSupport::WriteFstToKiv_(view, n, code);
+  const bool written = older ? KivFstSupport::WriteFstToKiv_(view, n, code).ok() &&
+                                   KivFstSupport::WriteFstInfo_(view, n, version, description).ok()
+                             : KivFstSupport::WriteFstSize_(view, n, static_cast<qint32>(code.size())).ok() &&
+                                   KivFstSupport::WriteFstInfo_(view, n, version, description).ok() &&
+                                   KivFstSupport::WriteFstToKiv_(view, n, code).ok();
   if (!written) return false;
   qint32 size = 0;
   QString readVersion, readDescription;

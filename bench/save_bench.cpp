@@ -91,10 +91,10 @@ class Bench {
   // One save of every point type into `file`; false when it did not complete.
   bool run(const QString& file, double& seconds, double& cpuPercent, double& simCpuPercent) {
     KivReadWriteSupport::KivHeaderRecord header;
-    if (!KivReadWriteSupport::GetKivHeader(*s_.view, header)) return false;
+    if (!KivReadWriteSupport::GetKivHeader(*s_.view, header).ok()) return false;
     KivReadWriteSupport::CreateDataFile(file);
     qint32 id = 0;
-    if (!KivReadWriteSupport::SaveKivHeader(*s_.view, file, header, id)) return false;
+    if (!KivReadWriteSupport::SaveKivHeader(*s_.view, file, header, id).ok()) return false;
     std::vector<qint16> list;
     for (int pt = 0; pt < 256; ++pt)
       if (DbSupport::NumParameters(*s_.view, static_cast<qint16>(pt)) > 0) list.push_back(static_cast<qint16>(pt));
