@@ -341,12 +341,121 @@ void writePdf(const Document& doc, const QString& path) {
   if (QFileInfo(path).size() == 0) throw rt::Error(75, QStringLiteral("The file could not be written."));
 }
 
+namespace {
+
+// Where a text of the line above stands and the column it took.
+struct PlacedColumn {
+  int left = 0, right = 0;
+  int col = 0;
+};
+
+// The columns of a line's texts. A line with as many texts as the reference
+// line above, or more, sets them from the left and becomes the reference. A
+// shorter one (a totals row whose averages print nothing, a "Total" under
+// the time stamps) puts each text under the reference text it overlaps most,
+// or next to the text before it when it overlaps none; columns still rise
+// from left to right.
+// A line as a sheet writes it: a page number with the words that touch it
+// ("Page", "1", "of", "7") is one text ("Page 1 of 7"), held in `joined`,
+// not four cells between the data of a page.
+Line fileLine(const Line& line, std::vector<Printed>& joined) {
+  const auto isPageNumber = [](const Printed* p) { return p->kind == Kind::PageNumber || p->kind == Kind::PageCount; };
+  if (std::none_of(line.items.begin(), line.items.end(), isPageNumber)) return line;
+  joined.clear();
+  joined.reserve(line.items.size());
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // first and last item of each touching run
+  for (std::size_t i = 0; i < line.items.size(); ++i) {
+    constexpr int kTouching = 30;  // twips between two boxes that read as one phrase
+    if (!runs.empty() && line.items[i]->box.left() - line.items[runs.back().second]->box.right() <= kTouching)
+      runs.back().second = i;
+    else
+      runs.emplace_back(i, i);
+  }
+  Line out{line.top, line.height, {}};
+  for (const auto& [first, last] : runs) {
+    const bool phrase = first != last && std::any_of(line.items.begin() + static_cast<std::ptrdiff_t>(first),
+                                                     line.items.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                                                     isPageNumber);
+    if (!phrase) {
+      for (std::size_t i = first; i <= last; ++i) out.items.push_back(line.items[i]);
+      continue;
+    }
+    Printed p = *line.items[first];
+    p.kind = Kind::Label;
+    p.number.reset();
+    p.format.clear();
+    QStringList words;
+    for (std::size_t i = first; i <= last; ++i) {
+      if (!itemText(*line.items[i]).isEmpty()) words << itemText(*line.items[i]);
+      p.box = p.box.united(line.items[i]->box);
+    }
+    p.text = words.join(QLatin1Char(' '));
+    joined.push_back(std::move(p));
+    out.items.push_back(&joined.back());
+  }
+  return out;
+}
+
+std::vector<int> lineColumns(const Line& line, std::vector<PlacedColumn>& above) {
+  std::vector<int> columns(line.items.size(), 0);
+  const bool shorter = !line.items.empty() && line.items.size() < above.size();
+  if (!shorter) {
+    if (!line.items.empty()) above.clear();
+    for (std::size_t i = 0; i < line.items.size(); ++i) {
+      columns[i] = static_cast<int>(i);
+      above.push_back({line.items[i]->box.left(), line.items[i]->box.right(), columns[i]});
+    }
+    return columns;
+  }
+  for (std::size_t i = 0; i < line.items.size(); ++i) {
+    const QRect& box = line.items[i]->box;
+    const int next = i == 0 ? 0 : static_cast<int>(columns[i - 1] + 1);
+    int col = next;
+    int best = 0;
+    for (const PlacedColumn& c : above) {
+      const int overlap = std::min(box.right(), c.right) - std::max(box.left(), c.left);
+      if (overlap > best) {
+        best = overlap;
+        col = c.col;
+      }
+    }
+    columns[i] = std::max(col, next);
+  }
+  return columns;
+}
+
+}  // namespace
+
 QByteArray toText(const Document& doc) {
   QString out;
+  const auto holdsValues = [](const Line& l) {
+    return std::any_of(l.items.begin(), l.items.end(), [](const Printed* p) { return p->number.has_value(); });
+  };
   for (int i = 0; i < doc.pageCount(); ++i) {
     if (i > 0) out += QLatin1Char('\n');
+    // The last row of values of the page: a shorter row of values under it
+    // (a totals row) keeps each text in the column of the values it stands
+    // under, so a spreadsheet that opens the file finds each total under its
+    // column. Other lines (headings, notes, footers) are written as they are.
+    std::vector<PlacedColumn> above;
+    bool aboveHoldsValues = false;
     for (const Band& b : doc.pages[i].bands)
-      for (const Line& l : bandLines(b)) out += l.texts().join(QLatin1Char('\t')) + QLatin1Char('\n');
+      for (const Line& l : bandLines(b)) {
+        const bool values = holdsValues(l);
+        const bool shorter = !l.items.empty() && l.items.size() < above.size();
+        if (shorter && !(values && aboveHoldsValues)) {
+          out += l.texts().join(QLatin1Char('\t')) + QLatin1Char('\n');
+          continue;
+        }
+        if (!shorter && !l.items.empty()) aboveHoldsValues = values;
+        const std::vector<int> columns = lineColumns(l, above);
+        QStringList fields;
+        for (std::size_t k = 0; k < l.items.size(); ++k) {
+          while (fields.size() < columns[k]) fields << QString();
+          fields << itemText(*l.items[k]);
+        }
+        out += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+      }
   }
   return rt::toAnsi(out);
 }
@@ -452,6 +561,8 @@ Cell cellOf(const Printed& p) {
     cell.type = Cell::Type::Number;
     cell.number = *p.number;
     cell.format = sheetFormat(p.format);
+    // A value the report printed in the exponent form keeps that form in its cell.
+    if (text.contains(QLatin1Char('E'))) cell.format += QStringLiteral("E+00");
     return cell;
   }
   if (const QRegularExpressionMatch m = numberText.match(text); m.hasMatch()) {
@@ -492,46 +603,6 @@ Cell cellOf(const Printed& p) {
   return cell;
 }
 
-// Where a text of the line above stands and the column it took.
-struct PlacedColumn {
-  int left = 0, right = 0;
-  lxw_col_t col = 0;
-};
-
-// The columns of a line's texts. A line with as many texts as the reference
-// line above, or more, sets them from the left and becomes the reference. A
-// shorter one (a totals row whose averages print nothing, a "Total" under
-// the time stamps) puts each text under the reference text it overlaps most,
-// or next to the text before it when it overlaps none; columns still rise
-// from left to right.
-std::vector<lxw_col_t> lineColumns(const Line& line, std::vector<PlacedColumn>& above) {
-  std::vector<lxw_col_t> columns(line.items.size(), 0);
-  const bool shorter = !line.items.empty() && line.items.size() < above.size();
-  if (!shorter) {
-    if (!line.items.empty()) above.clear();
-    for (std::size_t i = 0; i < line.items.size(); ++i) {
-      columns[i] = static_cast<lxw_col_t>(i);
-      above.push_back({line.items[i]->box.left(), line.items[i]->box.right(), columns[i]});
-    }
-    return columns;
-  }
-  for (std::size_t i = 0; i < line.items.size(); ++i) {
-    const QRect& box = line.items[i]->box;
-    const lxw_col_t next = i == 0 ? 0 : static_cast<lxw_col_t>(columns[i - 1] + 1);
-    lxw_col_t col = next;
-    int best = 0;
-    for (const PlacedColumn& c : above) {
-      const int overlap = std::min(box.right(), c.right) - std::max(box.left(), c.left);
-      if (overlap > best) {
-        best = overlap;
-        col = c.col;
-      }
-    }
-    columns[i] = std::max(col, next);
-  }
-  return columns;
-}
-
 }  // namespace
 
 void writeXlsx(const Document& doc, const QString& path) {
@@ -556,15 +627,17 @@ void writeXlsx(const Document& doc, const QString& path) {
   // after it (a totals row under its table) puts each text in the column of
   // the text above that it stands under.
   std::vector<PlacedColumn> above;
+  std::vector<Printed> joined;
   for (const Page& page : doc.pages)
     for (const Band& b : page.bands) {
       // A sheet has no pages: what each page heads or foots again is there once.
       if (b.repeated) continue;
-      for (const Line& line : bandLines(b)) {
-        const std::vector<lxw_col_t> columns = lineColumns(line, above);
+      for (const Line& band : bandLines(b)) {
+        const Line line = fileLine(band, joined);
+        const std::vector<int> columns = lineColumns(line, above);
         for (std::size_t i = 0; i < line.items.size(); ++i) {
           const Printed* p = line.items[i];
-          const lxw_col_t col = columns[i];
+          const auto col = static_cast<lxw_col_t>(columns[i]);
           const Cell cell = cellOf(*p);
           lxw_format* format = formatOf(cell.format, p->font.bold);
           switch (cell.type) {
