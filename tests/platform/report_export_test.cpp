@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <cctype>
+#include <csignal>
+#include <sys/resource.h>
 #include <map>
 
 #include <zlib.h>
@@ -550,6 +552,51 @@ TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   EXPECT_FALSE(said.contains(QStringLiteral("Error 75"))) << qPrintable(said);
   EXPECT_EQ(ui_->messages[0].icon, ui::Icon::Warning);
   EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A disk that fills while the file is written (here the process's file size
+// limit, which fails a write past it as a full disk does): every format is
+// reported as not exported, naming the file, and leaves no file behind, the
+// PDF writer's silent failure included.
+TEST_F(ReportExport, ADiskThatFillsDuringTheExportIsReportedAndLeavesNothing) {
+  report::Report r;
+  r.detail.height = 270;
+  r.detail.field(QStringLiteral("v"), {0, 0, 2880, 270}, QStringLiteral("Flow")).format = QStringLiteral("0.000");
+  r.detail.field(QStringLiteral("t"), {2880, 0, 5000, 270}, QStringLiteral("Tag"));
+  r.records = report::Records({QStringLiteral("Flow"), QStringLiteral("Tag")});
+  for (int i = 0; i < 12000; ++i)
+    r.records.add({QString::number(i * 1.5), QStringLiteral("METER RUN %1 OF THE SALES STATION").arg(i)});
+  const report::Document doc = report::layout(r);
+  // The limit and the signal's handler are the process's: put back however the case ends.
+  struct FileSizeLimit {
+    struct rlimit before {};
+    void (*handler)(int) = SIG_DFL;
+    bool set = false;
+    explicit FileSizeLimit(rlim_t bytes) {
+      if (getrlimit(RLIMIT_FSIZE, &before) != 0) return;
+      handler = std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = before;
+      small.rlim_cur = bytes;
+      set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &before);
+      std::signal(SIGXFSZ, handler);
+    }
+  } limit(16 * 1024);
+  ASSERT_TRUE(limit.set);
+  for (const char* tool : {"PDF", "Excel", "RTF", "TXT", "HTML"}) {
+    SCOPED_TRACE(tool);
+    ui_->clear();
+    const QString path = dir_.filePath(QStringLiteral("full.out"));
+    ui_->queueFileName(path);
+    report::PrintHelper::ExportReportFormat(QString::fromLatin1(tool), doc);
+    ASSERT_EQ(ui_->messages.size(), 1u);
+    EXPECT_TRUE(ui_->messages[0].text.startsWith(QStringLiteral("The report could not be exported to ") +
+                                                 QDir::toNativeSeparators(path)))
+        << qPrintable(ui_->messages[0].text);
+    EXPECT_EQ(filesIn(), QStringList()) << "nothing half written is left";
+  }
 }
 
 class ReportPreviewTest : public uitest::FormTest {};

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -338,7 +339,13 @@ void writePdf(const Document& doc, const QString& path) {
     paintAll(doc, writer, painter);
     painter.end();
   }
-  if (QFileInfo(path).size() == 0) throw rt::Error(75, QStringLiteral("The file could not be written."));
+  // The writer says nothing of a write that failed (a full disk): a file
+  // that does not end in the trailer the writer puts last is not whole.
+  QFile written(path);
+  const qint64 size = written.size();
+  if (size == 0 || !written.open(QIODevice::ReadOnly) || !written.seek(std::max<qint64>(0, size - 64)) ||
+      !written.readAll().contains("%%EOF"))
+    throw rt::Error(75, QStringLiteral("The file could not be written whole (is the disk full?)."));
 }
 
 namespace {
@@ -605,6 +612,63 @@ Cell cellOf(const Printed& p) {
 
 }  // namespace
 
+namespace {
+
+// Whether the .xlsx at `path` is whole: its zip's closing record ends the
+// file, and its sheet and its shared texts inflate to the end tags that
+// close them.
+bool sheetIsWhole(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray zip = f.readAll();
+  const auto u16 = [&zip](qsizetype at) {
+    return static_cast<quint32>(static_cast<quint8>(zip[at])) | static_cast<quint32>(static_cast<quint8>(zip[at + 1])) << 8;
+  };
+  const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+  constexpr qsizetype kEnd = 22;  // the closing record, without a comment
+  const qsizetype end = zip.size() - kEnd;
+  if (end < 0 || u32(end) != 0x06054b50) return false;
+  const std::map<QByteArray, QByteArray> closing{{"xl/worksheets/sheet1.xml", "</worksheet>"},
+                                                 {"xl/sharedStrings.xml", "</sst>"}};
+  int found = 0;
+  qsizetype at = u32(end + 16);
+  for (quint32 i = 0, count = u16(end + 10); i < count; ++i) {
+    if (at < 0 || at + 46 > end || u32(at) != 0x02014b50) return false;
+    const quint32 method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24);
+    const quint32 nameLength = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
+    const qsizetype local = u32(at + 42);
+    const QByteArray name = zip.mid(at + 46, nameLength);
+    at += 46 + nameLength + extra + comment;
+    const auto tag = closing.find(name);
+    if (tag == closing.end()) continue;
+    if (local + 30 > end || u32(local) != 0x04034b50) return false;
+    const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+    if (data + static_cast<qsizetype>(packed) > end) return false;
+    QByteArray text(static_cast<qsizetype>(size), '\0');
+    if (method == 8) {
+      z_stream z{};
+      if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+      z.avail_in = packed;
+      z.next_out = reinterpret_cast<Bytef*>(text.data());
+      z.avail_out = size;
+      const int rc = inflate(&z, Z_FINISH);
+      inflateEnd(&z);
+      if (rc != Z_STREAM_END || z.total_out != size) return false;
+    } else if (method == 0 && packed == size) {
+      text = zip.mid(data, packed);
+    } else {
+      return false;
+    }
+    if (!text.trimmed().endsWith(tag->second)) return false;
+    ++found;
+  }
+  // A sheet without a text has no shared texts.
+  return found >= 1;
+}
+
+}  // namespace
+
 void writeXlsx(const Document& doc, const QString& path) {
   const QByteArray file = QFile::encodeName(path);
   lxw_workbook* book = workbook_new(file.constData());
@@ -659,6 +723,11 @@ void writeXlsx(const Document& doc, const QString& path) {
     }
   const lxw_error rc = workbook_close(book);
   if (rc != LXW_NO_ERROR) throw rt::Error(75, QString::fromUtf8(lxw_strerror(rc)));
+  // The library does not hear of a write that failed (a full disk, in the
+  // target's folder or in its own temporary files): read back, the sheet
+  // must end as a sheet ends.
+  if (!sheetIsWhole(path))
+    throw rt::Error(75, QStringLiteral("The file could not be written whole (is the disk full?)."));
 }
 
 }  // namespace report
