@@ -4,6 +4,7 @@
 // sections' rows, and the report view's life with its preview.
 #include "efm_fixture.h"
 #include "efm_report_design.h"
+#include "common/page_sheet.h"
 #include "common/report_fit.h"
 
 #include <QCryptographicHash>
@@ -401,6 +402,7 @@ TEST_F(EfmReportTest, TheStationSectionOfARunOnItsStationPrintsTwentyLines) {
   std::vector<report::UnfitText> unfit;
   for (int i = 0; i < doc.pageCount(); ++i) report::pageImage(doc, i, 96, &unfit);
   for (const report::UnfitText& u : unfit) EXPECT_FALSE(u.text.contains(QStringLiteral("AGA11"))) << u.text.toStdString();
+  testui::savePagesSideBySide({QPixmap::fromImage(report::pageImage(doc, 0, 96))}, QStringLiteral("efm_station.png"));
 }
 
 // What a section prints of a meter: each printed name with the value beside it.
