@@ -73,14 +73,12 @@ bool saveUpload(const QString& fileName, const QString& shownAs, const char* pla
     tx.commit();
     return true;
   } catch (const rt::Error& e) {
-    // A full disk is said naming the file, with what to do.
-    if (e.number() == kDiskFull) {
-      ui::msgBox(QDir::toNativeSeparators(shownAs.isEmpty() ? fileName : shownAs) +
-                     QStringLiteral(" could not be written: the disk is full. Free some space on it and try again."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
-    }
-    ui::reportError(QLatin1String(place) + QStringLiteral(" Error "), e);
+    // A full disk is said naming the file, with what to do; any other failure as the routine's report.
+    ui::msgBox(e.number() == kDiskFull
+                   ? QDir::toNativeSeparators(shownAs.isEmpty() ? fileName : shownAs) +
+                         QStringLiteral(" could not be written: the disk is full. Free some space on it and try again.")
+                   : rt::errorReportText(QLatin1String(place) + QStringLiteral(" Error "), e),
+               ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
 }
