@@ -313,7 +313,7 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
 
   {
     db::Connection cn = efm::openFile(work.path());
-    if (!readEvents(work.path(), cn)) return failed();
+    if (!readEvents(work.path(), work.target(), cn)) return failed();
   }
   op.step();
   if (cancelled(result)) return result;
@@ -422,7 +422,7 @@ bool CollectSession::saveAlarms(db::WholeFile& work, const ConfigDataStore& data
       static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumAlarms() : 0, 0)));
   const bool read = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr,
                                                       static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
-  return KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, kivHeader, alarms) && read;
+  return KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, kivHeader, alarms, work.target()) && read;
 }
 
 bool CollectSession::saveHistory(db::WholeFile& work, qint32 historyHeaderId, qint16 historyType,
@@ -431,7 +431,7 @@ bool CollectSession::saveHistory(db::WholeFile& work, qint32 historyHeaderId, qi
   return getHistoryFromKiv(cn, historyHeaderId, historyType, selection, choice);
 }
 
-bool CollectSession::readEvents(const QString& path, db::Connection& cn) {
+bool CollectSession::readEvents(const QString& path, const QString& target, db::Connection& cn) {
   ViewAccess& view = *view_;
   ConfigDataStore* data = view.ConfigData();
   const LogSizes* sizes = data ? data->as<LogSizes>() : nullptr;
@@ -457,7 +457,7 @@ bool CollectSession::readEvents(const QString& path, db::Connection& cn) {
   std::vector<KivReadWriteSupport::KivEventRecord> events(static_cast<std::size_t>(std::max(n, 0)));
   const bool read = KivReadWriteSupport::GetKivEvents(view, events, nullptr, weightsAndMeasures, false,
                                                       static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
-  const bool saved = KivReadWriteSupport::SaveEventsToFile(path, kivHeaderId, kivHeader, events, false);
+  const bool saved = KivReadWriteSupport::SaveEventsToFile(path, kivHeaderId, kivHeader, events, false, target);
   return read && saved;
 }
 

@@ -116,7 +116,7 @@ class CollectSession {
   bool readHistoryConfiguration(const MeterSelection& selection);
   bool getHistoryFromKiv(db::Connection& cn, qint32 historyHeaderId, qint16 historyType,
                          const MeterSelection& selection, const CollectChoice& choice);
-  bool readEvents(const QString& path, db::Connection& cn);
+  bool readEvents(const QString& path, const QString& target, db::Connection& cn);
   void status(const QString& text, const QColor& colour = QColor());
   bool cancelled(bool& result);
 

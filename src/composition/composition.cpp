@@ -218,8 +218,8 @@ namespace {
 bool saidMissingDatabase(const QString& databaseFolder, const QString& exeName) {
   const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(databaseFolder, exeName);
   if (!missing) return false;
-  ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
-  ui::writeErrorLine(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
+  ui::msgBox(missing->boxText(), ui::Buttons::OK, ui::Icon::Critical);
+  ui::writeErrorLine(missing->message + QStringLiteral(": ") + missing->advice());
   return true;
 }
 

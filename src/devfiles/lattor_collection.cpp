@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/clock.h"
 #include "app/link_state.h"
@@ -83,20 +86,34 @@ const ParameterValue* parameterOf(const ParameterList& list, int parameter) {
 
 // Writes `bytes` as the whole content of the temporary of `work`.
 void writeWhole(db::WholeFile& work, const QByteArray& bytes) {
-  QFile f(work.path());
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-    throw rt::Error(75, work.target() + QStringLiteral(": ") + f.errorString());
-  f.close();
+  // Written with the system's own calls, so that a failure keeps its reason (a full disk among them).
+  const auto fail = [&](int failed) {
+    throw rt::Error(75, work.target() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(failed)));
+  };
+  const int fd = ::open(QFile::encodeName(work.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int failed = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      fail(failed);
+    }
+    done += n;
+  }
+  if (::close(fd) != 0) fail(errno);
 }
 
-// Puts the finished file of `work` in place; a target that cannot be
-// replaced is named in the error.
-void commitNamed(db::WholeFile& work) {
-  try {
-    work.commit();
-  } catch (const rt::Error& e) {
-    throw rt::Error(e.number(), QDir::toNativeSeparators(work.target()) + QStringLiteral(": ") + e.description());
-  }
+// True after a full disk was said, naming the file `target` being written.
+bool toldDiskFull(const rt::Error& e, const QString& target) {
+  constexpr int kDiskFull = 3513;
+  if (e.number() != kDiskFull && !e.description().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) return false;
+  ui::msgBox(QDir::toNativeSeparators(target) +
+                 QStringLiteral(" could not be written: the disk is full. Free some space on it and try again."),
+             ui::Buttons::OK, ui::Icon::Warning);
+  return true;
 }
 
 }  // namespace
@@ -244,35 +261,9 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
 }
 
 void LattorCollection::landSet() {
-  // The earlier file of each target is kept aside, and comes back when any
-  // file of the set cannot be put in place, or when a signal stops the
-  // program before the set has landed.
-  std::vector<std::unique_ptr<db::EarlierFile>> earlier;
-  std::vector<QString> landedNew;  // targets that had no earlier file
-  const auto forgetNew = [&] {
-    for (const QString& target : landedNew) db::forgetAtSignal(target);
-  };
-  try {
-    for (const std::shared_ptr<db::WholeFile>& work : pending_)
-      if (QFileInfo(work->target()).isFile()) earlier.push_back(std::make_unique<db::EarlierFile>(work->target()));
-    for (const std::shared_ptr<db::WholeFile>& work : pending_) {
-      const bool hadEarlier = std::any_of(earlier.begin(), earlier.end(),
-                                          [&](const auto& e) { return e->target() == work->target(); });
-      if (!hadEarlier) {
-        db::removeAtSignal(work->target());
-        landedNew.push_back(work->target());
-      }
-      commitNamed(*work);
-    }
-  } catch (const rt::Error&) {
-    for (const QString& target : landedNew) QFile::remove(target);
-    forgetNew();
-    for (const std::unique_ptr<db::EarlierFile>& aside : earlier) aside->putBack();
-    throw;
-  }
-  forgetNew();
-  // The earlier files go, the new set in their place.
-  earlier.clear();
+  // Every earlier file comes back when any file of the set cannot be put
+  // in place, or when a signal stops the program before the set has landed.
+  db::landAsSet(pending_);
   pending_.clear();
 }
 
@@ -321,7 +312,8 @@ LattorCollection::Step LattorCollection::ReadTODprofiles(const QString& todFile,
     pending_.push_back(csvWork);
     return Step::Done;
   } catch (const rt::Error& e) {
-    ui::reportError(formName + QStringLiteral(":ReadTODprofiles Error "), e, ui::Icon::Warning);
+    if (!toldDiskFull(e, todFile))
+      ui::reportError(formName + QStringLiteral(":ReadTODprofiles Error "), e, ui::Icon::Warning);
     return Step::Failed;
   }
 }
@@ -337,7 +329,7 @@ bool createFile(db::WholeFile& work, clsView& view, const KivReadWriteSupport::K
   try {
     work.copyDatabase(gTemplateDbFile());
   } catch (const rt::Error& e) {
-    warn(e.description());
+    if (!toldDiskFull(e, work.target())) warn(e.description());
     return false;
   }
   try {
@@ -345,8 +337,9 @@ bool createFile(db::WholeFile& work, clsView& view, const KivReadWriteSupport::K
                KivReadWriteSupport::SaveKivHeader(view, work.path(), header, kivHeaderId, work.target()))
         .ok();
   } catch (const rt::Error& e) {
-    ui::reportError(formName + QStringLiteral(":CreateFile '") + work.target() + QStringLiteral("' Error "), e,
-                    ui::Icon::Warning);
+    if (!toldDiskFull(e, work.target()))
+      ui::reportError(formName + QStringLiteral(":CreateFile '") + work.target() + QStringLiteral("' Error "), e,
+                      ui::Icon::Warning);
     return false;
   }
 }
@@ -364,7 +357,7 @@ LattorCollection::Step LattorCollection::collectAlarms(const QString& file) {
   // The reader fills the rows from the first: the ones it did not reach stay empty and are not written.
   const bool read = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr, 0);
   if (!read && !cancel_) return Step::Failed;
-  if (!KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, header, alarms)) return Step::Failed;
+  if (!KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, header, alarms, work.target())) return Step::Failed;
   pending_.push_back(kept);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
@@ -379,7 +372,7 @@ LattorCollection::Step LattorCollection::collectEvents(const QString& file) {
       static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumEvents() : 0, 0)));
   const bool read = KivReadWriteSupport::GetKivEvents(*view_, events, nullptr, false, false, 0);
   if (!read && !cancel_) return Step::Failed;
-  if (!KivReadWriteSupport::SaveEventsToFile(work.path(), kivHeaderId, header, events, false)) return Step::Failed;
+  if (!KivReadWriteSupport::SaveEventsToFile(work.path(), kivHeaderId, header, events, false, work.target())) return Step::Failed;
   pending_.push_back(kept);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
@@ -450,7 +443,7 @@ LattorCollection::Step LattorCollection::GetHistoryFromKiv_520(const QString& fi
     SaveHistory(work->path(), kivHeaderId, historyType, rows);
     pending_.push_back(work);
   } catch (const rt::Error& e) {
-    ui::reportError(formName + QStringLiteral(":SaveHistoryData Error "), e, ui::Icon::None);
+    if (!toldDiskFull(e, file)) ui::reportError(formName + QStringLiteral(":SaveHistoryData Error "), e, ui::Icon::None);
     tell(QStringLiteral("Save history to file - FAILED."));
     return Step::Failed;
   }

@@ -6,9 +6,9 @@
 namespace KivReadWriteSupport {
 
 bool SaveAlarmsToFile(const QString& fileName, qint32 kivHeaderId, const KivHeaderRecord& header,
-                      std::span<const KivAlarmRecord> alarms) {
+                      std::span<const KivAlarmRecord> alarms, const QString& shownAs) {
   return datafile::saveUpload(
-      fileName, "SaveAlarmsToFile", QStringLiteral("tAlarmHeader"), QStringLiteral("AlarmHeaderID"), kivHeaderId,
+      fileName, shownAs, "SaveAlarmsToFile", QStringLiteral("tAlarmHeader"), QStringLiteral("AlarmHeaderID"), kivHeaderId,
       header, [&](db::Connection& cn, qint64 headerId) {
         for (std::size_t i = 0; i < alarms.size(); ++i) {
           const KivAlarmRecord& a = alarms[i];

@@ -14,9 +14,10 @@ namespace KivReadWriteSupport {
 // Adds the alarms (up to the first empty one) to a file that already holds
 // its header rows, under the file's one tAlarmHeader row (made when missing,
 // its operator and upload time set from `header`). All in one transaction:
-// after a reported failure (False) the file is as it was.
+// after a reported failure (False) the file is as it was. A full disk is
+// said naming `shownAs` (the file a temporary one is written for), else the file.
 bool SaveAlarmsToFile(const QString& fileName, qint32 kivHeaderId, const KivHeaderRecord& header,
-                      std::span<const KivAlarmRecord> alarms);
+                      std::span<const KivAlarmRecord> alarms, const QString& shownAs = QString());
 
 // Loads the header (not FirmwareVersion) and the alarms of a file in stored
 // order, up to the first row whose AlarmType is below 1; the array ends with

@@ -63,8 +63,9 @@ inline qint64 upsertUploadHeader(db::Connection& cn, const QString& table, const
 // `writeRows(cn, headerId)` under the upload header row of `headerTable`. A
 // failure is shown as the standard report of "<place> Error " and gives false.
 template <class WriteRows>
-bool saveUpload(const QString& fileName, const char* place, const QString& headerTable, const QString& keyColumn,
-                qint32 kivHeaderId, const KivHeaderRecord& header, WriteRows&& writeRows) {
+bool saveUpload(const QString& fileName, const QString& shownAs, const char* place, const QString& headerTable,
+                const QString& keyColumn, qint32 kivHeaderId, const KivHeaderRecord& header, WriteRows&& writeRows) {
+  constexpr int kDiskFull = 3513;
   try {
     db::Connection cn = open(fileName, db::OpenMode::ReadWrite);
     db::Transaction tx(cn);
@@ -72,7 +73,12 @@ bool saveUpload(const QString& fileName, const char* place, const QString& heade
     tx.commit();
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QLatin1String(place) + QStringLiteral(" Error "), e);
+    // A full disk is said naming the file, with what to do; any other failure as the routine's report.
+    ui::msgBox(e.number() == kDiskFull
+                   ? QDir::toNativeSeparators(shownAs.isEmpty() ? fileName : shownAs) +
+                         QStringLiteral(" could not be written: the disk is full. Free some space on it and try again.")
+                   : rt::errorReportText(QLatin1String(place) + QStringLiteral(" Error "), e),
+               ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
 }

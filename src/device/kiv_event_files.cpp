@@ -6,9 +6,9 @@
 namespace KivReadWriteSupport {
 
 bool SaveEventsToFile(const QString& fileName, qint32 kivHeaderId, const KivHeaderRecord& header,
-                      std::span<const KivEventRecord> events, bool measurementCanada) {
+                      std::span<const KivEventRecord> events, bool measurementCanada, const QString& shownAs) {
   return datafile::saveUpload(
-      fileName, "SaveEventsToFile", QStringLiteral("tEventHeader"), QStringLiteral("EventHeaderID"), kivHeaderId,
+      fileName, shownAs, "SaveEventsToFile", QStringLiteral("tEventHeader"), QStringLiteral("EventHeaderID"), kivHeaderId,
       header, [&](db::Connection& cn, qint64 headerId) {
         for (std::size_t i = 0; i < events.size(); ++i) {
           const KivEventRecord& e = events[i];

@@ -142,7 +142,10 @@ void mdiVantrel::applyWindowPosition() {
     if (position.isEmpty()) {
       const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                             : QRect(0, 0, 1024, 768);
-      // Centred, and never past the screen's top left corner (its title bar stays on the screen).
+      // Within the screen's free area (its frame included), centred, and
+      // never past its top left corner (its title bar stays on the screen).
+      const QSize frame = frameGeometry().size() - geometry().size();
+      resize(std::min(width(), screen.width() - frame.width()), std::min(height(), screen.height() - frame.height()));
       move(std::max(screen.x(), screen.x() + screen.width() / 2 - width() / 2),
            std::max(screen.y(), screen.y() + screen.height() / 2 - height() / 2));
       return;
@@ -259,8 +262,8 @@ bool mdiVantrel::requiredDatabasesPresent(const StartupEnvironment& env) {
   // 13. Presence of the databases, in order; only the first missing one is named.
   const std::optional<ProgramFiles::MissingFile> missing = ProgramFiles::firstMissing(env.folder, env.exeName);
   if (!missing) return true;
-  ui::msgBox(missing->message, ui::Buttons::OK, ui::Icon::Critical);
-  endStartupWithFailure(missing->message + QStringLiteral(" (") + missing->path + QStringLiteral(" is missing)."));
+  ui::msgBox(missing->boxText(), ui::Buttons::OK, ui::Icon::Critical);
+  endStartupWithFailure(missing->message + QStringLiteral(": ") + missing->advice());
   return false;
 }
 

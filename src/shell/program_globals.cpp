@@ -38,6 +38,12 @@ void setPaths(const QString& folder) {
                                path("kiv_user_program.mdb"), path("Kiv_Types.mdb"));
 }
 
+QString MissingFile::advice() const {
+  return QDir::toNativeSeparators(path) + QStringLiteral(" is missing: reinstall the program to restore it.");
+}
+
+QString MissingFile::boxText() const { return message + QStringLiteral("\r\n\r\n") + advice(); }
+
 std::optional<MissingFile> firstMissing(const QString& folder, const QString& exeName) {
   for (const RequiredFile& f : kRequired) {
     const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(QString::fromLatin1(f.name)));

@@ -73,8 +73,12 @@ void setPaths(const QString& folder);
 // The first of `kRequired` that `folder` lacks: the message the start-up
 // gives for it (naming the program `exeName`) and the path looked for.
 struct MissingFile {
-  QString message;
+  QString message;  // the file's compared name and where it should be
   QString path;
+  // What to do, a sentence naming the path: shown after the message.
+  QString advice() const;
+  // The message and what to do, as the start-up's box shows them.
+  QString boxText() const;
 };
 std::optional<MissingFile> firstMissing(const QString& folder, const QString& exeName);
 

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -94,13 +96,49 @@ bool tooLong(const QFileInfo& target) {
   return name.size() + 12 > NAME_MAX || whole.size() + 12 >= PATH_MAX;
 }
 
+// A failure already put in words that name the file and what to do.
+class WordedFailure : public rt::Error {
+ public:
+  using rt::Error::Error;
+};
+
 // Replaces the target with the finished file in one step.
 void putInPlace(db::WholeFile& work) {
   try {
     work.commit();
   } catch (const rt::Error& e) {
-    throw rt::Error(75, QStringLiteral("Path/File access error: ") + e.description());
+    throw WordedFailure(75, QStringLiteral("Can't overwrite ") + work.target() + kCrLf + QStringLiteral("because ") +
+                                e.description() + QStringLiteral(". The earlier file is kept as it was."));
   }
+}
+
+// The words of a failure that the disk caused while `target` was written,
+// naming the file and what to do; empty for any other failure.
+QString diskFailureWords(const QString& target, const rt::Error& e) {
+  constexpr int kDiskFull = 3513;
+  const QString& why = e.description();
+  const bool full = e.number() == kDiskFull || why.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  const bool quota = why.contains(QString::fromLocal8Bit(std::strerror(EDQUOT)));
+  if (!full && !quota) return {};
+  return QStringLiteral("Can't save ") + target + kCrLf +
+         (full ? QStringLiteral("because the disk is full. ") : QStringLiteral("because the disk quota is used up. ")) +
+         QStringLiteral("Free some space on it, or save to another disk, and try again. ") +
+         (QFileInfo(target).isFile() ? QStringLiteral("The earlier file is kept as it was.")
+                                     : QStringLiteral("Nothing was saved."));
+}
+
+// Tells a failure of the save of `target`: in words where the file or its
+// disk caused it, else as the routine's error report.
+void reportSaveError(const QString& procedure, const QString& target, const rt::Error& e) {
+  if (dynamic_cast<const WordedFailure*>(&e)) {
+    ui::msgBox(e.description(), ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  if (const QString words = diskFailureWords(target, e); !words.isEmpty()) {
+    ui::msgBox(words, ui::Buttons::OK, ui::Icon::Warning);
+    return;
+  }
+  reportFormError(procedure, e);
 }
 
 // True when a view of the program has `path` open.
@@ -214,7 +252,7 @@ class frmSaveConfig::Run {
       if (!s.op.cancelled() && !s.failed) storeQueued();
       return finish(writer, publish);
     } catch (const rt::Error& e) {
-      reportFormError(QStringLiteral("SaveConfig"), e);
+      reportSaveError(QStringLiteral("SaveConfig"), s.file, e);
       status(kFailed, kRed);
       s.failed = true;
       closeCaption();
@@ -656,6 +694,9 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (target.exists() && (!target.isFile() || !target.isWritable() || !(target.permissions() & kAnyWrite)))
       return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf +
                     QStringLiteral("because the file is currently read-only."));
+    if (const QString reason = db::WholeFile::ownerOnlyReason(path); !reason.isEmpty())
+      return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf + QStringLiteral("because ") + reason +
+                    QStringLiteral(". Save it under another name, or ask that user to replace it."));
     if (!s.view) throw rt::Error(91, QStringLiteral("The view is closed."));
 
     // An unfinished file goes with `work` when this returns early.
@@ -674,11 +715,10 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     return true;
   } catch (const db::FileInUse& e) {
     // Another copy of the program has the file open or is writing it.
-    return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf + QStringLiteral("because it is open in another copy of the program") +
-                  (e.holder().isEmpty() ? QString() : QStringLiteral(" (") + e.holder() + QLatin1Char(')')) +
+    return refuse(QStringLiteral("Can't overwrite ") + path + kCrLf + QStringLiteral("because ") + e.reason() +
                   QLatin1Char('.'));
   } catch (const rt::Error& e) {
-    reportFormError(QStringLiteral("ShowTheForm"), e);
+    reportSaveError(QStringLiteral("ShowTheForm"), path, e);
     return false;
   }
 }

@@ -179,6 +179,14 @@ bool clsConfigFile_960::Opening::validate() {
     reader_.refusal_ = rt::Error(rt::kPathFileAccessError, cut);
     return false;
   }
+  // A file opened for editing must take its journal beside it: a name that
+  // leaves no room for one is refused here, not at every later change.
+  if (!reader_.readOnly_) {
+    if (const QString tooLong = db::nameTooLongToEdit(path_); !tooLong.isEmpty()) {
+      reader_.refusal_ = rt::Error(rt::kPathFileAccessError, tooLong);
+      return false;
+    }
+  }
   // A file open for editing is locked against the other copies of the
   // program, for as long as its view keeps this reader.
   if (!reader_.readOnly_) {
@@ -341,7 +349,7 @@ void clsConfigFile_960::Opening::deviceHeader() {
 void clsConfigFile_960::Opening::readConfig() {
   QByteArray config, position;
   if (!ConfigFileTables(*cn_).firstConfig(config, position)) throw rt::Error(3021, QStringLiteral("the file holds none."));
-  // The stored reply is 255 bytes; the bytes after the reply are 0.
+  // The stored reply is 255 bytes (what a cut one lacks reads as 0 until it is refused below).
   config_.assign(ConfigFileFormat::kConfigBytes, 0);
   const int kept = std::min<int>(config.size(), ConfigFileFormat::kConfigBytes);
   std::copy(config.begin(), config.begin() + kept, config_.begin());
@@ -360,6 +368,12 @@ void clsConfigFile_960::Opening::readConfig() {
     throw rt::Error(rt::kSubscriptOutOfRange,
                     QStringLiteral("it is longer than %1 bytes.")
                         .arg(ConfigFileFormat::kConfigBytes));
+  // Every file the program writes holds the whole reply: a shorter one was
+  // cut, and the counts it lacks would leave nodes out of the tree.
+  if (config.size() < ConfigFileFormat::kConfigBytes)
+    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("it holds %1 of its %2 bytes, so it was cut short.")
+                                                  .arg(config.size())
+                                                  .arg(ConfigFileFormat::kConfigBytes));
 }
 
 void clsConfigFile_960::Opening::deviceTypeFromProductCode() {

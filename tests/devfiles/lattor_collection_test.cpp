@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <array>
 #include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include "app/link_state.h"
 #include "common/layout_check.h"
@@ -373,6 +376,34 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenStep{"CancelDuringPeriodicHistory", 130, 4, true, "Collect Device Data - CANCELLED.", ""},
         BrokenStep{"DailyHistoryRefused", 130, 100, false, "Collect Device Data - FAILED.", ""}),
     [](const ::testing::TestParamInfo<BrokenStep>& info) { return std::string(info.param.name); });
+
+// A disk too full for the collection's files: the file being written is
+// named with what to do, never a routine's error, and nothing is put in place.
+TEST_F(LattorCollectionTest, AFullDiskIsSaidNamingTheFile) {
+  const QString full = path(QStringLiteral("full"));
+  ASSERT_TRUE(QDir().mkpath(full));
+  const QByteArray where = QFile::encodeName(full);
+  // A disk of 32 KB of its own, in a mount space of this thread's own.
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=32k") != 0)
+    GTEST_SKIP() << "this machine lets no test mount a small disk of its own";
+  struct Unmount {
+    QByteArray where;
+    ~Unmount() { ::umount2(where.constData(), MNT_DETACH); }
+  } unmount{where};
+  start("lattor-collect");
+  frmCollectLattorData& f = open();
+  collect(f, {0, 1, 2, 3, 4}, QDir(full).filePath(QStringLiteral("A9")));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - FAILED."));
+  const QStringList said = messages->texts().filter(QStringLiteral(" could not be written: the disk is full. Free some "
+                                                                   "space on it and try again."));
+  ASSERT_EQ(said.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(said.first().startsWith(QDir::toNativeSeparators(QDir(full).filePath(QStringLiteral("A9.")))))
+      << said.first().toStdString();
+  EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing put in place or left";
+}
 
 TEST_F(LattorCollectionTest, AShortProfileReplyFailsTheStep) {
   start("lattor-collect");

@@ -50,7 +50,8 @@ class FileLockTest : public ::testing::Test {
   // then either lets it go when told (`release`) or ends without letting go
   // (as a copy that was killed does). `prepare` runs in it first (it may
   // take away what the process may do); `childTookOver_` is whether its
-  // lock was taken over from a copy that ended.
+  // lock was taken over from a copy that ended (`childHeldAsItIs_`: without
+  // removing its lock file, which it could not).
   void holdInChild(const QString& path, bool endWithoutRelease, const std::function<void()>& prepare = {}) {
     int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -67,7 +68,11 @@ class FileLockTest : public ::testing::Test {
       } catch (...) {
         ::_exit(3);
       }
-      char c = lock->takenOver().contains(QLatin1String("taken over")) ? 't' : 'r';
+      // 't': taken over; 'h': left by a copy that ended, held as it is (it cannot be removed); 'r': neither.
+      const QString& said = lock->takenOver();
+      char c = said.contains(QLatin1String("taken over"))       ? 't'
+               : said.contains(QLatin1String("held as it is")) ? 'h'
+                                                               : 'r';
       if (::write(ready[1], &c, 1) != 1) ::_exit(4);
       if (::read(go[0], &c, 1) != 1) ::_exit(5);
       if (endWithoutRelease) ::_exit(0);
@@ -86,7 +91,8 @@ class FileLockTest : public ::testing::Test {
       child_ = -1;
       FAIL() << "the second process could not take the lock (status " << WEXITSTATUS(status) << ")";
     }
-    childTookOver_ = c == 't';
+    childTookOver_ = c == 't' || c == 'h';
+    childHeldAsItIs_ = c == 'h';
   }
   // Tells the child to go on and waits for its end.
   void endChild() {
@@ -106,6 +112,7 @@ class FileLockTest : public ::testing::Test {
   pid_t child_ = -1;
   int go_ = -1;
   bool childTookOver_ = false;
+  bool childHeldAsItIs_ = false;
 };
 
 // What a copy of the program run by another user may do here: the file
@@ -256,6 +263,8 @@ TEST_F(FileLockTest, ALockOfAnotherUserIsHonoured) {
     }
     holdInChild(target_, false, asAnotherUser);
     EXPECT_TRUE(childTookOver_);
+    // A lock file the taker can neither write nor remove is held as it is, its owner named to delete it.
+    EXPECT_EQ(childHeldAsItIs_, !folderWritable);
     EXPECT_THROW(db::FileLock::take(target_), db::FileInUse);
     endChild();
     ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0700), 0);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <csignal>
+#include <sys/stat.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,24 @@ TEST_F(WholeFileTest, EachFailedStepKeepsTheOlderFileAndLeavesNoTemporary) {
   }
 }
 
+// The new file takes the earlier file's rights, whatever this process's
+// umask would give a new file: a file others may write stays so.
+TEST_F(WholeFileTest, CommitKeepsTheEarlierFilesMode) {
+  const mode_t umaskBefore = ::umask(077);
+  for (mode_t mode : {mode_t(0666), mode_t(0640), mode_t(0600)}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(QFile::encodeName(target_).constData(), mode), 0);
+    db::WholeFile file(target_);
+    file.copyDatabase(source_);
+    file.commit();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target_).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode);
+  }
+  ::umask(umaskBefore);
+  EXPECT_EQ(tableOf(target_), QStringLiteral("tNew"));
+}
+
 TEST_F(WholeFileTest, CopyDatabaseGoesThroughTheWriter) {
   const QString junk = dir_.filePath(QStringLiteral("junk.mdb"));
   QFile f(junk);
@@ -133,47 +152,54 @@ TEST_F(WholeFileDeathTest, ASignalRemovesTheTemporaryAndKeepsTheOlderFile) {
 }
 
 // A set of files landing over an earlier set (two earlier files, one new
-// name), stopped by a signal after 0 to 3 of its files have landed: the
-// earlier set is back whole, the new name gone, nothing else left. Landed
-// to its end, the new set is there and nothing of the earlier one.
-TEST_F(WholeFileDeathTest, ASetStoppedWhileItLandsLeavesTheEarlierSetWhole) {
+// name), stopped by a signal after each step of its landing: before the set
+// is marked landed the earlier set is back whole, the new name gone; after
+// the mark the new set is there whole, nothing of the earlier one left.
+// Landed to its end without a signal, the same.
+TEST_F(WholeFileDeathTest, ASetStoppedWhileItLandsIsOneSetOrTheOther) {
   const QString second = dir_.filePath(QStringLiteral("old.evt"));
   const QString fresh = dir_.filePath(QStringLiteral("old.day"));
   ASSERT_TRUE(QFile::copy(target_, second));
   const QStringList earlierSet{"old.960", "old.evt", "template.mdb"};
-  // Lands the set; a signal after `landed` files when `landed` is below 3.
-  const auto land = [&](int landed) {
+  const QStringList newSet{"old.960", "old.day", "old.evt", "template.mdb"};
+  // Three kept aside, three committed, one mark.
+  constexpr int kSteps = 7;
+  // Lands the set; a signal after step `stop` when it is one.
+  const auto land = [&](int stop) {
     std::vector<std::shared_ptr<db::WholeFile>> news;
     for (const QString& t : {target_, second, fresh}) {
       news.push_back(std::make_shared<db::WholeFile>(t));
       news.back()->copyDatabase(source_);
     }
-    std::vector<std::unique_ptr<db::EarlierFile>> earlier;
-    earlier.push_back(std::make_unique<db::EarlierFile>(target_));
-    earlier.push_back(std::make_unique<db::EarlierFile>(second));
-    db::removeAtSignal(fresh);
-    for (int i = 0; i < 3; ++i) {
-      if (i == landed) std::raise(SIGTERM);
-      news[static_cast<std::size_t>(i)]->commit();
-    }
-    db::forgetAtSignal(fresh);
+    db::landAsSet(news, [stop](int step) {
+      if (step == stop) std::raise(SIGTERM);
+    });
   };
-  for (int landed = 0; landed < 3; ++landed) {
-    SCOPED_TRACE(landed);
+  for (int stop = 0; stop < kSteps; ++stop) {
+    SCOPED_TRACE(stop);
     EXPECT_EXIT(
         {
           db::installSignalCleanup();
-          land(landed);
+          land(stop);
           std::_Exit(0);
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "stopped by signal");
-    EXPECT_EQ(tableOf(target_), QStringLiteral("tOld"));
-    EXPECT_EQ(tableOf(second), QStringLiteral("tOld"));
-    EXPECT_EQ(filesInDir(), earlierSet);
+    const bool landed = stop == kSteps - 1;
+    EXPECT_EQ(tableOf(target_), landed ? QStringLiteral("tNew") : QStringLiteral("tOld"));
+    EXPECT_EQ(tableOf(second), landed ? QStringLiteral("tNew") : QStringLiteral("tOld"));
+    EXPECT_EQ(filesInDir(), landed ? newSet : earlierSet);
+    if (landed) {
+      // Back to the earlier set for the next stop.
+      ASSERT_TRUE(QFile::remove(fresh));
+      for (const QString& t : {target_, second}) {
+        ASSERT_TRUE(QFile::remove(t));
+        db::Connection(t, db::OpenMode::Create).execute(QStringLiteral("CREATE TABLE tOld (x)"));
+      }
+    }
   }
-  land(3);
+  land(kSteps);
   for (const QString& t : {target_, second, fresh}) EXPECT_EQ(tableOf(t), QStringLiteral("tNew"));
-  EXPECT_EQ(filesInDir(), QStringList({"old.960", "old.day", "old.evt", "template.mdb"}));
+  EXPECT_EQ(filesInDir(), newSet);
   // Put back by the program itself (a file of the set that could not land).
   QTemporaryDir elsewhere;
   const QString other = elsewhere.filePath(QStringLiteral("other.mdb"));

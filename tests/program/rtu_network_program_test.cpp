@@ -217,6 +217,10 @@ TEST_F(RtuNetworkProgram, TheTreesClosingClosesTheWindow) {
 
 TEST_F(RtuNetworkProgram, SplitterKeepsItsLimitsAndTheCanvasItsScrollShare) {
   ASSERT_TRUE(connectTo("rtunet-ap-960-3.70"));
+  // The main window at its built-in size, as on a screen that holds it (the
+  // test's screen is smaller, and the window starts within it).
+  window->resize(1024, 720);
+  settle(50);
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f);
   f->SSTab().setTab(frmRtuNetwork::kDesignTab);

@@ -15,8 +15,13 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "db/connection.h"
 #include "shell/tree_window.h"
@@ -40,6 +45,32 @@ QByteArray bytesOf(const QString& file) {
 // capabilities that pass over them; its files stay its own.
 void asAnotherUsersCopy() {
   for (int capability = 0; capability < 64; ++capability) ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+}
+
+// Opens `folder` and every folder above it that this user owns to be
+// passed through by other users (a scratch folder is its maker's alone).
+void openToOthers(const QString& folder) {
+  for (QDir dir(folder);; ) {
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(dir.absolutePath());
+    if (::stat(name.constData(), &info) == 0 && info.st_uid == ::geteuid() && !(info.st_mode & S_IXOTH))
+      ::chmod(name.constData(), (info.st_mode & 07777) | S_IXOTH);
+    if (dir.isRoot() || !dir.cdUp()) break;
+  }
+}
+
+// Gives a folder and all it holds to `uid`.
+void giveTo(const QString& path, uid_t uid, gid_t gid) {
+  ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
+  if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink()) return;
+  for (const QString& f : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    giveTo(QDir(path).filePath(f), uid, gid);
+}
+
+QString modeOf(const QString& file) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(file).constData(), &info) != 0) return QStringLiteral("none");
+  return QString::number(info.st_mode & 07777, 8);
 }
 
 void writeBytes(const QString& file, const QByteArray& bytes) {
@@ -94,6 +125,50 @@ class FileGuard : public ShellFixture {
     return run.status;
   }
 
+  // Why no copy can run as another user here (empty when one can): the
+  // tests must run as root to start one as `nobody`.
+  static QString noOtherUser() {
+    if (::geteuid() != 0) return QStringLiteral("the tests do not run as root, so no copy can run as another user");
+    if (!::getpwnam("nobody")) return QStringLiteral("this machine has no user nobody");
+    return {};
+  }
+
+  // A copy of the program as user `nobody` runs it: a program folder, home,
+  // settings and data folders of its own, owned by that user; the shared
+  // folder `out` open to every user (`sticky`: each user's files there
+  // replaced only by their owner).
+  void prepareOtherUser(bool sticky) {
+    const passwd* pw = ::getpwnam("nobody");
+    ASSERT_NE(pw, nullptr);
+    otherUid = pw->pw_uid;
+    otherGid = pw->pw_gid;
+    otherRoot = QDir(root).filePath(QStringLiteral("other"));
+    ASSERT_TRUE(makeChildFolders(otherRoot));
+    ASSERT_TRUE(QDir(otherRoot).mkpath(QStringLiteral("prog")));
+    otherProgram = QDir(otherRoot).filePath(QStringLiteral("prog/vantrel"));
+    ASSERT_TRUE(QFile::copy(program, otherProgram));
+    for (const QString& f : QDir(QDir(root).filePath(QStringLiteral("prog"))).entryList(QDir::Files)) {
+      if (f == QLatin1String("vantrel")) continue;
+      ASSERT_TRUE(QFile::copy(QDir(root).filePath(QStringLiteral("prog/") + f),
+                              QDir(otherRoot).filePath(QStringLiteral("prog/") + f)));
+    }
+    giveTo(otherRoot, otherUid, otherGid);
+    openToOthers(otherRoot);
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), sticky ? 01777 : 0777), 0);
+    openToOthers(out);
+  }
+
+  // A run of the program as user nobody, in its own folders.
+  int runAsOther(const QStringList& arguments) {
+    const uid_t uid = otherUid;
+    const gid_t gid = otherGid;
+    const ChildRun run = runChildProgram(otherProgram, otherRoot, arguments, 120000, {}, [uid, gid] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(126);
+    });
+    errors = run.standardError;
+    return run.status;
+  }
+
   QString lastErrorLine() const {
     const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.isEmpty() ? QString() : lines.last();
@@ -139,6 +214,10 @@ class FileGuard : public ShellFixture {
   QString root;
   QString out;
   QString program;
+  QString otherRoot;
+  QString otherProgram;
+  uid_t otherUid = 0;
+  gid_t otherGid = 0;
   QString errors;
   QProcess simulator;
   quint16 tcpPort = 0;
@@ -321,6 +400,9 @@ TEST_F(FileGuard, OpenConfigOfEachKindOfBadFileEndsWithStatusFourAndItsReason) {
       {"value texts replaced by letters",
        [&] { edit(QStringLiteral("UPDATE tConfigData SET Value = 'xyz' WHERE Value GLOB '[0-9]*'")); },
        "could not be read whole, so it is not opened"},
+      {"a configuration record cut short",
+       [&] { edit(QStringLiteral("UPDATE tConfig SET Config = substr(Config, 1, 85);")); },
+       "The stored device configuration: it holds 85 of its 255 bytes, so it was cut short"},
       {"a version table without rows", [&] { edit(QStringLiteral("DELETE FROM tVersion;")); },
        "could not be read whole, so it is not opened"},
       {"a version that is no number", [&] { edit(QStringLiteral("UPDATE tVersion SET Version = 'zz.yy';")); },
@@ -354,6 +436,139 @@ TEST_F(FileGuard, OpenConfigOfEachKindOfBadFileEndsWithStatusFourAndItsReason) {
   // The good file opens, and the run ends well.
   EXPECT_EQ(runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + good}), 0)
       << errors.toStdString();
+}
+
+// A file whose name leaves no room for the journal kept beside it while it
+// changes is refused at its opening, in words that say what to do; the
+// file stays as it was.
+TEST_F(FileGuard, AFileWhoseNameIsTooLongToEditInPlaceIsRefusedAtItsOpening) {
+  const QString good = savedFile(QStringLiteral("good.960"));
+  const QString longName = QDir(out).filePath(QString(246, QLatin1Char('a')) + QStringLiteral(".960"));
+  ASSERT_TRUE(QFile::copy(good, longName));
+  const QByteArray before = bytesOf(longName);
+  EXPECT_EQ(runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + longName}), 4)
+      << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(longName + QStringLiteral(" has a name too long to be edited in place")) &&
+              lastErrorLine().contains(QLatin1String("Copy or rename the file to a shorter name")))
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QLatin1String("disk"))) << errors.toStdString();
+  EXPECT_EQ(bytesOf(longName), before);
+  // File > Open says the same, once, and opens nothing.
+  EXPECT_EQ(openHere(longName), nullptr);
+  EXPECT_EQ(messages->texts().filter(QLatin1String("has a name too long to be edited in place")).size(), 1)
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  // A name four bytes shorter leaves room for the journal: it opens.
+  const QString shorter = QDir(out).filePath(QString(242, QLatin1Char('a')) + QStringLiteral(".960"));
+  ASSERT_TRUE(QFile::copy(good, shorter));
+  EXPECT_EQ(runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + shorter}), 0)
+      << errors.toStdString();
+}
+
+// --- other users' copies ---------------------------------------------------------------------
+
+// A save by another user over a shared file keeps the file's rights: the
+// next user may save over it too.
+TEST_F(FileGuard, ASaveByAnotherUserKeepsTheSharedFilesRights) {
+  if (const QString why = noOtherUser(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const QString file = savedFile(QStringLiteral("site.960"));
+  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+  prepareOtherUser(false);
+  EXPECT_EQ(runAsOther(saveArguments(file)), 0) << errors.toStdString();
+  EXPECT_EQ(modeOf(file), QStringLiteral("666"));
+  // A third user (this one, without the rights that pass over a file's) saves over it as well.
+  EXPECT_EQ(runProgram(saveArguments(file), {}, asAnotherUsersCopy), 0) << errors.toStdString();
+  EXPECT_EQ(modeOf(file), QStringLiteral("666"));
+  EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")});
+}
+
+// In a shared folder that lets only a file's owner replace it, another
+// user's save over the file is refused naming the file, its owner and why;
+// a lock file another user left there, that this user cannot remove, is
+// held as it is and its owner named to delete it, on each run alike.
+TEST_F(FileGuard, InAStickySharedFolderAnotherUsersFileAndStaleLockAreNamed) {
+  if (const QString why = noOtherUser(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const QString file = savedFile(QStringLiteral("site.960"));
+  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+  prepareOtherUser(true);
+  const QByteArray before = bytesOf(file);
+  EXPECT_EQ(runAsOther(saveArguments(file)), 3) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(file) &&
+              lastErrorLine().contains(QStringLiteral("because its folder ") + out +
+                                       QStringLiteral(" lets only a file's owner replace it, and the file belongs to "
+                                                      "user root")))
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QRegularExpression(QStringLiteral("Error \\d+")))) << errors.toStdString();
+  EXPECT_EQ(bytesOf(file), before);
+  EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("site.960")});
+
+  // The other user's own file, with a lock left by a copy of this user's that ended.
+  const QString own = QDir(out).filePath(QStringLiteral("own.960"));
+  EXPECT_EQ(runAsOther(saveArguments(own)), 0) << errors.toStdString();
+  const QString lockFile = QDir(out).filePath(QStringLiteral(".own.960.lock"));
+  writeBytes(lockFile, "12345\nroot\nvm\n");
+  ASSERT_TRUE(QFile::setPermissions(lockFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(runAsOther(saveArguments(own)), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Its lock file ") + lockFile +
+                                QStringLiteral(" cannot be removed by user nobody, so it is held as it is; user root, "
+                                               "its owner, must delete it.")))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QLatin1String("its lock is taken over"))) << errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+  }
+}
+
+// A lock file this user cannot read (left by a copy that ended under a
+// strict umask) refuses the file naming the lock file, never a copy that
+// is not there.
+TEST_F(FileGuard, ALockFileThisUserCannotReadIsNamed) {
+  if (const QString why = noOtherUser(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const QString file = savedFile(QStringLiteral("site.960"));
+  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+  prepareOtherUser(false);
+  const QString lockFile = QDir(out).filePath(QStringLiteral(".site.960.lock"));
+  writeBytes(lockFile, "12345\nroot\nvm\n");
+  ASSERT_TRUE(QFile::setPermissions(lockFile, QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_EQ(runAsOther({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/OPENCONFIG:") + file}), 4)
+      << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QStringLiteral("its lock file ") + lockFile +
+                                       QStringLiteral(" exists and user nobody cannot read it")) &&
+              lastErrorLine().contains(QStringLiteral("ask user root, its owner, to delete ") + lockFile))
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QLatin1String("is open in another copy"))) << errors.toStdString();
+  // A save says the same.
+  EXPECT_EQ(runAsOther(saveArguments(file)), 3) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QStringLiteral("because its lock file ") + lockFile)) << errors.toStdString();
+}
+
+// --- a full disk -------------------------------------------------------------------------------
+
+// A save onto a disk too full for the file names the file and says to free
+// space; the run ends with the save's status.
+TEST_F(FileGuard, ASaveOntoAFullDiskNamesTheFileAndSaysToFreeSpace) {
+  startSimulator();
+  const QString full = QDir(root).filePath(QStringLiteral("full"));
+  ASSERT_TRUE(QDir().mkpath(full));
+  const QByteArray where = QFile::encodeName(full);
+  // A disk of 64 KB of its own, in a mount space of the run's own.
+  const ChildRun run = runChildProgram(program, root, saveArguments(QDir(full).filePath(QStringLiteral("site.960"))),
+                                       120000, {}, [where] {
+                                         if (::unshare(CLONE_NEWNS) != 0 ||
+                                             ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                                             ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+                                           ::_exit(125);
+                                       });
+  if (run.status == 125) GTEST_SKIP() << "this machine lets no test mount a small disk of its own";
+  errors = run.standardError;
+  EXPECT_EQ(run.status, 3) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("Can't save ") + QDir(full).filePath(QStringLiteral("site.960"))) &&
+              errors.contains(QLatin1String("because the disk is full. Free some space on it")))
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QRegularExpression(QStringLiteral("Error \\d+")))) << errors.toStdString();
 }
 
 // --- the program's databases at start-up -----------------------------------------------------

@@ -105,6 +105,10 @@ TEST_P(PersonaSave, TheHeadlessSaveWritesEveryPointOfTheDevice) {
   // The device the simulator program holds, made again here.
   SimulatedDevice sim(*persona);
   EXPECT_EQ(rows(file, QStringLiteral("SELECT count(*) FROM tKivHeader")).value(0), QStringList{QStringLiteral("1")});
+  // The whole configuration record, which the opening of a file requires
+  // (a shorter one is refused as cut short).
+  EXPECT_EQ(rows(file, QStringLiteral("SELECT DISTINCT length(Config) FROM tConfig")),
+            QList<QStringList>{QStringList{QStringLiteral("255")}});
 
   // Every point type of the device's dictionary that it counts points of is
   // in the file with all its points, each with a row for every parameter

@@ -35,14 +35,15 @@ std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.n
 
 const FileCase kFileCases[] = {
     {"AllPresent", {}, {}, "", true},
-    {"KivMissing", {"kiv.mdb"}, {}, "KIV.MDB file is not in the same path as VANTREL.EXE", false},
+    // The file's compared name, then its path (%1) with what to do.
+    {"KivMissing", {"kiv.mdb"}, {}, "KIV.MDB file is not in the same path as VANTREL.EXE\r\n\r\n%1 is missing: reinstall the program to restore it.", false},
     {"OnlyTheFirstMissingIsNamed",
-     {"kiv_user_program.mdb", "display.mdb"},
+     {"display.mdb", "kiv_user_program.mdb"},
      {},
-     "DISPLAY.MDB file is not in the same path as VANTREL.EXE",
+     "DISPLAY.MDB file is not in the same path as VANTREL.EXE\r\n\r\n%1 is missing: reinstall the program to restore it.",
      false},
-    {"WorkgroupFileMissing", {"vantrel.mdw"}, {}, "VANTREL.MDW file is not in the same path as VANTREL.EXE", false},
-    {"LoginTablesMissing", {"Kiv_Types.mdb"}, {}, "KIV_TYPES.MDB file is not in the same path as VANTREL.EXE", false},
+    {"WorkgroupFileMissing", {"vantrel.mdw"}, {}, "VANTREL.MDW file is not in the same path as VANTREL.EXE\r\n\r\n%1 is missing: reinstall the program to restore it.", false},
+    {"LoginTablesMissing", {"Kiv_Types.mdb"}, {}, "KIV_TYPES.MDB file is not in the same path as VANTREL.EXE\r\n\r\n%1 is missing: reinstall the program to restore it.", false},
     // Named by its path (%1) with what to do, never as a routine error.
     {"HartMissingIsReportedAndStartUpGoesOn", {"hart.mdb"}, {},
      "The HART device catalogue %1 is missing. Device types and units are shown by their codes until it is put back: "
@@ -208,11 +209,15 @@ TEST_P(StartupGeometry, SavedPlaceAndStateAreRestoredOrReported) {
   } else if (*c.position) {
     EXPECT_EQ(window->size(), builtIn);
   } else {
-    // No place saved: centred on the screen, never past its top left corner.
+    // No place saved: its built-in size within the screen's free area, frame
+    // and all, centred, never past its top left corner (the test's screen is
+    // smaller than the built-in size).
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window->size(), builtIn);
-    EXPECT_GE(window->x(), screen.x());
-    EXPECT_GE(window->y(), screen.y());
+    ASSERT_TRUE(builtIn.width() > screen.width() || builtIn.height() > screen.height());
+    EXPECT_EQ(window->width(), std::min(builtIn.width(), screen.width()));
+    EXPECT_EQ(window->height(), std::min(builtIn.height(), screen.height()));
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width() << "x"
+                                                          << window->frameGeometry().height();
   }
   EXPECT_EQ(window->windowState().testFlag(Qt::WindowMaximized), c.maximized);
   EXPECT_EQ(window->mWindowState, c.maximized ? 2 : 0);

@@ -80,8 +80,8 @@ const OpenCase kOpenCases[] = {
      0, 0, 2, 0, false, 0, "", "", "1.00", 2, ""},
     {"ConfigLongerThan255Bytes", [] { return flagshipFile(6).configLength(300); }, 0, 1, 6, 0, false, 0, "3.30",
      "W68123", "3.30", 6, "The stored device configuration: it is longer than 255 bytes"},
-    {"ShortConfigIsPaddedWithZeros", [] { return flagshipFile(6).configLength(30); }, 0, 0, 6, 0, false, 0, "3.30",
-     "W68123", "3.30", 6, ""},
+    {"ShortConfigIsRefused", [] { return flagshipFile(6).configLength(30); }, 0, 1, 6, 0, false, 0, "3.30",
+     "W68123", "3.30", 6, "The stored device configuration: it holds 30 of its 255 bytes, so it was cut short"},
     {"LogSizeThatIsNoNumber",
      [] {
        return flagshipFile(6).sql(

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdint>
 #include <sys/stat.h>
@@ -22,6 +23,21 @@ QString notAPlainFile(const QString& path) {
   if (S_ISFIFO(info.st_mode)) return shown + QStringLiteral(" is a pipe, not a file: it is not opened.");
   if (S_ISSOCK(info.st_mode)) return shown + QStringLiteral(" is a socket, not a file: it is not opened.");
   return shown + QStringLiteral(" is a device, not a file: it is not opened.");
+}
+
+QString nameTooLongToEdit(const QString& path) {
+  // The longest name a folder entry takes, and the longest path the engine opens.
+  constexpr int kMostNameBytes = 255;
+  constexpr int kMostPathBytes = 512;
+  constexpr int kJournalSuffix = 8;  // "-journal"
+  const QFileInfo info(path);
+  const qsizetype name = QFile::encodeName(info.fileName()).size();
+  const qsizetype whole = QFile::encodeName(info.absoluteFilePath()).size();
+  if (name + kJournalSuffix <= kMostNameBytes && whole + kJournalSuffix < kMostPathBytes) return {};
+  return QStringLiteral("%1 has a name too long to be edited in place: the program keeps a journal beside a file "
+                        "while it changes it, and this name leaves no room for one. Copy or rename the file to a "
+                        "shorter name, and open that.")
+      .arg(QDir::toNativeSeparators(path));
 }
 
 std::optional<CutFile> cutFile(const QString& path) {

@@ -15,6 +15,12 @@ class Connection;
 // the path and what it is ("... is a folder, not a file.").
 QString notAPlainFile(const QString& path);
 
+// A sentence when a file of this name cannot be changed where it lies: the
+// database engine keeps a journal beside a file it changes ("<name>-journal"),
+// which a folder entry or a path as long as the engine opens cannot hold.
+// Empty when it can.
+QString nameTooLongToEdit(const QString& path);
+
 // A database file shorter than its own header says, or that ends inside a
 // page (a copy or a save that did not end): the bytes there are and the
 // bytes it should hold.

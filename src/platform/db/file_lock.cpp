@@ -35,6 +35,11 @@ std::map<QString, std::weak_ptr<FileLock>>& heldLocks() {
   return held;
 }
 
+QString userNameOf(uid_t uid) {
+  if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+  return QString::number(uid);
+}
+
 QString userName() {
   if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
   return qEnvironmentVariable("USER");
@@ -67,13 +72,31 @@ bool sameFile(int fd, const QString& path) {
 }  // namespace
 
 FileInUse::FileInUse(const QString& path, const QString& holder)
-    : rt::Error(kPermissionDenied,
+    : FileInUse(path, holder,
                 QStringLiteral("%1 is open in another copy of the program%2; it cannot be opened or written here "
                                "until that copy closes it.")
                     .arg(QDir::toNativeSeparators(path),
-                         holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + QLatin1Char(')'))),
-      path_(path),
-      holder_(holder) {}
+                         holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + QLatin1Char(')')),
+                QStringLiteral("it is open in another copy of the program") +
+                    (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + QLatin1Char(')'))) {}
+
+FileInUse::FileInUse(const QString& path, const QString& holder, const QString& description, const QString& reason)
+    : rt::Error(kPermissionDenied, description), path_(path), holder_(holder), reason_(reason) {}
+
+FileInUse FileInUse::unreadableLock(const QString& path, const QString& lockFile) {
+  struct stat there {};
+  const bool owned = ::lstat(QFile::encodeName(lockFile).constData(), &there) == 0;
+  const QString shownLock = QDir::toNativeSeparators(lockFile);
+  const QString deleteIt = owned && there.st_uid != ::geteuid()
+                               ? QStringLiteral("ask user %1, its owner, to delete %2").arg(userNameOf(there.st_uid), shownLock)
+                               : QStringLiteral("delete %1").arg(shownLock);
+  const QString why = QStringLiteral("its lock file %1 exists and user %2 cannot read it, so whether another copy of "
+                                     "the program has it open cannot be told. If no copy has it open, %3")
+                          .arg(shownLock, userName(), deleteIt);
+  return FileInUse(path, QString(),
+                   QStringLiteral("%1 cannot be opened or written here: %2.").arg(QDir::toNativeSeparators(path), why),
+                   why);
+}
 
 QString FileLock::lockFileOf(const QString& path) {
   QFileInfo info(path);
@@ -114,10 +137,10 @@ std::shared_ptr<FileLock> FileLock::take(const QString& path) {
       fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
       if (fd < 0 && errno != ENOENT) {
         // A lock file that cannot even be read: whether a copy holds it is
-        // unknown, and it is taken as held. A folder that cannot be looked
-        // into is the file's own open to refuse.
+        // unknown, and the file is refused with the lock file named. A
+        // folder that cannot be looked into is the file's own open to refuse.
         struct stat there {};
-        if (::lstat(name.constData(), &there) == 0) throw FileInUse(lock->path_, QString());
+        if (::lstat(name.constData(), &there) == 0) throw FileInUse::unreadableLock(lock->path_, lockFile);
         return lock;
       }
     }
@@ -142,17 +165,27 @@ std::shared_ptr<FileLock> FileLock::take(const QString& path) {
       continue;
     }
     // A lock file nobody holds that names a holder was left by a copy that ended.
-    if (const QString left = holderOf(fd); !left.isEmpty() && lock->takenOver_.isEmpty())
+    const QString left = holderOf(fd);
+    if (!left.isEmpty() && lock->takenOver_.isEmpty())
       lock->takenOver_ = QStringLiteral("%1 was left locked by a copy of the program that has ended (%2); "
                                         "its lock is taken over.")
                              .arg(QDir::toNativeSeparators(lock->path_), left);
     if (!writable) {
       // Left by another user's copy: replaced by one of this copy's own
       // where the folder allows, else held as it is (it then names the
-      // copy that left it).
+      // copy that left it, and its owner is named to delete it).
       if (::unlink(name.constData()) == 0) {
         ::close(fd);
         continue;
+      }
+      if (!left.isEmpty()) {
+        struct stat there {};
+        const QString owner = ::fstat(fd, &there) == 0 ? userNameOf(there.st_uid) : QStringLiteral("its owner");
+        lock->takenOver_ = QStringLiteral("%1 was left locked by a copy of the program that has ended (%2). Its lock "
+                                          "file %3 cannot be removed by user %4, so it is held as it is; user %5, "
+                                          "its owner, must delete it.")
+                               .arg(QDir::toNativeSeparators(lock->path_), left, QDir::toNativeSeparators(lockFile),
+                                    userName(), owner);
       }
     } else {
       // The lock is the advisory lock; the text only names its holder. A

@@ -21,21 +21,32 @@ namespace db {
 class FileInUse : public rt::Error {
  public:
   FileInUse(const QString& path, const QString& holder);
+  // A lock file of `path` that this user cannot read: whether a copy of the
+  // program holds the file cannot be told, and the lock file is named so
+  // that a person can have it deleted.
+  static FileInUse unreadableLock(const QString& path, const QString& lockFile);
   const QString& path() const { return path_; }
   // "process 1234 of user eng on host pc1", or empty when the lock says nothing.
   const QString& holder() const { return holder_; }
+  // Why the file is refused, to follow "because": "it is open in another
+  // copy of the program (process ...)", or the unreadable lock file's words.
+  const QString& reason() const { return reason_; }
 
  private:
+  FileInUse(const QString& path, const QString& holder, const QString& description, const QString& reason);
   QString path_;
   QString holder_;
+  QString reason_;
 };
 
 class FileLock {
  public:
   // Takes the lock of `path` (which need not exist yet). Throws FileInUse
   // when another running copy holds it, of whichever user: a lock file this
-  // user may not write is still locked (and one that cannot be read is
-  // taken as held). A folder that takes no new file gives a lock that holds
+  // user may not write is still locked (one left by a copy that ended, and
+  // that this user cannot remove either, is held as it is, with its owner
+  // named to delete it), and one that cannot be read refuses the file,
+  // naming the lock file. A folder that takes no new file gives a lock that holds
   // nothing: nobody can replace a file there either. A disk too full for
   // the holder's name still gives a lock that holds; a name too long for
   // ".<name>.lock" gets a shortened lock name. Throws rt::Error 75 naming

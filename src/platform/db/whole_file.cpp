@@ -1,6 +1,7 @@
 // The whole-file writer and the removal of its temporary files at a signal.
 #include "db/whole_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pwd.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -43,11 +45,33 @@ Slot gSlots[kSlots];
 // each back over its target, after the temporary files are removed.
 struct PutBack {
   std::atomic<bool> used{false};
+  int set = -1;  // the set it belongs to, or none
   char aside[kPathBytes] = {};
   char target[kPathBytes] = {};
 };
 
 PutBack gPutBacks[kSlots];
+
+// New files of a set that landed where no earlier file was: a signal before
+// their set is marked landed removes them.
+struct NewOnly {
+  std::atomic<bool> used{false};
+  int set = -1;
+  char path[kPathBytes] = {};
+};
+
+NewOnly gNewOnly[kSlots];
+
+// The sets landing now: one mark, set in one step, tells the handler that
+// the set is the new one whole.
+struct SetMark {
+  std::atomic<bool> used{false};
+  std::atomic<bool> landed{false};
+};
+
+SetMark gSets[kSlots];
+
+bool landedSet(int set) { return set >= 0 && set < kSlots && gSets[set].landed.load(); }
 
 }  // namespace
 
@@ -100,8 +124,15 @@ void writeNumber(char* out, int value) {
 void onSignal(int signal) {
   for (Slot& slot : gSlots)
     if (slot.used.load()) unlinkWithSuffixes(slot.path);
+  for (NewOnly& fresh : gNewOnly)
+    if (fresh.used.load() && !landedSet(fresh.set)) ::unlink(fresh.path);
   for (PutBack& back : gPutBacks) {
     if (!back.used.load()) continue;
+    // Of a set that has landed, the earlier file goes.
+    if (landedSet(back.set)) {
+      ::unlink(back.aside);
+      continue;
+    }
     std::rename(back.aside, back.target);
     // Renamed onto itself (nothing had landed yet), the second name stays.
     ::unlink(back.aside);
@@ -136,8 +167,51 @@ QString WholeFile::takenOver() const { return lock_ ? lock_->takenOver() : QStri
 
 void WholeFile::copyDatabase(const QString& from) { detail::backupDatabase(from, path_); }
 
+namespace {
+
+// The new file of a target takes the earlier file's rights, so that a file
+// that others may write stays theirs to write after this user's save: its
+// mode, and its owner and group where this process may give them (its group
+// alone where only that is allowed).
+void keepRightsOf(const QByteArray& target, const QByteArray& made) {
+  struct stat earlier {};
+  if (::stat(target.constData(), &earlier) != 0 || !S_ISREG(earlier.st_mode)) return;
+  if (::chown(made.constData(), earlier.st_uid, earlier.st_gid) != 0) {
+    [[maybe_unused]] const int grouped = ::chown(made.constData(), static_cast<uid_t>(-1), earlier.st_gid);
+  }
+  [[maybe_unused]] const int moded = ::chmod(made.constData(), earlier.st_mode & 0777);
+}
+
+}  // namespace
+
+namespace {
+
+QString userNameOf(uid_t uid) {
+  if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+  return QString::number(uid);
+}
+
+// The reason of ownerOnlyReason; `rootMay` when a process of user 0 counts as
+// able (before trying), false once the system has refused it.
+QString ownerOnly(const QString& target, bool rootMay) {
+  const QFileInfo info(target);
+  struct stat folder {}, file {};
+  if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0 || !(folder.st_mode & S_ISVTX))
+    return {};
+  if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &file) != 0) return {};
+  const uid_t me = ::geteuid();
+  if ((rootMay && me == 0) || file.st_uid == me || folder.st_uid == me) return {};
+  return QStringLiteral("its folder %1 lets only a file's owner replace it, and the file belongs to user %2")
+      .arg(QDir::toNativeSeparators(info.absolutePath()), userNameOf(file.st_uid));
+}
+
+}  // namespace
+
+QString WholeFile::ownerOnlyReason(const QString& target) { return ownerOnly(target, true); }
+
 void WholeFile::commit() {
   if (path_.isEmpty()) return;
+  keepRightsOf(QFile::encodeName(target_), QFile::encodeName(path_));
   if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) == 0) {
     detail::forgetForSignal(path_);
     path_.clear();
@@ -145,6 +219,9 @@ void WholeFile::commit() {
     return;
   }
   const int failed = errno;
+  if (failed == EACCES || failed == EPERM) {
+    if (const QString reason = ownerOnly(target_, false); !reason.isEmpty()) throw rt::Error(kPermissionDenied, reason);
+  }
   const bool notReplaceable = failed == EACCES || failed == EPERM || failed == EBUSY || failed == EISDIR;
   throw rt::Error(notReplaceable ? kPermissionDenied : kPathFileAccessError,
                   QString::fromLocal8Bit(std::strerror(failed)));
@@ -152,12 +229,13 @@ void WholeFile::commit() {
 
 namespace {
 
-void rememberPutBack(const QString& aside, const QString& target) {
+void rememberPutBack(const QString& aside, const QString& target, int set) {
   const QByteArray from = QFile::encodeName(aside);
   const QByteArray to = QFile::encodeName(target);
   if (static_cast<std::size_t>(std::max(from.size(), to.size())) >= kPathBytes) return;
   for (PutBack& back : gPutBacks) {
     if (back.used.load()) continue;
+    back.set = set;
     std::memcpy(back.aside, from.constData(), static_cast<std::size_t>(from.size()) + 1);
     std::memcpy(back.target, to.constData(), static_cast<std::size_t>(to.size()) + 1);
     back.used.store(true);
@@ -173,7 +251,7 @@ void forgetPutBack(const QString& aside) {
 
 }  // namespace
 
-EarlierFile::EarlierFile(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
+EarlierFile::EarlierFile(const QString& target, int set) : target_(QFileInfo(target).absoluteFilePath()) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   const QFileInfo info(target_);
   const QString prefix = info.absolutePath() + QStringLiteral("/.") + detail::nameWithin(info.fileName(), 231) +
@@ -190,7 +268,7 @@ EarlierFile::EarlierFile(const QString& target) : target_(QFileInfo(target).abso
     // target is never without its earlier file meanwhile.
     if (::link(from.constData(), to.constData()) == 0) {
       aside_ = name;
-      rememberPutBack(aside_, target_);
+      rememberPutBack(aside_, target_, set);
       return;
     }
     failed = errno;
@@ -201,7 +279,7 @@ EarlierFile::EarlierFile(const QString& target) : target_(QFileInfo(target).abso
     // the rename on (a put-back of a name not there yet changes nothing).
     struct stat there {};
     if (::lstat(to.constData(), &there) == 0) continue;
-    rememberPutBack(name, target_);
+    rememberPutBack(name, target_, set);
     if (std::rename(from.constData(), to.constData()) == 0) {
       aside_ = name;
       return;
@@ -230,9 +308,89 @@ EarlierFile::~EarlierFile() {
   ::unlink(QFile::encodeName(aside_).constData());
 }
 
-void removeAtSignal(const QString& path) { detail::rememberForSignal(path); }
+namespace {
 
-void forgetAtSignal(const QString& path) { detail::forgetForSignal(path); }
+// The mark of one set landing now, and the new files of it that had no
+// earlier file; the slots go when the set has landed or been undone.
+class SetLanding {
+ public:
+  SetLanding() {
+    for (int i = 0; i < kSlots; ++i) {
+      bool free = false;
+      if (gSets[i].used.compare_exchange_strong(free, true)) {
+        gSets[i].landed.store(false);
+        set_ = i;
+        return;
+      }
+    }
+  }
+  ~SetLanding() {
+    for (NewOnly& fresh : gNewOnly)
+      if (fresh.used.load() && fresh.set == set_ && set_ >= 0) fresh.used.store(false);
+    if (set_ >= 0) gSets[set_].used.store(false);
+  }
+  SetLanding(const SetLanding&) = delete;
+  SetLanding& operator=(const SetLanding&) = delete;
+
+  int set() const { return set_; }
+  void newOnly(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    if (set_ < 0 || static_cast<std::size_t>(bytes.size()) >= kPathBytes) return;
+    for (NewOnly& fresh : gNewOnly) {
+      if (fresh.used.load()) continue;
+      fresh.set = set_;
+      std::memcpy(fresh.path, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
+      fresh.used.store(true);
+      return;
+    }
+  }
+  // The one step after which a signal leaves the new set.
+  void landed() {
+    if (set_ >= 0) gSets[set_].landed.store(true);
+  }
+
+ private:
+  int set_ = -1;
+};
+
+}  // namespace
+
+void landAsSet(const std::vector<std::shared_ptr<WholeFile>>& files, const std::function<void(int step)>& afterStep) {
+  int step = 0;
+  const auto stepped = [&] {
+    if (afterStep) afterStep(step);
+    ++step;
+  };
+  SetLanding landing;
+  std::vector<std::unique_ptr<EarlierFile>> earlier;
+  std::vector<QString> newOnly;  // targets that had no earlier file
+  try {
+    for (const std::shared_ptr<WholeFile>& work : files) {
+      if (QFileInfo(work->target()).isFile()) {
+        earlier.push_back(std::make_unique<EarlierFile>(work->target(), landing.set()));
+      } else {
+        landing.newOnly(work->target());
+        newOnly.push_back(work->target());
+      }
+      stepped();
+    }
+    for (const std::shared_ptr<WholeFile>& work : files) {
+      try {
+        work->commit();
+      } catch (const rt::Error& e) {
+        throw rt::Error(e.number(), QDir::toNativeSeparators(work->target()) + QStringLiteral(": ") + e.description());
+      }
+      stepped();
+    }
+  } catch (const rt::Error&) {
+    for (const QString& target : newOnly) QFile::remove(target);
+    for (const std::unique_ptr<EarlierFile>& aside : earlier) aside->putBack();
+    throw;
+  }
+  // From here on the set is the new one: the earlier files go after the mark.
+  landing.landed();
+  stepped();
+}
 
 void installSignalCleanup() {
   struct sigaction action {};

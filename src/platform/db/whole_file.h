@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -41,9 +43,16 @@ class WholeFile {
   // Renames the finished file over the target. A failure keeps the
   // temporary for the destructor and throws rt::Error 70 when the target
   // cannot be replaced (permission denied, busy, a folder there), rt::Error 75
-  // otherwise; its description is the system's reason alone, so that each
-  // caller words its own message. The target's lock goes once it is in place.
+  // otherwise; its description is the reason alone (ownerOnlyReason where
+  // that is why, else the system's), so that each caller words its own message. The target's lock goes once it is in place.
   void commit();
+
+  // Why this user may not replace `target` though the file itself may be
+  // written: its folder is a shared one (sticky) that lets only a file's
+  // owner replace it, and the file is another user's. A reason to follow
+  // "because" ("its folder /x lets only a file's owner replace it, and the
+  // file belongs to user root"); empty when nothing says so.
+  static QString ownerOnlyReason(const QString& target);
 
  private:
   QString target_;
@@ -60,8 +69,9 @@ class WholeFile {
 // earlier file go (the new one has landed), or leaves the put-back one.
 class EarlierFile {
  public:
-  // Throws rt::Error 75 when the folder takes no second name.
-  explicit EarlierFile(const QString& target);
+  // Throws rt::Error 75 when the folder takes no second name. Of a set
+  // (`set` from 0), a signal after the set is marked landed leaves it aside.
+  explicit EarlierFile(const QString& target, int set = -1);
   ~EarlierFile();
   EarlierFile(const EarlierFile&) = delete;
   EarlierFile& operator=(const EarlierFile&) = delete;
@@ -75,10 +85,16 @@ class EarlierFile {
   QString aside_;
 };
 
-// A new file of such a set landed where no earlier file was: a signal
-// before forgetAtSignal removes it, so the set is the earlier one whole.
-void removeAtSignal(const QString& path);
-void forgetAtSignal(const QString& path);
+// Puts a set of finished files in place as one set: each target's earlier
+// file is kept aside (EarlierFile), every file is committed, and then one
+// step marks the set landed. A failure puts every earlier file back and
+// removes the new files that had none, then throws the failure naming the
+// file that could not be replaced; a signal before the mark does the same
+// (the earlier set, whole), a signal after it leaves the new set whole.
+// `afterStep`, when given, runs after each step (kept aside, committed,
+// marked), numbered from 0.
+void landAsSet(const std::vector<std::shared_ptr<WholeFile>>& files,
+               const std::function<void(int step)>& afterStep = {});
 
 // SIGINT and SIGTERM remove every uncommitted temporary file (and its
 // journals), write "vantrel: stopped by signal N" to the error stream and end

@@ -39,9 +39,14 @@ Failure failureOfError(const Error& error, const QString& place, const QString& 
     case kLocked:
       return file(QStringLiteral("is in use by another program: nothing was changed. Close it there and try again."));
     case kInputOutput:
-    case kCannotOpen:
       return file(QStringLiteral("could not be written (the disk did not take it): nothing was changed. Check the "
                                  "disk and try again."));
+    case kCannotOpen:
+      // The engine could not open the file or the journal it keeps beside it.
+      return file(QStringLiteral("could not be written: the journal kept beside it while it changes could not be "
+                                 "made (its name may be too long, or its folder may take no new file). Nothing was "
+                                 "changed. Save it under a shorter name, or make its folder writable, and try "
+                                 "again."));
     default: break;
   }
   return Failure{FailureKind::Program, error.number(), errorReportText(place, error), 0, 0};
@@ -60,10 +65,12 @@ Failure failureOfReadError(const Error& error, const QString& place, const QStri
     case kLocked:
       return file(QStringLiteral("is in use by another program and could not be read. Close it there and try again."));
     case kInputOutput:
-    case kCannotOpen:
-    case kPermission:
       return file(QStringLiteral("could not be read (the disk did not give it). Check the disk and the file's "
                                  "rights, and try again."));
+    case kCannotOpen:
+    case kPermission:
+      return file(QStringLiteral("could not be opened for reading. Check the file's rights and its name, and try "
+                                 "again."));
     default: break;
   }
   return Failure{FailureKind::Program, error.number(), errorReportText(place, error), 0, 0};
