@@ -256,7 +256,7 @@ void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     SSTab().setTabEnabled(tab, false);
     tabInfoRead_[static_cast<std::size_t>(tab)] = false;
   }
-  const bool deviceImages = (devfamily::isKiv960(type) && rt::versionAtLeast(version, kDeviceImagesFromVersion)) || devfamily::hasWmEventLog(type);
+  const bool deviceImages = (devfamily::isKiv960(type) && rt::versionAtLeast(version, kDeviceImagesFromVersion)) || devfamily::isPv4400(type) || devfamily::isKiv960L(type);
   if (!updateMode && deviceImages) {
     for (int tab = 1; tab < kTabCount; ++tab) GetDeviceInfoFromKiv(tab, true);
     ShowFlashSpaceRemaining();

@@ -40,7 +40,7 @@ QString CleanStepField(const QString& text) {
 }
 
 bool HistoryCommandsUnavailable(qint16 kivType, const QString& protocolVersion) {
-  if (devfamily::hasWmEventLog(kivType)) return false;
+  if (devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) return false;
   if (devfamily::isKiv960(kivType)) return QString::compare(protocolVersion, QStringLiteral("1.10"), Qt::CaseSensitive) < 0;
   return true;
 }

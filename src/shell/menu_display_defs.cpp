@@ -283,7 +283,7 @@ void mdiVantrel::BuildUserDisplayMenu(const std::shared_ptr<clsView>& CView) {
       if (rt::versionAtLeast(version, QStringLiteral("1.22")) && online) scanned = 246;
     } else if (devfamily::isSmallSeries(kivType)) {
       if ((devfamily::isMarlix237(kivType) || rt::versionAtLeast(version, QStringLiteral("2.11"))) && online) scanned = 40;
-    } else if (devfamily::hasWmEventLog(kivType)) {
+    } else if (devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) {
       if (online) scanned = 246;
     }
     if (scanned == 0) return;

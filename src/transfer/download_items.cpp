@@ -208,7 +208,7 @@ std::vector<qint16> chainOf(qint16 pointType, qint16 kivType, const QString& ver
       case 7: return 41;
       case 8: return 86;
       case 86: return 19;
-      case 92: return atLeast(version, "1.50") || devfamily::hasWmEventLog(kivType) ? 123 : 0;
+      case 92: return atLeast(version, "1.50") || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType) ? 123 : 0;
       case 35: return devfamily::isLattorRegulator(kivType) ? 36 : 0;
       case 85: return !devfamily::isMarlix237(kivType) ? 84 : 0;
       case 156: return 157;
@@ -238,7 +238,7 @@ std::vector<ExtraCount> extraCountsOf(qint16 pointType, qint16 kivType, const QS
       if (devfamily::isMarlix237(kivType) && atLeast(version, "1.10")) return {{88, true}, {89, true}};
       return {};
     case 92:
-      if (atLeast(version, "1.50") || devfamily::hasWmEventLog(kivType)) return {{123, true}};
+      if (atLeast(version, "1.50") || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) return {{123, true}};
       return {};
     case 35:
       if (devfamily::isLattorRegulator(kivType)) return {{36, true}};

@@ -69,7 +69,7 @@ qint16 ZeroShiftParameter(qint16 pointType, qint16 calPoint, qint16 kivType, con
       if (differentialPressure(calPoint)) return 12;
       if (calPoint == 2) {
         if (devfamily::isKiv960(kivType)) return rt::versionAtLeast(protocolVersion, QStringLiteral("2.02")) ? 64 : kNone;
-        return devfamily::hasWmEventLog(kivType) ? 64 : kNone;
+        return (devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) ? 64 : kNone;
       }
       if (calPoint == 3) {
         const QString threshold = devfamily::isKiv960(kivType)    ? QStringLiteral("3.20")

@@ -146,7 +146,7 @@ class FlagshipFamily : public MeterCalibrationFamily {
     const qint16 t = view.KivType();
     if (r.PointType == kAnalogInput960) return true;
     if (r.PointType != kSensor960) return false;
-    const bool device = (devfamily::isKiv960(t) && versionAtLeast(view.KivProtocolVersion(), QStringLiteral("2.02"))) || devfamily::hasWmEventLog(t);
+    const bool device = (devfamily::isKiv960(t) && versionAtLeast(view.KivProtocolVersion(), QStringLiteral("2.02"))) || devfamily::isPv4400(t) || devfamily::isKiv960L(t);
     return device && trimAllowed(r, version);
   }
   // The temperature row's third button (RTD Bias).

@@ -17,7 +17,7 @@ const QString kPulseTodaysTotal960 = QStringLiteral("2.02");
 namespace {
 
 // The PV4400 and the Kiv960L have these from their first version.
-bool alwaysOnLaterFamilies(qint16 kivType) { return devfamily::hasWmEventLog(kivType); }
+bool alwaysOnLaterFamilies(qint16 kivType) { return devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType); }
 
 }  // namespace
 

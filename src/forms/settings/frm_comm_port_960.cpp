@@ -82,7 +82,7 @@ using namespace controlarray;
 QString frmCommPort_960::commTypeText(int code, qint16 kivType, const QString& version, bool* baudRatesUsable) {
   bool usable = true;
   QString text;
-  const bool newEthernet = (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, kEthernetCode19_960)) || devfamily::hasWmEventLog(kivType);
+  const bool newEthernet = (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, kEthernetCode19_960)) || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType);
   switch (code) {
     case 0: text = QStringLiteral("No Module"); break;
     case 9: text = QStringLiteral("MVS"); break;
@@ -383,7 +383,7 @@ void frmCommPort_960::SetFormData() {
   const int q = listPosition();
   OptionButton(49).setEnabled(false);
   for (int option : {32, 48, 50}) OptionButton(option).setEnabled(q != 2);
-  if (q != 2) OptionButton(49).setEnabled((devfamily::isKiv960(t) && rt::versionAtLeast(v, kLcdOwner960)) || devfamily::hasWmEventLog(t));
+  if (q != 2) OptionButton(49).setEnabled((devfamily::isKiv960(t) && rt::versionAtLeast(v, kLcdOwner960)) || devfamily::isPv4400(t) || devfamily::isKiv960L(t));
   OptionButton(38).setEnabled(q >= 3 && q <= 6);
   const QString status = Label(18).Caption().trimmed();
   Label(18).setCaption(status + QStringLiteral(": ") + modemStatusText(status));
