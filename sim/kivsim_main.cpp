@@ -66,6 +66,7 @@
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "sim_rtunet.h"
+#include "device/device_opcodes.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -100,10 +101,10 @@ bool numberOption(const QCommandLineParser& parser, const QString& name, int lo,
 // parameters it carries.
 void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextStream& out) {
   const auto at = [](const QByteArray& d, qsizetype i) { return i < d.size() ? static_cast<int>(static_cast<std::uint8_t>(d[i])) : -1; };
-  const kivsim::Device::Handler list = device.handler(181);
+  const kivsim::Device::Handler list = device.handler(opcode::kWriteList);
   if (list)
     device.setHandler(
-        181,
+        opcode::kWriteList,
         [list, &points, &out, at](const QByteArray& data) {
           QStringList rows;
           qsizetype pos = 1;
@@ -118,9 +119,9 @@ void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextSt
           return list(data);
         },
         kivsim::Access::Write);
-  const kivsim::Device::Handler module = device.handler(190);
+  const kivsim::Device::Handler module = device.handler(opcode::kModuleMessage);
   if (module)
-    device.setHandler(190, [module, &out](const QByteArray& data) {
+    device.setHandler(opcode::kModuleMessage, [module, &out](const QByteArray& data) {
       if (const std::optional<quint32> radio = kivsim::identifyRequestRadio(data)) {
         out << "kivsim: identify " << *radio << '\n';
         out.flush();
@@ -128,17 +129,17 @@ void logWrites(kivsim::Device& device, const kivsim::PointStore& points, QTextSt
       return module(data);
     });
   // The requests the access point passes to a device of its radio network.
-  const kivsim::Device::Handler network = device.handler(205);
+  const kivsim::Device::Handler network = device.handler(opcode::kNetworkDevice);
   if (network && kivsim::rtunetRemotes(device))
-    device.setHandler(205, [network, &out, at](const QByteArray& data) {
+    device.setHandler(opcode::kNetworkDevice, [network, &out, at](const QByteArray& data) {
       out << "kivsim: network device " << at(data, 1) << " opcode " << at(data, 2) << '\n';
       out.flush();
       return network(data);
     });
-  const kivsim::Device::Handler point = device.handler(166);
+  const kivsim::Device::Handler point = device.handler(opcode::kWritePoint);
   if (point)
     device.setHandler(
-        166,
+        opcode::kWritePoint,
         [point, &out, at](const QByteArray& data) {
           out << "kivsim: point " << at(data, 0) << '.' << at(data, 1) + 1 << ", " << at(data, 2)
               << " parameters from " << at(data, 3) << '\n';
@@ -353,7 +354,7 @@ int main(int argc, char** argv) {
   if (loggerRefusedFrom >= 0 || loggerEmptyFrom >= 0 || loggerCountPast) {
     const QString files = persona ? persona->dataLoggerFiles : QString();
     std::shared_ptr<kivsim::DataLoggerFiles> store = kivsim::namedDataLoggerFiles(files);
-    if (!store || !device.handler(kivsim::kOpDataLoggerFiles)) {
+    if (!store || !device.handler(opcode::kDataLogger)) {
       std::fprintf(stderr, "kivsim: the --logger- faults want a persona whose data logger module keeps files\n");
       return 2;
     }

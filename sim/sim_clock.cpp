@@ -7,14 +7,13 @@
 #include "sim_device.h"
 #include "sim_discrete.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
 constexpr int kErrInvalidRequest = 4;
-constexpr std::uint8_t kOpReadClock = 7;
-constexpr std::uint8_t kOpSetClock = 8;
 
 int at(const QByteArray& data, int i) { return byteAt(data, i); }
 
@@ -53,7 +52,7 @@ QDateTime ruleDate(int year, int month, int week, int day, int hour) {
 }  // namespace
 
 DeviceClock::DeviceClock(Device& device, const QDateTime& start) : device_(device), base_(start), baseMs_(app::msecs()) {
-  device.setHandler(kOpReadClock, [this](const QByteArray&) {
+  device.setHandler(opcode::kReadClock, [this](const QByteArray&) {
     const QDateTime t = now();
     QByteArray reply;
     for (int v : {t.time().second(), t.time().minute(), t.time().hour(), t.date().day(), t.date().month()})
@@ -69,7 +68,7 @@ DeviceClock::DeviceClock(Device& device, const QDateTime& start) : device_(devic
     return reply;
   });
   device.setHandler(
-      kOpSetClock,
+      opcode::kSetClock,
       [this](const QByteArray& data) {
         const YearLayout layout = yearLayout(device_);
         const int expected = layout == YearLayout::Full ? 7 : layout == YearLayout::TwoDigitsAndCentury ? 9 : 6;

@@ -6,12 +6,12 @@
 #include "sim_points.h"
 
 #include "runtime/ansi.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kWriteList = 181;
 constexpr std::uint8_t kKeypadVersion = 202;
 constexpr int kPorts = 95;
 constexpr int kOwner = 43;
@@ -33,10 +33,10 @@ bool userProgramRunning(const Device& device, const PointStore& store) {
 }  // namespace
 
 void installCommPortHandlers(Device& device, PointStore& store) {
-  Device::Handler write = device.handler(kWriteList);
+  Device::Handler write = device.handler(opcode::kWriteList);
   if (!write) return;
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [&device, &store, write](const QByteArray& data) {
         // One TLP of a port's owner given to a user program, while one runs: refused.
         for (const WrittenValue& w : writtenValues(data, store)) {

@@ -6,6 +6,7 @@
 #include "sim_device.h"
 #include "sim_discrete.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ constexpr int kRefused = 21;
 ConfigurationLock::ConfigurationLock(Device& device, PointStore& store, std::function<QDateTime()> now)
     : store_(store), now_(std::move(now)) {
   sequences_ = {{1, {1, 3, 0}}, {2, {1, 3, 0}}, {3, {4, 0}}};
-  device.setHandler(9, [this](const QByteArray& data) -> QByteArray {
+  device.setHandler(opcode::kConfigurationLock, [this](const QByteArray& data) -> QByteArray {
     const QDateTime t = now_ ? now_() : QDateTime::currentDateTime();
     lastSecond_ = t.time().second();
     const auto minute = static_cast<quint8>(t.time().minute());

@@ -2,6 +2,7 @@
 
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <map>
 #include <memory>
@@ -10,8 +11,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kConfig = 6;
-constexpr std::uint8_t kWriteList = 181;
 constexpr int kSegments = 156;
 constexpr int kFirstHistoryType = 157;
 constexpr int kNumPoints = 1, kConfigured = 8;
@@ -19,13 +18,13 @@ constexpr int kNumPoints = 1, kConfigured = 8;
 }  // namespace
 
 void installDataLogger(Device& device, PointStore& store) {
-  const Device::Handler write = device.handler(kWriteList);
-  const Device::Handler config = device.handler(kConfig);
+  const Device::Handler write = device.handler(opcode::kWriteList);
+  const Device::Handler config = device.handler(opcode::kConfig);
   if (!write || !config) return;
   // The counts written since the last configuration read, by segment (from 0).
   auto pending = std::make_shared<std::map<int, int>>();
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [&store, write, pending](const QByteArray& data) {
         const QByteArray reply = write(data);
         for (const WrittenValue& w : writtenValues(data, store))
@@ -34,7 +33,7 @@ void installDataLogger(Device& device, PointStore& store) {
         return reply;
       },
       Access::Write);
-  device.setHandler(kConfig, [&device, &store, config, pending](const QByteArray& data) {
+  device.setHandler(opcode::kConfig, [&device, &store, config, pending](const QByteArray& data) {
     for (const auto& [segment, count] : *pending) {
       device.setNumPoints(kFirstHistoryType + segment, count);
       store.setValue(kSegments, segment, kConfigured, QByteArray(1, static_cast<char>(count)));
@@ -45,10 +44,10 @@ void installDataLogger(Device& device, PointStore& store) {
 }
 
 void refuseAllocationOf(Device& device, PointStore& store, int segment) {
-  const Device::Handler write = device.handler(kWriteList);
+  const Device::Handler write = device.handler(opcode::kWriteList);
   if (!write) return;
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [&store, write, segment](const QByteArray& data) {
         for (const WrittenValue& w : writtenValues(data, store))
           if (w.pointType == kSegments && w.parameter == kNumPoints && w.point == segment - 1)

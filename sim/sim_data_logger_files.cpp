@@ -2,6 +2,7 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 #include <algorithm>
 #include <bit>
@@ -141,7 +142,7 @@ quint32 le(const QByteArray& d, int at, int size) {
 }  // namespace
 
 void installDataLoggerFiles(Device& device, std::shared_ptr<DataLoggerFiles> files) {
-  device.setHandler(kOpDataLoggerFiles, [files](const QByteArray& d) {
+  device.setHandler(opcode::kDataLogger, [files](const QByteArray& d) {
     if (d.size() < 2) refuse();
     const int kind = static_cast<std::uint8_t>(d[0]);
     const int segment = static_cast<std::uint8_t>(d[1]);

@@ -90,8 +90,6 @@ class DataLoggerFiles {
   std::map<int, std::vector<File>> segments_;
 };
 
-inline constexpr std::uint8_t kOpDataLoggerFiles = 205;
-
 // Answers opcode 205 from `files` (kinds 1, 4 and 5), in place of any store installed before.
 void installDataLoggerFiles(Device& device, std::shared_ptr<DataLoggerFiles> files);
 

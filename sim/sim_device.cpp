@@ -11,25 +11,12 @@
 
 #include "device/mod_aes.h"
 #include "runtime/ansi.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpConfig = 6;
-constexpr std::uint8_t kOpLogin = 17;
-constexpr std::uint8_t kOpIoPositions = 50;
-constexpr std::uint8_t kOpWeightsMeasuresEvents = 117;
-constexpr std::uint8_t kOpAlarms960 = 118;
-constexpr std::uint8_t kOpEvents960 = 119;
-constexpr std::uint8_t kOpLogPointers = 120;
-constexpr std::uint8_t kOpAlarms = 121;
-constexpr std::uint8_t kOpEvents = 122;
-constexpr std::uint8_t kOpMeasurementCanadaEvents = 131;
-constexpr std::uint8_t kOpClearAuditLog = 132;
-constexpr std::uint8_t kOpMeasurementCanadaPointer = 133;
-constexpr std::uint8_t kOpReadPoint = 167;
-constexpr std::uint8_t kOpEvents960L = 204;
 constexpr int kErrorOpcode = 255;
 
 // Error codes of the device.
@@ -117,7 +104,7 @@ Device::Handler Device::handler(std::uint8_t opcode) const {
 }
 
 QByteArray Device::dispatch(std::uint8_t opcode, const QByteArray& data) {
-  if (loginDropped_ && opcode != kOpLogin) refuse(kErrLoginLost);
+  if (loginDropped_ && opcode != opcode::kLogin) refuse(kErrLoginLost);
   const auto it = entries_.find(opcode);
   if (it == entries_.end()) return {};  // an opcode the device does not know answers no data
   if (locked_ && it->second.access == Access::Write) refuse(kErrConfigurationLocked);
@@ -347,22 +334,22 @@ QByteArray Device::logReply(const QList<QByteArray>& log, int count, int first, 
 }
 
 void Device::installBuiltIns() {
-  setHandler(kOpConfig, [this](const QByteArray&) { return configReplyData(); });
+  setHandler(opcode::kConfig, [this](const QByteArray&) { return configReplyData(); });
 
-  setHandler(kOpIoPositions, [this](const QByteArray&) {
+  setHandler(opcode::kIoPositions, [this](const QByteArray&) {
     QByteArray table;
     for (int i = 0; i < ioPositionCount(); ++i) table.append(static_cast<char>(ioPositions_[i]));
     return table;
   });
   // The older series read the table as a whole-point read of point type 24.
-  setHandler(kOpReadPoint, [this](const QByteArray& data) {
+  setHandler(opcode::kReadPoint, [this](const QByteArray& data) {
     if (data.size() != 4 || at(data, 0) != kPositionPointType || isFlagship()) refuse(kErrInvalidRequest);
     QByteArray reply = data;
     for (int i = 0; i < ioPositionCount(); ++i) reply.append(static_cast<char>(ioPositions_[i]));
     return reply;
   });
 
-  setHandler(kOpLogin, [this](const QByteArray& data) { return login(data); });
+  setHandler(opcode::kLogin, [this](const QByteArray& data) { return login(data); });
 
   const auto readLog = [this](const QList<QByteArray>* log, int recordSize, int headerBytes) {
     return [this, log, recordSize, headerBytes](const QByteArray& data) {
@@ -370,29 +357,29 @@ void Device::installBuiltIns() {
       return logReply(*log, at(data, 0), at(data, 1) | (at(data, 2) << 8), recordSize, headerBytes);
     };
   };
-  setHandler(kOpEvents960, readLog(&events_, eventRecordSize(), 5));
-  setHandler(kOpEvents, readLog(&events_, eventRecordSize(), 5));
-  setHandler(kOpWeightsMeasuresEvents, readLog(&audit_, auditRecordSize(), 5));
+  setHandler(opcode::kEvents960, readLog(&events_, eventRecordSize(), 5));
+  setHandler(opcode::kEvents, readLog(&events_, eventRecordSize(), 5));
+  setHandler(opcode::kWeightsMeasuresEvents, readLog(&audit_, auditRecordSize(), 5));
   // The audit log's layout follows the family the device identifies as, known once it is made.
-  setHandler(kOpMeasurementCanadaEvents, [this, readLog](const QByteArray& data) {
+  setHandler(opcode::kMeasurementCanadaEvents, [this, readLog](const QByteArray& data) {
     const int t = logLayoutType();
     const bool smallAudit = t == 10 || t == 16 || t == 17 || t == 18;
     return readLog(&audit_, auditRecordSize(), smallAudit ? 3 : 5)(data);
   });
-  setHandler(kOpAlarms960, readLog(&alarms_, alarmRecordSize(), 5));
-  setHandler(kOpAlarms, readLog(&alarms_, alarmRecordSize(), 5));
-  setHandler(kOpEvents960L, [this](const QByteArray& data) {
+  setHandler(opcode::kAlarms960, readLog(&alarms_, alarmRecordSize(), 5));
+  setHandler(opcode::kAlarms, readLog(&alarms_, alarmRecordSize(), 5));
+  setHandler(opcode::kEvents960L, [this](const QByteArray& data) {
     if (data.size() != 4) refuse(kErrInvalidRequest);
     const QList<QByteArray>& log = at(data, 0) == 1 ? audit_ : events_;
     return logReply(log, at(data, 1), at(data, 2) | (at(data, 3) << 8), eventRecordSize(), 5);
   });
   // The Measurement Canada log pointer at data bytes 2 and 3.
-  setHandler(kOpMeasurementCanadaPointer, [this](const QByteArray&) {
+  setHandler(opcode::kMeasurementCanadaPointer, [this](const QByteArray&) {
     QByteArray reply(2, '\0');
     append16(reply, static_cast<int>(audit_.size()) % logCapacity());
     return reply;
   });
-  setHandler(kOpLogPointers, [this](const QByteArray&) {
+  setHandler(opcode::kLogPointers, [this](const QByteArray&) {
     QByteArray reply;
     append16(reply, static_cast<int>(alarms_.size()) % logCapacity());
     append16(reply, static_cast<int>(events_.size()) % logCapacity());
@@ -403,7 +390,7 @@ void Device::installBuiltIns() {
     reply.append(QByteArray(5, '\0'));
     return reply;
   });
-  setHandler(kOpClearAuditLog, [this](const QByteArray& data) {
+  setHandler(opcode::kClearAuditLog, [this](const QByteArray& data) {
     if (data.size() != 3) refuse(kErrInvalidRequest);
     audit_.clear();
     auditLogFull_ = false;

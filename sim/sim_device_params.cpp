@@ -15,6 +15,7 @@
 #include "sim_points.h"
 
 #include "link/frame.h"
+#include "device/device_opcodes.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,10 +25,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kReadList = 180;
-constexpr std::uint8_t kWriteList = 181;
-constexpr std::uint8_t kWritePoint = 166;
-constexpr std::uint8_t kReadPoint = 167;
 
 // The older series reads its I/O position table as a whole-point read of this point type.
 constexpr int kIoPositionPointType = 24;
@@ -186,22 +183,22 @@ class PointRequests {
 
 void installPointHandlers(Device& device, PointStore& store) {
   auto requests = std::make_shared<PointRequests>(device, store);
-  device.setHandler(kReadList, [requests](const QByteArray& data) { return requests->readList(data); }, Access::Read);
-  device.setHandler(kWriteList, [requests](const QByteArray& data) { return requests->writeList(data); },
+  device.setHandler(opcode::kReadList, [requests](const QByteArray& data) { return requests->readList(data); }, Access::Read);
+  device.setHandler(opcode::kWriteList, [requests](const QByteArray& data) { return requests->writeList(data); },
                     Access::Write);
-  device.setHandler(kReadPoint, [requests](const QByteArray& data) { return requests->readPoint(data); },
+  device.setHandler(opcode::kReadPoint, [requests](const QByteArray& data) { return requests->readPoint(data); },
                     Access::Read);
-  device.setHandler(kWritePoint, [requests](const QByteArray& data) { return requests->writePoint(data); },
+  device.setHandler(opcode::kWritePoint, [requests](const QByteArray& data) { return requests->writePoint(data); },
                     Access::Write);
 }
 
 void watchParameterLists(Device& device, const PointStore& store, std::function<void(const WrittenValue&)> written,
                          std::function<void(const ReadParameter&)> read) {
-  const Device::Handler writeList = device.handler(kWriteList);
-  const Device::Handler readList = device.handler(kReadList);
+  const Device::Handler writeList = device.handler(opcode::kWriteList);
+  const Device::Handler readList = device.handler(opcode::kReadList);
   if (!writeList || !readList) return;
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [&store, writeList, written](const QByteArray& data) {
         const QByteArray reply = writeList(data);
         if (written)
@@ -210,7 +207,7 @@ void watchParameterLists(Device& device, const PointStore& store, std::function<
       },
       Access::Write);
   device.setHandler(
-      kReadList,
+      opcode::kReadList,
       [readList, read](const QByteArray& data) {
         // The count, then three bytes (type, point, parameter) for each.
         for (qsizetype at = 1; read && !data.isEmpty() && at + 3 <= data.size() &&

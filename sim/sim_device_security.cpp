@@ -13,6 +13,7 @@
 #include "sim_device.h"
 #include "sim_device_security_series.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -26,7 +27,6 @@ constexpr int kFirstGroupSlot = 6;
 constexpr int kLastGroupSlot = 25;
 constexpr int kLongId = 26;
 constexpr int kLongPassword = 27;
-constexpr int kWriteList = 181;
 constexpr int kErrRefused = 21;
 constexpr int kCipherBytes = 32;
 
@@ -204,11 +204,11 @@ void installDeviceSecurity(Device& device, PointStore& store) {
 }
 
 void refuseSecurityWrite(Device& device, PointStore& store, SecurityWrite write, int count) {
-  const Device::Handler inner = device.handler(kWriteList);
+  const Device::Handler inner = device.handler(opcode::kWriteList);
   if (!inner) return;
   auto left = std::make_shared<int>(count);
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [inner, &store, write, left](const QByteArray& data) {
         if (*left > 0)
           for (const WrittenValue& w : writtenValues(data, store))

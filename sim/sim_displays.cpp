@@ -4,6 +4,7 @@
 #include "kiv_sim.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 #include <algorithm>
 
@@ -11,7 +12,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpKeypadDisplay = 201;
 constexpr std::uint8_t kWrite = 0;
 constexpr std::uint8_t kRead = 3;
 constexpr int kErrorInvalidRequest = 4;
@@ -69,14 +69,14 @@ QByteArray KeypadDisplay::write(const QByteArray& request) {
 }
 
 void installDisplayHandlers(Device& device, KeypadDisplay& keypad) {
-  device.setHandler(kOpKeypadDisplay, [&device, &keypad](const QByteArray& data) {
+  device.setHandler(opcode::kKeypadDisplay, [&device, &keypad](const QByteArray& data) {
     return keypad.answer201(data, device.configurationLocked());
   });
 }
 
 Simulator::FaultChooser keypadSilentFrom(const KeypadDisplay& keypad, int index) {
   return [&keypad, index](std::uint8_t opcode, const QByteArray&) -> std::optional<Fault> {
-    if (opcode != kOpKeypadDisplay || keypad.requests() < index) return std::nullopt;
+    if (opcode != opcode::kKeypadDisplay || keypad.requests() < index) return std::nullopt;
     return Fault{FaultKind::NoReply};
   };
 }

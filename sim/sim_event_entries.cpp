@@ -6,6 +6,7 @@
 #include "kiv_sim.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -22,7 +23,7 @@ constexpr int kCalibration20Bytes = 12;
 QByteArray EventEntries::answer18(const QByteArray& request) {
   if (request.size() != kEntry18Bytes) throw ErrorAnswer{kErrorInvalidRequest};
   EventEntry e;
-  e.opcode = 18;
+  e.opcode = opcode::kEventEntry;
   e.pointType = byteAt(request, 0);
   e.parameter = byteAt(request, 1);
   e.point = byteAt(request, 2);
@@ -38,7 +39,7 @@ QByteArray EventEntries::answer20(const QByteArray& request) {
       request.size() == kCalibration20Bytes && (byteAt(request, 0) == 1 || byteAt(request, 0) == 3);
   if (request.size() != kEntry20Bytes && !calibration) throw ErrorAnswer{kErrorInvalidRequest};
   EventEntry e;
-  e.opcode = 20;
+  e.opcode = opcode::kEventEntry960;
   e.eventType = byteAt(request, 0);
   e.text = request.mid(1);
   entries_.append(e);
@@ -46,12 +47,12 @@ QByteArray EventEntries::answer20(const QByteArray& request) {
 }
 
 void installEventEntryHandlers(Device& device, EventEntries& entries) {
-  device.setHandler(18, [&entries](const QByteArray& data) { return entries.answer18(data); });
-  device.setHandler(20, [&entries](const QByteArray& data) { return entries.answer20(data); });
+  device.setHandler(opcode::kEventEntry, [&entries](const QByteArray& data) { return entries.answer18(data); });
+  device.setHandler(opcode::kEventEntry960, [&entries](const QByteArray& data) { return entries.answer20(data); });
 }
 
 std::optional<CalibrationEntry> calibrationEntryOf(const EventEntry& entry) {
-  if (entry.opcode != 18 || entry.pointType != 79 || entry.text.size() != 10) return std::nullopt;
+  if (entry.opcode != opcode::kEventEntry || entry.pointType != 79 || entry.text.size() != 10) return std::nullopt;
   CalibrationEntry c;
   c.action = entry.parameter;
   c.ioPoint = entry.point;
@@ -64,7 +65,7 @@ std::optional<CalibrationEntry> calibrationEntryOf(const EventEntry& entry) {
 }
 
 std::optional<CalibrationEntry960> calibrationEntry960Of(const EventEntry& entry) {
-  if (entry.opcode != 20 || (entry.eventType != 1 && entry.eventType != 3) || entry.text.size() != 11)
+  if (entry.opcode != opcode::kEventEntry960 || (entry.eventType != 1 && entry.eventType != 3) || entry.text.size() != 11)
     return std::nullopt;
   CalibrationEntry960 c;
   c.kind = entry.eventType;

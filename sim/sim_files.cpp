@@ -5,6 +5,7 @@
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <algorithm>
 
@@ -12,8 +13,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpFiles = 203;
-constexpr std::uint8_t kOpTransactions = 206;
 constexpr int kPathField = 100;
 constexpr int kNameField = 25;
 constexpr int kMaxWriteBlock = 230;
@@ -324,10 +323,10 @@ void installFileHandlers(Device& device, DeviceFiles& files) {
     const std::shared_ptr<WrittenFilesWatch> w = weak.lock();
     if (w && w->watch) w->watch(folder, name, contents);
   };
-  device.setHandler(kOpFiles, [&files](const QByteArray& data) {
+  device.setHandler(opcode::kFiles, [&files](const QByteArray& data) {
     return files.answer203(data);
   });
-  device.setHandler(kOpTransactions, [&files](const QByteArray& data) { return files.answer206(data); });
+  device.setHandler(opcode::kTransactions, [&files](const QByteArray& data) { return files.answer206(data); });
 }
 
 }  // namespace kivsim

@@ -13,14 +13,12 @@
 #include "app/clock.h"
 #include "app/timer.h"
 #include "link/crc16.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpLogin = 17;
-constexpr std::uint8_t kOpWriteFlash = 149;
-constexpr std::uint8_t kOpReadPoint = 167;
 constexpr int kErrInvalidRequest = 4;
 constexpr int kAddressBytes = 4;
 // The count of parameters in a whole-point reply's echo of the request.
@@ -38,7 +36,7 @@ bool takeOne(int& remaining) {
 std::shared_ptr<FlashBlocks> installFlashWrites(Device& device) {
   auto flash = std::make_shared<FlashBlocks>();
   device.setHandler(
-      kOpWriteFlash,
+      opcode::kWriteMemory,
       [flash](const QByteArray& data) {
         if (data.size() < kAddressBytes) throw ErrorAnswer{kErrInvalidRequest};
         flash->blocks[word32At(data, 0)] = data.mid(kAddressBytes);
@@ -49,10 +47,10 @@ std::shared_ptr<FlashBlocks> installFlashWrites(Device& device) {
 }
 
 void spoilSessionKeys(Device& device, SessionKeyFault fault, int times, int code) {
-  const Device::Handler login = device.handler(kOpLogin);
+  const Device::Handler login = device.handler(opcode::kLogin);
   auto remaining = std::make_shared<int>(times);
   Device* d = &device;
-  device.setHandler(kOpLogin, [login, remaining, d, fault, code](const QByteArray& data) {
+  device.setHandler(opcode::kLogin, [login, remaining, d, fault, code](const QByteArray& data) {
     if (!Device::isSessionKeyRequest(data) || !takeOne(*remaining)) return login ? login(data) : QByteArray();
     if (fault == SessionKeyFault::Refused) throw ErrorAnswer{code};
     return d->damagedSessionKeyReply();
@@ -60,10 +58,10 @@ void spoilSessionKeys(Device& device, SessionKeyFault fault, int times, int code
 }
 
 void overstatePointReadCounts(Device& device, int count, int times) {
-  const Device::Handler read = device.handler(kOpReadPoint);
+  const Device::Handler read = device.handler(opcode::kReadPoint);
   if (!read) return;
   auto remaining = std::make_shared<int>(times);
-  device.setHandler(kOpReadPoint, [read, remaining, count](const QByteArray& data) {
+  device.setHandler(opcode::kReadPoint, [read, remaining, count](const QByteArray& data) {
     QByteArray reply = read(data);
     if (reply.size() > kCountPosition && takeOne(*remaining)) reply[kCountPosition] = static_cast<char>(count);
     return reply;
@@ -72,7 +70,6 @@ void overstatePointReadCounts(Device& device, int count, int times) {
 
 namespace {
 
-constexpr std::uint8_t kOpWritePoint = 166;
 constexpr int kUpdatePoint = 90;
 constexpr int kSystemPoint = 91;
 constexpr int kClearParameter = 20;
@@ -162,7 +159,7 @@ std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device) {
   device.keep(u);
   Device* d = &device;
   device.setHandler(
-      kOpWriteFlash,
+      opcode::kWriteMemory,
       [u](const QByteArray& data) {
         if (data.size() < kAddressBytes) throw ErrorAnswer{kErrInvalidRequest};
         const QByteArray bytes = data.mid(kAddressBytes);
@@ -171,9 +168,9 @@ std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device) {
         return QByteArray();
       },
       Access::Write);
-  const Device::Handler write = device.handler(kOpWritePoint);
+  const Device::Handler write = device.handler(opcode::kWritePoint);
   device.setHandler(
-      kOpWritePoint,
+      opcode::kWritePoint,
       [u, d, write](const QByteArray& data) {
         const int type = data.size() >= kEcho ? byteAt(data, 0) : -1;
         if (type == kSystemPoint && byteAt(data, 3) <= kClearParameter &&
@@ -203,8 +200,8 @@ std::shared_ptr<FirmwareUpdate> installFirmwareUpdate(Device& device) {
         return reply;
       },
       Access::Write);
-  const Device::Handler read = device.handler(kOpReadPoint);
-  device.setHandler(kOpReadPoint, [u, d, read](const QByteArray& data) {
+  const Device::Handler read = device.handler(opcode::kReadPoint);
+  device.setHandler(opcode::kReadPoint, [u, d, read](const QByteArray& data) {
     QByteArray reply = read ? read(data) : QByteArray();
     if (!u->active || data.size() < kEcho || byteAt(data, 0) != kUpdatePoint) return reply;
     // The update's state and status stand in the reply's first two values.
@@ -247,8 +244,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpDeviceImage = 202;
-constexpr std::uint8_t kOpModule = 190;
 constexpr int kEntriesPerReply = 3;
 constexpr int kDescriptionBytes = 40;
 constexpr int kVersionBytes = 20;
@@ -357,9 +352,9 @@ std::shared_ptr<DeviceImages> installDeviceImages(Device& device, PointStore& st
   d->units[6] = {{601, "MVS Module Slot 3", "1.05"}};
   d->units[7] = {{701, "HART Module Slot 7", "2.01"}};
   device.setHandler(
-      kOpDeviceImage, [d](const QByteArray& data) { return answerDeviceImage(*d, data); }, Access::Write);
-  const Device::Handler before = device.handler(kOpModule);
-  device.setHandler(kOpModule, [d, before, &store](const QByteArray& data) {
+      opcode::kDeviceImage, [d](const QByteArray& data) { return answerDeviceImage(*d, data); }, Access::Write);
+  const Device::Handler before = device.handler(opcode::kModuleMessage);
+  device.setHandler(opcode::kModuleMessage, [d, before, &store](const QByteArray& data) {
     // The application module's information: function 2, its slot, 164, 1, 0.
     if (data.size() >= 5 && byteAt(data, 0) == 2 && byteAt(data, 2) == 164 && byteAt(data, 3) == 1) {
       const int slot = byteAt(data, 1);

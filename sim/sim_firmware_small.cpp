@@ -11,12 +11,12 @@
 #include "app/clock.h"
 #include "app/timer.h"
 #include "link/crc16.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpWriteMemory = 149;
 constexpr int kUpdatePoint = 59;
 constexpr int kErrInvalidRequest = 4;
 constexpr int kLineDropAfterMs = 500;
@@ -222,9 +222,9 @@ std::shared_ptr<SmallFirmwareUpdate> installSmallFirmwareUpdate(Device& device, 
   device.keep(u);
   auto machine = std::make_shared<Machine>(u, device, store);
   watchParameterLists(device, store, machine);
-  const Device::Handler before = device.handler(kOpWriteMemory);
+  const Device::Handler before = device.handler(opcode::kWriteMemory);
   device.setHandler(
-      kOpWriteMemory, [machine, before](const QByteArray& data) { return machine->memoryWrite(data, before); },
+      opcode::kWriteMemory, [machine, before](const QByteArray& data) { return machine->memoryWrite(data, before); },
       Access::Write);
   device.simulator().setFaultChooser([u](std::uint8_t, const QByteArray&) -> std::optional<Fault> {
     if (u->silentUntil < 0) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -281,12 +282,12 @@ QByteArray FstStore::answer163(const QByteArray& request) {
 void installFstHandlers(Device& device, PointStore& store, FstStore& fsts) {
   const bool flagship = device.isFlagship();
   fsts.attach(store, flagship ? 96 : 16);
-  device.setHandler(80, [&fsts, flagship](const QByteArray& data) { return fsts.answer80(data, flagship); });
+  device.setHandler(opcode::kFst, [&fsts, flagship](const QByteArray& data) { return fsts.answer80(data, flagship); });
   const int type = device.kivType();
   if (type == 2 || type == 3 || type == 16 || type == 18) {
-    device.setHandler(163, [&fsts](const QByteArray& data) { return fsts.answer163(data); });
-    device.setHandler(164, [&fsts](const QByteArray& data) { return fsts.answer164(data); }, Access::Write);
-    device.setHandler(162, [&fsts](const QByteArray& data) { return fsts.answer162(data); }, Access::Write);
+    device.setHandler(opcode::kReadFstMemory, [&fsts](const QByteArray& data) { return fsts.answer163(data); });
+    device.setHandler(opcode::kWriteFstMemory, [&fsts](const QByteArray& data) { return fsts.answer164(data); }, Access::Write);
+    device.setHandler(opcode::kWriteFstSizeOlder, [&fsts](const QByteArray& data) { return fsts.answer162(data); }, Access::Write);
   }
   // Parameter writes of an FST's run status or code size go into the write log.
   // On the general group the code size written ends the code there.

@@ -6,6 +6,7 @@
 #include "sim_device.h"
 #include "sim_fst.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -13,7 +14,6 @@
 namespace kivsim {
 namespace {
 
-constexpr std::uint8_t kReadPoint = 167;
 constexpr int kRunStatus = 24;
 constexpr int kCompareFlag = 23;
 constexpr int kCodeSize = 25;
@@ -105,8 +105,8 @@ void installFstRegisters(Device& device, PointStore& store, FstStore& fsts, FstR
     if (!store.value(pointType, n - 1, kInstructionPointer).isEmpty() || fsts.fsts().count(n))
       store.setValue(pointType, n - 1, kInstructionPointer,
                      numberBytes(registers.address(n), store.parameter(pointType, kInstructionPointer)->length));
-  if (const Device::Handler read = device.handler(kReadPoint)) {
-    device.setHandler(kReadPoint, [&store, &registers, read, pointType](const QByteArray& data) {
+  if (const Device::Handler read = device.handler(opcode::kReadPoint)) {
+    device.setHandler(opcode::kReadPoint, [&store, &registers, read, pointType](const QByteArray& data) {
       if (data.size() >= 2 && byteAt(data, 0) == pointType) registers.poll(store, pointType, byteAt(data, 1) + 1);
       return read(data);
     });

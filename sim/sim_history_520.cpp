@@ -3,6 +3,7 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 #include <cstring>
 
@@ -87,8 +88,8 @@ void MidHistory::fillDaily(const QDate& lastDay, int entries, int points) {
 
 void MidHistory::install(Device& device, int kivType) {
   // The pointer reply (opcode 120) carries these logs' pointers and sizes.
-  Device::Handler pointers = device.handler(120);
-  device.setHandler(120, [this, pointers](const QByteArray& data) {
+  Device::Handler pointers = device.handler(opcode::kLogPointers);
+  device.setHandler(opcode::kLogPointers, [this, pointers](const QByteArray& data) {
     QByteArray reply = pointers ? pointers(data) : QByteArray();
     if (reply.size() < 25) reply.append(QByteArray(25 - reply.size(), '\0'));
     reply[4] = static_cast<char>(hourly.pointer() & 0xFF);
@@ -106,7 +107,7 @@ void MidHistory::install(Device& device, int kivType) {
     }
     return reply;
   });
-  device.setHandler(126, [this](const QByteArray& data) {
+  device.setHandler(opcode::kMinuteHistory, [this](const QByteArray& data) {
     if (data.size() != 1) return errorReply(kErrInvalidRequest);
     const int point = static_cast<std::uint8_t>(data[0]);
     QByteArray reply = data;
@@ -114,7 +115,7 @@ void MidHistory::install(Device& device, int kivType) {
     for (int k = 0; k < 60; ++k) appendFloat(reply, static_cast<float>(point * 100 + k));
     return reply;
   });
-  device.setHandler(105, [this, kivType](const QByteArray& data) {
+  device.setHandler(opcode::kMinMaxHistory, [this, kivType](const QByteArray& data) {
     const bool areas = usesAreas(kivType);
     if (data.size() != (areas ? 2 : 1)) return errorReply(kErrInvalidRequest);
     const int point = areas ? static_cast<std::uint8_t>(data[0]) * 30 + static_cast<std::uint8_t>(data[1])
@@ -139,7 +140,7 @@ void MidHistory::install(Device& device, int kivType) {
     when(yesterday, 21, 22, 23);
     return reply;
   });
-  device.setHandler(130, [this, kivType](const QByteArray& data) {
+  device.setHandler(opcode::kHistoryEntries, [this, kivType](const QByteArray& data) {
     if (data.size() != 5) return errorReply(kErrInvalidRequest);
     const int area = static_cast<std::uint8_t>(data[0]);
     const int within = static_cast<std::uint8_t>(data[1]);

@@ -13,13 +13,12 @@
 #include "sim_device.h"
 #include "sim_history_blocks.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpSegmentPoints = 139;
-constexpr std::uint8_t kOpHistoryEntries = 135;
 constexpr int kSegmentPointType = 124;
 constexpr int kMostEntriesPerRequest = 60;
 
@@ -129,7 +128,7 @@ void HistoryArchive::syncPoints() {
 void installHistoryArchive(Device& device, PointStore& store, HistoryArchive& archive) {
   archive.store_ = &store;
   archive.syncPoints();
-  device.setHandler(kOpSegmentPoints, [&archive](const QByteArray& data) {
+  device.setHandler(opcode::kHistory, [&archive](const QByteArray& data) {
     if (!data.isEmpty() && at(data, 0) == 1) return historyBlockReply(archive, data);
     if (data.size() != 2 || at(data, 0) != 0) refuse();
     const auto it = archive.segments.find(at(data, 1));
@@ -139,7 +138,7 @@ void installHistoryArchive(Device& device, PointStore& store, HistoryArchive& ar
     for (const HistoryPointDef& p : it->second.points) reply.append(static_cast<char>(p.point));
     return reply;
   });
-  device.setHandler(kOpHistoryEntries, [&archive](const QByteArray& data) {
+  device.setHandler(opcode::kHistoryEntries960, [&archive](const QByteArray& data) {
     if (data.size() != 6) refuse();
     const auto it = archive.segments.find(at(data, 0));
     if (it == archive.segments.end()) refuse();

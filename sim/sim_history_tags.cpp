@@ -4,12 +4,12 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpHistoryTags = 107;
 constexpr int kErrorInvalidRequest = 4;
 constexpr int kTagBytes = 10;
 constexpr int kMaxReplyData = 248;
@@ -42,7 +42,7 @@ QByteArray HistoryTags::answer107(const QByteArray& request) const {
 }
 
 void installHistoryTagHandlers(Device& device, HistoryTags& tags) {
-  device.setHandler(kOpHistoryTags, [&tags](const QByteArray& data) { return tags.answer107(data); });
+  device.setHandler(opcode::kHistoryTags, [&tags](const QByteArray& data) { return tags.answer107(data); });
 }
 
 }  // namespace kivsim

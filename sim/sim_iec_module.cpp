@@ -8,14 +8,12 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
-constexpr std::uint8_t kOpReadList = 180;
-constexpr std::uint8_t kOpReadPoint = 167;
 constexpr int kToModule = 2;
 constexpr int kAccepted = 3;
 constexpr int kRefused = 2;
@@ -194,15 +192,15 @@ std::shared_ptr<IecModules> installIecModules(Device& device, PointStore& store)
   auto s = std::make_shared<IecModules>();
   device.keep(s);
   auto modules = std::make_shared<Modules>(s, device, store);
-  const Device::Handler before = device.handler(kOpModule);
-  device.setHandler(kOpModule, [modules, before](const QByteArray& data) -> QByteArray {
+  const Device::Handler before = device.handler(opcode::kModuleMessage);
+  device.setHandler(opcode::kModuleMessage, [modules, before](const QByteArray& data) -> QByteArray {
     modules->settle();
     if (modules->serves(data)) return modules->answer(data);
     if (before) return before(data);
     throw ErrorAnswer{kErrInvalidRequest};
   });
   // What the device reports of a module follows its reboot.
-  for (std::uint8_t opcode : {kOpReadList, kOpReadPoint}) {
+  for (std::uint8_t opcode : {opcode::kReadList, opcode::kReadPoint}) {
     const Device::Handler read = device.handler(opcode);
     if (!read) continue;
     device.setHandler(opcode, [modules, read](const QByteArray& data) {

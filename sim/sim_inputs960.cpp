@@ -8,6 +8,7 @@
 #include "sim_points.h"
 
 #include "link/frame.h"
+#include "device/device_opcodes.h"
 
 #include <cstring>
 
@@ -15,7 +16,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kReadList = 180;
 constexpr int kThermocoupleType = 107;
 constexpr int kSystemInputType = 109;
 
@@ -105,7 +105,7 @@ void fillInputs960(Device& device, PointStore& store) {
 QList<int> moduleQuerySlots(const QList<QByteArray>& requests) {
   QList<int> asked;
   for (const QByteArray& request : requests) {
-    if (request.size() <= frame::kPosData || static_cast<std::uint8_t>(request[frame::kPosOpcode]) != kReadList) continue;
+    if (request.size() <= frame::kPosData || static_cast<std::uint8_t>(request[frame::kPosOpcode]) != opcode::kReadList) continue;
     const int length = static_cast<std::uint8_t>(request[frame::kPosDataLength]);
     const int slot = slotAsked(request.mid(frame::kPosData, length));
     if (slot > 0) asked.append(slot);
@@ -116,7 +116,7 @@ QList<int> moduleQuerySlots(const QList<QByteArray>& requests) {
 ModuleQueryFaults::ModuleQueryFaults(Simulator& sim) : sim_(sim) {
   // The device's own faults (a restart's silence) still apply to every other request.
   sim_.setFaultChooser([this, before = sim_.faultChooser()](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
-    if (opcode == kReadList && slotAsked(data) != 0) {
+    if (opcode == opcode::kReadList && slotAsked(data) != 0) {
       if (lose_ > 0) {
         --lose_;
         return Fault{FaultKind::NoReply};

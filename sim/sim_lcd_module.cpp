@@ -10,12 +10,12 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
 constexpr int kCommand = 0;
 constexpr int kPoll = 1;
 constexpr int kLcdSlot = 3;
@@ -126,8 +126,8 @@ std::shared_ptr<LcdModule> installLcdModule(Device& device, PointStore& store) {
   auto s = std::make_shared<LcdModule>();
   device.keep(s);
   auto module = std::make_shared<Module>(s, store);
-  Device::Handler before = device.handler(kOpModule);
-  device.setHandler(kOpModule, [module, before](const QByteArray& data) -> QByteArray {
+  Device::Handler before = device.handler(opcode::kModuleMessage);
+  device.setHandler(opcode::kModuleMessage, [module, before](const QByteArray& data) -> QByteArray {
     if (module->ours(data)) return byteAt(data, 0) == kCommand ? module->command(data) : module->poll();
     if (before) return before(data);
     throw ErrorAnswer{kErrInvalidRequest};

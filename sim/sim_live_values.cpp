@@ -10,6 +10,7 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -66,7 +67,7 @@ std::vector<ScanModeWrite> scanModeWrites(const Simulator& sim, const PointStore
   constexpr int kData = 6;
   std::vector<ScanModeWrite> out;
   for (const QByteArray& frame : sim.requests()) {
-    if (frame.size() < kData + 2 || static_cast<quint8>(frame[kOpcode]) != 181) continue;
+    if (frame.size() < kData + 2 || static_cast<quint8>(frame[kOpcode]) != opcode::kWriteList) continue;
     const int length = static_cast<quint8>(frame[kLength]);
     if (kData + length > frame.size()) continue;
     for (const WrittenValue& w : writtenValues(frame.mid(kData, length), store))

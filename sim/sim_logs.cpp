@@ -5,6 +5,7 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -53,25 +54,25 @@ void installCircularLogs(Device& device, CircularLog& events, CircularLog& alarm
       return logReply(*log, at(data, 0), at(data, 1) | (at(data, 2) << 8), size);
     };
   };
-  device.setHandler(119, reader(&events, eventSize));
-  device.setHandler(122, reader(&events, eventSize));
-  device.setHandler(118, reader(&alarms, alarmSize));
-  device.setHandler(121, reader(&alarms, alarmSize));
-  device.setHandler(204, [&events, eventSize](const QByteArray& data) {
+  device.setHandler(opcode::kEvents960, reader(&events, eventSize));
+  device.setHandler(opcode::kEvents, reader(&events, eventSize));
+  device.setHandler(opcode::kAlarms960, reader(&alarms, alarmSize));
+  device.setHandler(opcode::kAlarms, reader(&alarms, alarmSize));
+  device.setHandler(opcode::kEvents960L, [&events, eventSize](const QByteArray& data) {
     if (data.size() != 4 || at(data, 0) != 0) refuse(kErrInvalidRequest);
     return logReply(events, at(data, 1), at(data, 2) | (at(data, 3) << 8), eventSize);
   });
 }
 
 DeviceExtras::DeviceExtras(Device& device) : clock(device), device_(device) {
-  device.setHandler(148, [this](const QByteArray& data) {
+  device.setHandler(opcode::kReadMemory, [this](const QByteArray& data) {
     if (data.size() != 4) refuse(kErrInvalidRequest);
     const int address = at(data, 0) | (at(data, 1) << 8) | (at(data, 2) << 16) | (at(data, 3) << 24);
     if (address < 0 || address + memoryReplyBytes > memory.size()) refuse(kErrInvalidRequest);
     return memory.mid(address, memoryReplyBytes);
   });
   device.setHandler(
-      149,
+      opcode::kWriteMemory,
       [this](const QByteArray& data) {
         if (data.size() < 4) refuse(kErrInvalidRequest);
         const int address = at(data, 0) | (at(data, 1) << 8) | (at(data, 2) << 16) | (at(data, 3) << 24);
@@ -81,11 +82,11 @@ DeviceExtras::DeviceExtras(Device& device) : clock(device), device_(device) {
         return QByteArray();
       },
       Access::Write);
-  device.setHandler(150, [this](const QByteArray& data) {
+  device.setHandler(opcode::kOldStyleDisplay, [this](const QByteArray& data) {
     oldStyleDisplays_.failFromLine = displayFailFromLine;
     return oldStyleDisplays_.answer150(data);
   });
-  device.setHandler(139, [this](const QByteArray& data) {
+  device.setHandler(opcode::kHistory, [this](const QByteArray& data) {
     if (data.size() != 2 || at(data, 0) != 0) refuse(kErrInvalidRequest);
     const auto it = historySegmentPoints.find(at(data, 1));
     if (it == historySegmentPoints.end()) refuse(kErrInvalidRequest);
@@ -94,7 +95,7 @@ DeviceExtras::DeviceExtras(Device& device) : clock(device), device_(device) {
     reply.append(it->second);
     return reply;
   });
-  device.setHandler(120, [this](const QByteArray&) {
+  device.setHandler(opcode::kLogPointers, [this](const QByteArray&) {
     const LogPointers& p = pointers;
     QByteArray reply;
     for (int v : {p.alarmPtr, p.eventPtr, p.hourHistoryPtr, p.extendedHistoryPtr, p.extendedEntries, 0}) append16(reply, v);
@@ -115,7 +116,7 @@ void DeviceExtras::installRestartRequests(int silentRequests) {
   const auto isRestartParameter = [](int pointType, int parameter) {
     return pointType == 13 && (parameter == 0 || parameter == 15 || parameter == 16);
   };
-  device_.setHandler(180, [isRestartParameter](const QByteArray& data) {
+  device_.setHandler(opcode::kReadList, [isRestartParameter](const QByteArray& data) {
     if (data.isEmpty() || data.size() != 1 + 3 * at(data, 0)) refuse(kErrInvalidRequest);
     QByteArray reply(1, data[0]);
     for (int i = 0; i < at(data, 0); ++i) {
@@ -126,7 +127,7 @@ void DeviceExtras::installRestartRequests(int silentRequests) {
     return reply;
   });
   device_.setHandler(
-      181,
+      opcode::kWriteList,
       [this, isRestartParameter, silentRequests](const QByteArray& data) {
         if (data.size() != 5 || at(data, 0) != 1 || !isRestartParameter(at(data, 1), at(data, 3))) refuse(3);
         if (at(data, 3) == 15 || at(data, 3) == 16) {

@@ -5,12 +5,12 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpReadMemory = 148;
 constexpr int kTablePointerOffset = 120;
 constexpr int kEntryBytes = 9;
 
@@ -43,7 +43,7 @@ void MemoryImage::setTableStart(quint32 pointerBlock, quint32 tableAddress, cons
 }
 
 void installMemoryHandlers(Device& device, MemoryImage& image) {
-  device.setHandler(kOpReadMemory, [&image](const QByteArray& data) {
+  device.setHandler(opcode::kReadMemory, [&image](const QByteArray& data) {
     if (data.size() != 4) throw ErrorAnswer{kErrorInvalidRequest};
     quint32 address = 0;
     for (int b = 0; b < 4; ++b) address |= quint32(static_cast<std::uint8_t>(data[b])) << (8 * b);

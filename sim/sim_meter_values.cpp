@@ -13,6 +13,7 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kOrificeValues = 114;
 constexpr int kLinearValues = 116;
-constexpr int kParameterRead = 180;
 
 QString versionText(int type, const QString& version) {
   const char* part = type == 15 ? "W69001X" : type == 11 ? "W68003X" : "W68001X";
@@ -141,7 +141,7 @@ MeterRunReading meterRunReading(int point, qint64 ms) {
 }
 
 void installMovingMeterValues(Device& device, PointStore& store) {
-  const Device::Handler read = device.handler(kParameterRead);
+  const Device::Handler read = device.handler(opcode::kReadList);
   if (!read) return;
   const RunLayout* run = device.numPoints(kSmallSeriesRun.inputType) > 0 ? &kSmallSeriesRun
                          : device.numPoints(kSingleBoxRun.inputType) > 0 ? &kSingleBoxRun
@@ -153,7 +153,7 @@ void installMovingMeterValues(Device& device, PointStore& store) {
   };
   auto totals = std::make_shared<Totals>();
   auto reads = std::make_shared<int>(0);
-  device.setHandler(kParameterRead, [&device, &store, read, reads, run, totals](const QByteArray& data) {
+  device.setHandler(opcode::kReadList, [&device, &store, read, reads, run, totals](const QByteArray& data) {
     ++*reads;
     // The flagship series' values points: each float one step on.
     for (int pointType : {kOrificeValues, kLinearValues}) {

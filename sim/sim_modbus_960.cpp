@@ -6,6 +6,7 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <memory>
 
@@ -196,7 +197,6 @@ std::vector<std::pair<QString, Persona>> modbusPersonas960() {
 
 namespace {
 
-constexpr std::uint8_t kPassThrough = 190;
 constexpr int kEthernetSettings = 137;
 constexpr int kTestRunning = 174;
 constexpr int kTestStatus = 175;
@@ -214,7 +214,7 @@ struct ConnectionTestState {
 // The module's status requests go unanswered.
 void leaveStatusUnanswered(Device& device) {
   device.simulator().setFaultChooser([](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
-    if (opcode == kPassThrough && data.size() >= 4 && static_cast<std::uint8_t>(data[3]) == 79)
+    if (opcode == opcode::kModuleMessage && data.size() >= 4 && static_cast<std::uint8_t>(data[3]) == 79)
       return Fault{FaultKind::NoReply};
     return std::nullopt;
   });
@@ -254,7 +254,7 @@ void installConnectionTests(Device& device, PointStore& store, const ConnectionT
         store.setValue(kEthernetSettings, 0, kTestStatus, numberBytes(static_cast<quint32>(state->setup.status960), 1));
       });
   // The pass-through to a module: the start request (78) and the status request (79).
-  device.setHandler(kPassThrough, [state, &store](const QByteArray& data) -> QByteArray {
+  device.setHandler(opcode::kModuleMessage, [state, &store](const QByteArray& data) -> QByteArray {
     if (data.size() < 4) throw ErrorAnswer{kNoModuleError};
     const int slot = static_cast<std::uint8_t>(data[1]);
     if (numberOf(store.value(20, slot, 0).left(1)) != kEnhancedCommModule) throw ErrorAnswer{kNoModuleError};

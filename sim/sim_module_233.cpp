@@ -10,12 +10,12 @@
 #include "link/crc16.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
 constexpr int kMessage = 0;
 constexpr int kPoll = 1;
 constexpr int kCommand = 27;
@@ -136,8 +136,8 @@ std::shared_ptr<SmallModules233> installSmallModules233(Device& device) {
   auto s = std::make_shared<SmallModules233>();
   device.keep(s);
   auto modules = std::make_shared<Modules>(s);
-  Device::Handler before = device.handler(kOpModule);
-  device.setHandler(kOpModule, [modules, before](const QByteArray& data) -> QByteArray {
+  Device::Handler before = device.handler(opcode::kModuleMessage);
+  device.setHandler(opcode::kModuleMessage, [modules, before](const QByteArray& data) -> QByteArray {
     const bool ours = data.size() >= 3 && (byteAt(data, 2) == kCommand || byteAt(data, 2) == kBlock);
     if (ours && byteAt(data, 0) == kMessage) return modules->message(data);
     if (ours && byteAt(data, 0) == kPoll) return modules->poll(data);

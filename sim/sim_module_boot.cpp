@@ -10,12 +10,12 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
 constexpr int kToModule = 2;
 constexpr int kAccepted = 3;
 constexpr int kRefused = 2;
@@ -320,9 +320,9 @@ std::shared_ptr<ModuleBootLoaders> installModuleBootLoaders(Device& device, Poin
   auto s = std::make_shared<ModuleBootLoaders>();
   device.keep(s);
   auto loaders = std::make_shared<Loaders>(s, device, store);
-  loaders->before = device.handler(kOpModule);
+  loaders->before = device.handler(opcode::kModuleMessage);
   device.setHandler(
-      kOpModule,
+      opcode::kModuleMessage,
       [loaders](const QByteArray& data) -> QByteArray {
         if (data.size() >= 3 && byteAt(data, 0) == kToModule && loaders->serves(data)) {
           try {

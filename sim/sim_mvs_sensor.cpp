@@ -3,6 +3,7 @@
 #include "sim_mvs_sensor.h"
 
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -117,7 +118,7 @@ void MvsSensor::setInputStep(float step) { state_->inputStep = step; }
 Simulator::FaultChooser refuseParameterReadsAfter(int pointType, int parameter, int reads, int code) {
   auto left = std::make_shared<int>(reads);
   return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
-    if (opcode != 180 || data.isEmpty()) return std::nullopt;
+    if (opcode != opcode::kReadList || data.isEmpty()) return std::nullopt;
     const int rows = static_cast<std::uint8_t>(data[0]);
     bool asks = false;
     for (int r = 0; r < rows && 3 + 3 * r < data.size(); ++r)

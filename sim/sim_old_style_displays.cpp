@@ -3,6 +3,7 @@
 
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -36,7 +37,7 @@ QByteArray OldStyleDisplays::answer150(const QByteArray& request) const {
 }
 
 void installOldStyleDisplayHandler(Device& device, OldStyleDisplays& displays) {
-  device.setHandler(150, [&displays](const QByteArray& data) { return displays.answer150(data); });
+  device.setHandler(opcode::kOldStyleDisplay, [&displays](const QByteArray& data) { return displays.answer150(data); });
 }
 
 void fillSiteOldStyleDisplays(OldStyleDisplays& displays) {

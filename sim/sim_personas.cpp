@@ -66,13 +66,13 @@
 
 #include "runtime/ansi.h"
 #include "runtime/version_text.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
 // The log pointer request.
-constexpr std::uint8_t kLogPointers = 120;
 
 bool flagship(int type) { return type == 6 || type == 11 || type == 15; }
 
@@ -2312,11 +2312,11 @@ void installSlowApply(Device& device, PointStore& store, int reads) {
     int readsLeft = 0;
   };
   auto state = std::make_shared<State>();
-  const Device::Handler write = device.handler(181);
-  const Device::Handler read = device.handler(180);
+  const Device::Handler write = device.handler(opcode::kWriteList);
+  const Device::Handler read = device.handler(opcode::kReadList);
   if (!write || !read) return;
   device.setHandler(
-      181,
+      opcode::kWriteList,
       [&store, state, write, reads](const QByteArray& data) {
         std::map<std::pair<int, int>, QByteArray> before;
         for (int type : kSegmentPointTypes)
@@ -2335,7 +2335,7 @@ void installSlowApply(Device& device, PointStore& store, int reads) {
         return reply;
       },
       Access::Write);
-  device.setHandler(180, [&store, state, read](const QByteArray& data) {
+  device.setHandler(opcode::kReadList, [&store, state, read](const QByteArray& data) {
     if (!state->held.empty() && --state->readsLeft <= 0) {
       for (const Held& h : state->held) store.setValue(h.pointType, h.point, 3, h.bytes);
       state->held.clear();
@@ -2467,8 +2467,8 @@ void applyPersona(Device& device, PointStore& store, UserData& userData, const P
   installSegmentFlash(device, store, persona.dictionaryType);
   installDeviceSecurity(device, store);
   if (!persona.logPointerWords.empty()) {
-    const Device::Handler pointers = device.handler(kLogPointers);
-    device.setHandler(kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {
+    const Device::Handler pointers = device.handler(opcode::kLogPointers);
+    device.setHandler(opcode::kLogPointers, [pointers, words = persona.logPointerWords](const QByteArray& data) {
       QByteArray reply = pointers ? pointers(data) : QByteArray();
       for (const auto& [position, value] : words) {
         if (reply.size() < position + 2) reply.append(QByteArray(position + 2 - reply.size(), '\0'));

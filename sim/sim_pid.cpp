@@ -4,6 +4,7 @@
 
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <QByteArray>
 #include <cmath>
@@ -17,7 +18,6 @@ namespace kivsim {
 namespace {
 
 constexpr int kLoops = 3;  // loops set up per point type
-constexpr std::uint8_t kReadListOpcode = 180;
 
 struct Tlp {
   int type;
@@ -207,9 +207,9 @@ void installPidLoops(Device& device, PointStore& store) {
   // stood, so that two reads of a configuration agree.
   auto tick = std::make_shared<int>(0);
   PointStore* s = &store;
-  const Device::Handler read = device.handler(kReadListOpcode);
+  const Device::Handler read = device.handler(opcode::kReadList);
   if (!read) return;
-  device.setHandler(kReadListOpcode, [s, read, tick](const QByteArray& request) {
+  device.setHandler(opcode::kReadList, [s, read, tick](const QByteArray& request) {
     ++*tick;
     const int k = request.isEmpty() ? 0 : static_cast<std::uint8_t>(request[0]);
     std::set<std::pair<int, int>> asked;

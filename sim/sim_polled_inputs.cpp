@@ -7,6 +7,7 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kAnalogInput = 103;
 constexpr int kLiveValue = 21;
-constexpr int kParameterRead = 180;
 
 }  // namespace
 
@@ -40,10 +40,10 @@ void PolledAnalogInputs::move(int step) {
 }
 
 void installPolledAnalogInputs(Device& device, PointStore& store) {
-  const Device::Handler read = device.handler(kParameterRead);
+  const Device::Handler read = device.handler(opcode::kReadList);
   if (!read) return;
   auto values = std::make_shared<PolledAnalogInputs>(device, store);
-  device.setHandler(kParameterRead, [values, read](const QByteArray& data) {
+  device.setHandler(opcode::kReadList, [values, read](const QByteArray& data) {
     values->step();
     return read(data);
   });

@@ -6,12 +6,12 @@
 #include "kiv_sim.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
 constexpr int kMessage = 0;
 constexpr int kPoll = 1;
 constexpr int kModule = 0;
@@ -54,8 +54,8 @@ std::shared_ptr<PulseInterfaceModule> installPulseInterfaceModule(Device& device
   auto session = std::make_shared<Session>();
   session->m = std::make_shared<PulseInterfaceModule>();
   device.keep(session->m);
-  const Device::Handler before = device.handler(kOpModule);
-  device.setHandler(kOpModule, [session, before](const QByteArray& data) -> QByteArray {
+  const Device::Handler before = device.handler(opcode::kModuleMessage);
+  device.setHandler(opcode::kModuleMessage, [session, before](const QByteArray& data) -> QByteArray {
     PulseInterfaceModule& m = *session->m;
     const bool request = data.size() == kRequestLength && byteAt(data, 0) == kMessage && byteAt(data, 1) == kModule &&
                          byteAt(data, 2) == kReadData;

@@ -1,6 +1,7 @@
 // Refusals of one chosen point's writes, of a parameter's list writes and of
 // the display heads from one display on, and a chooser that watches requests.
 #include "sim_refusals.h"
+#include "device/device_opcodes.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ namespace kivsim {
 Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int code) {
   return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
-    const bool chosen = opcode == 166 && at(0) == pointType && at(1) == devicePoint;
+    const bool chosen = opcode == opcode::kWritePoint && at(0) == pointType && at(1) == devicePoint;
     if (!chosen) return std::nullopt;
     Fault f;
     f.kind = FaultKind::ErrorReply;
@@ -21,7 +22,7 @@ Simulator::FaultChooser refusePointWrites(int pointType, int devicePoint, int co
 Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int code) {
   return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
-    if (opcode != 181 || at(0) < 1 || at(1) != pointType || at(3) != parameter) return std::nullopt;
+    if (opcode != opcode::kWriteList || at(0) < 1 || at(1) != pointType || at(3) != parameter) return std::nullopt;
     Fault f;
     f.kind = FaultKind::ErrorReply;
     f.errorCode = code;
@@ -32,7 +33,7 @@ Simulator::FaultChooser refuseParameterWrites(int pointType, int parameter, int 
 Simulator::FaultChooser refuseParameterReads(int pointType, int parameter, int code) {
   return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
-    if (opcode != 180 || at(0) < 1 || at(1) != pointType || at(3) != parameter) return std::nullopt;
+    if (opcode != opcode::kReadList || at(0) < 1 || at(1) != pointType || at(3) != parameter) return std::nullopt;
     Fault f;
     f.kind = FaultKind::ErrorReply;
     f.errorCode = code;
@@ -43,7 +44,7 @@ Simulator::FaultChooser refuseParameterReads(int pointType, int parameter, int c
 Simulator::FaultChooser refusePointReads(int pointType, int devicePoint, int code) {
   return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
-    if (opcode != 167 || at(0) != pointType || (devicePoint >= 0 && at(1) != devicePoint)) return std::nullopt;
+    if (opcode != opcode::kReadPoint || at(0) != pointType || (devicePoint >= 0 && at(1) != devicePoint)) return std::nullopt;
     Fault f;
     f.kind = FaultKind::ErrorReply;
     f.errorCode = code;
@@ -64,7 +65,7 @@ Simulator::FaultChooser refuseListWritesAfterFirstRow(PointStore& store, int poi
   auto left = std::make_shared<int>(times);
   return [&store, pointType, parameter, code, left](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
-    if (*left <= 0 || opcode != 181 || at(0) < 2 || at(1) != pointType || at(3) != parameter) return std::nullopt;
+    if (*left <= 0 || opcode != opcode::kWriteList || at(0) < 2 || at(1) != pointType || at(3) != parameter) return std::nullopt;
     const ParameterDef* def = store.parameter(pointType, parameter);
     if (!def || data.size() < 4 + def->length) return std::nullopt;
     --*left;
@@ -79,7 +80,7 @@ Simulator::FaultChooser refuseListWritesAfterFirstRow(PointStore& store, int poi
 Simulator::FaultChooser refuseDisplayHeads(int fromDisplay, int code) {
   return [=](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     const auto at = [&](qsizetype i) { return i < data.size() ? static_cast<std::uint8_t>(data[i]) : -1; };
-    if (opcode != 100 || at(0) != 6 || at(1) < fromDisplay) return std::nullopt;
+    if (opcode != opcode::kUserData || at(0) != 6 || at(1) < fromDisplay) return std::nullopt;
     Fault f;
     f.kind = FaultKind::ErrorReply;
     f.errorCode = code;

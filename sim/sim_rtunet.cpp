@@ -4,12 +4,12 @@
 #include "sim_bytes.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpModule = 190;
 constexpr int kErrInvalidRequest = 4;
 
 }  // namespace
@@ -24,8 +24,8 @@ std::optional<quint32> identifyRequestRadio(const QByteArray& data) {
 }
 
 void installRtuNetworkIdentify(Device& device) {
-  const Device::Handler before = device.handler(kOpModule);
-  device.setHandler(kOpModule, [before](const QByteArray& data) -> QByteArray {
+  const Device::Handler before = device.handler(opcode::kModuleMessage);
+  device.setHandler(opcode::kModuleMessage, [before](const QByteArray& data) -> QByteArray {
     if (identifyRequestRadio(data)) return QByteArray(1, '\0');
     if (before) return before(data);
     throw ErrorAnswer{kErrInvalidRequest};

@@ -8,6 +8,7 @@
 #include "sim_points.h"
 
 #include "app/clock.h"
+#include "device/device_opcodes.h"
 
 #include <QByteArray>
 #include <memory>
@@ -17,9 +18,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kReadPoint = 167;
-constexpr std::uint8_t kReadList = 180;
-constexpr std::uint8_t kWriteList = 181;
 constexpr int kHeard = 172;
 constexpr int kMembers = 173;
 constexpr int kAsk = 255;
@@ -124,28 +122,28 @@ void stallRtuNetDecommissions(Device& device, bool stall) {
 }
 
 void installRtuNetCommissioning(Device& device, PointStore& store) {
-  const Device::Handler read = device.handler(kReadList);
-  const Device::Handler write = device.handler(kWriteList);
-  const Device::Handler point = device.handler(kReadPoint);
+  const Device::Handler read = device.handler(opcode::kReadList);
+  const Device::Handler write = device.handler(opcode::kWriteList);
+  const Device::Handler point = device.handler(opcode::kReadPoint);
   if (!read || !write || !point) return;
   auto lists = std::make_shared<Lists>(Lists{device, store, {}});
   device.keep(lists);
   device.setHandler(
-      kReadList,
+      opcode::kReadList,
       [lists, read](const QByteArray& data) {
         lists->carryOutDue();
         return read(data);
       },
       Access::Read);
   device.setHandler(
-      kReadPoint,
+      opcode::kReadPoint,
       [lists, point](const QByteArray& data) {
         lists->carryOutDue();
         return point(data);
       },
       Access::Read);
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [lists, write, &store](const QByteArray& data) {
         lists->carryOutDue();
         const std::vector<WrittenValue> values = writtenValues(data, store);

@@ -6,6 +6,7 @@
 #include "sim_personas.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
+#include "device/device_opcodes.h"
 
 #include <cstdio>
 #include <utility>
@@ -14,7 +15,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kNetworkOpcode = 205;
 
 int byteAt(const QByteArray& b, int i) { return i < b.size() ? static_cast<std::uint8_t>(b[i]) : 0; }
 
@@ -81,18 +81,18 @@ bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
   if (it == remotes_.end() || silent.count(f.device)) return false;
   if (errorCode) throw ErrorAnswer{errorCode};
   Remote& remote = *it->second;
-  if (f.opcode == 181 && refuseInitialize.count(f.device))
+  if (f.opcode == opcode::kWriteList && refuseInitialize.count(f.device))
     for (const WrittenValue& w : writtenValues(f.data, remote.store))
       if ((w.pointType == 139 || w.pointType == 20) && w.parameter == 22) throw ErrorAnswer{3};
-  if (f.opcode == 181 && refuseWarmStart.count(f.device))
+  if (f.opcode == opcode::kWriteList && refuseWarmStart.count(f.device))
     for (const WrittenValue& w : writtenValues(f.data, remote.store))
       if ((w.pointType == 91 && w.parameter == 26) || (w.pointType == 13 && w.parameter == 16)) throw ErrorAnswer{3};
   const Device::Handler handler = remote.device.handler(static_cast<std::uint8_t>(f.opcode));
   QByteArray inner = handler ? handler(f.data) : QByteArray();
   const QByteArray marker = errorReply(0).chopped(1);
   if (inner.size() == marker.size() + 1 && inner.startsWith(marker)) throw ErrorAnswer{byteAt(inner, marker.size())};
-  const int fewer = (f.opcode == 167 || f.opcode == 180) ? std::exchange(fewerValues, 0) : 0;
-  if (fewer > 0 && f.opcode == 167 && inner.size() >= 4) {
+  const int fewer = (f.opcode == opcode::kReadPoint || f.opcode == opcode::kReadList) ? std::exchange(fewerValues, 0) : 0;
+  if (fewer > 0 && f.opcode == opcode::kReadPoint && inner.size() >= 4) {
     const int pointType = byteAt(inner, 0);
     int keep = std::max(0, byteAt(inner, 2) - fewer);
     int bytes = 0;
@@ -103,7 +103,7 @@ bool RtuNetRemotes::answer(const QByteArray& request, QByteArray& reply) {
     inner = inner.left(4 + bytes);
     inner[2] = static_cast<char>(keep);
   }
-  if (f.opcode == 180 && inner.size() >= 1) {
+  if (f.opcode == opcode::kReadList && inner.size() >= 1) {
     const int count = byteAt(inner, 0);
     const int keep = std::max(0, count - fewer);
     int p = 1;
@@ -141,7 +141,7 @@ void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>
   const Simulator::FaultChooser earlier = sim.faultChooser();
   std::weak_ptr<RtuNetRemotes> weak = net;
   sim.setFaultChooser([earlier, weak](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
-    if (opcode == kNetworkOpcode)
+    if (opcode == opcode::kNetworkDevice)
       if (std::shared_ptr<RtuNetRemotes> n = weak.lock())
         if (n->silent.count(byteAt(data, 1)) || !n->device(byteAt(data, 1))) {
           n->record(data);  // passed on all the same, and not answered
@@ -149,7 +149,7 @@ void installRtuNetRemotes(Device& ap, const std::vector<std::pair<int, QString>>
         }
     return earlier ? earlier(opcode, data) : std::nullopt;
   });
-  ap.setHandler(kNetworkOpcode, [net](const QByteArray& data) {
+  ap.setHandler(opcode::kNetworkDevice, [net](const QByteArray& data) {
     QByteArray reply;
     if (!net->answer(data, reply)) throw ErrorAnswer{5};
     return reply;

@@ -6,6 +6,7 @@
 #include "sim_bytes.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kExports = 174;
 constexpr int kImports = 175;
-constexpr int kParameterRead = 180;
 constexpr int kStatusCodes[] = {0, 1, 2, 3, 7};
 
 }  // namespace
@@ -45,10 +45,10 @@ void RtuNetValues::move(int step) {
 }
 
 void installRtuNetValues(Device& device, PointStore& store) {
-  const Device::Handler read = device.handler(kParameterRead);
+  const Device::Handler read = device.handler(opcode::kReadList);
   if (!read) return;
   auto values = std::make_shared<RtuNetValues>(device, store);
-  device.setHandler(kParameterRead, [values, read](const QByteArray& data) {
+  device.setHandler(opcode::kReadList, [values, read](const QByteArray& data) {
     values->step();
     return read(data);
   });

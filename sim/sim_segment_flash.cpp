@@ -11,14 +11,12 @@
 #include <algorithm>
 
 #include "app/clock.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpWriteMemory = 149;
-constexpr std::uint8_t kOpWriteParameters = 181;
-constexpr std::uint8_t kOpEventEntry = 18;
 constexpr int kFlashPoint = 59;
 constexpr int kPrepare = 1;
 constexpr int kProgram = 5;
@@ -74,8 +72,8 @@ class Flash {
     if (!f_->restartArmed) return std::nullopt;
     // The program may still write memory and the event log (the clear of a
     // program's data after its code) before it waits for the restart.
-    if (opcode == kOpWriteMemory || opcode == kOpEventEntry) return std::nullopt;
-    if (opcode == kOpWriteParameters) {
+    if (opcode == opcode::kWriteMemory || opcode == opcode::kEventEntry) return std::nullopt;
+    if (opcode == opcode::kWriteList) {
       for (const WrittenValue& w : writtenValues(data, store_))
         if (w.pointType == kFlashPoint) {
           f_->restartArmed = false;
@@ -151,7 +149,7 @@ std::shared_ptr<SegmentFlash> installSegmentFlash(Device& device, PointStore& st
   auto flash = std::make_shared<Flash>(f, store);
   watchParameterLists(device, store, flash);
   device.setHandler(
-      kOpWriteMemory, [flash](const QByteArray& data) { return flash->memoryWrite(data); }, Access::Write);
+      opcode::kWriteMemory, [flash](const QByteArray& data) { return flash->memoryWrite(data); }, Access::Write);
   Simulator& sim = device.simulator();
   sim.setFaultChooser([flash, chosen = sim.faultChooser()](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
     if (std::optional<Fault> own = flash->choose(opcode, data)) return own;

@@ -6,6 +6,7 @@
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
+#include "device/device_opcodes.h"
 
 #include <QObject>
 #include <QTimer>
@@ -17,9 +18,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kReadList = 180;
-constexpr std::uint8_t kReadPoint = 167;
-constexpr std::uint8_t kWriteList = 181;
 constexpr std::uint8_t kWriteCounts = 102;
 constexpr int kSystem = 91;
 constexpr int kFlashSave = 21;
@@ -67,15 +65,15 @@ void wipeConfiguration(PointStore& store) {
 
 void installSettingsActionHandlers(Device& device, PointStore& store, int flagsFlashSaveReads,
                                    SettingsActionQuirks quirks) {
-  const Device::Handler write = device.handler(kWriteList);
-  const Device::Handler read = device.handler(kReadList);
+  const Device::Handler write = device.handler(opcode::kWriteList);
+  const Device::Handler read = device.handler(opcode::kReadList);
   if (!write || !read) return;
   auto flashReads = std::make_shared<int>(0);  // reads of 91.22 left before the save is done
   auto flagsFlashReads = std::make_shared<int>(0);  // the same of 13.19 on the older families
   // The links close after the reply has gone; a handler replaced or gone takes the drop with it.
   auto dropContext = std::make_shared<QObject>();
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [&device, &store, write, flashReads, flagsFlashReads, dropContext, flagsFlashSaveReads, quirks](const QByteArray& data) {
         const QByteArray reply = write(data);
         bool restart = false, dropTcp = false, wipe = false;
@@ -116,7 +114,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
       },
       Access::Write);
   device.setHandler(
-      kReadList,
+      opcode::kReadList,
       [&store, read, flashReads, flagsFlashReads](const QByteArray& data) {
         // A read of the flash write status while a save runs counts down to its end.
         const auto countDown = [&](int& left, int pointType, int parameter) {
@@ -135,9 +133,9 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
   if (device.isFlagship()) return;
   // So does a whole-point read of the flags point that holds the status
   // (point type, point number, number of parameters, first parameter).
-  if (const Device::Handler readPoint = device.handler(kReadPoint))
+  if (const Device::Handler readPoint = device.handler(opcode::kReadPoint))
     device.setHandler(
-        kReadPoint,
+        opcode::kReadPoint,
         [&store, readPoint, flagsFlashReads](const QByteArray& data) {
           if (*flagsFlashReads > 0 && data.size() >= 4 && static_cast<std::uint8_t>(data[0]) == kFlags) {
             const int first = static_cast<std::uint8_t>(data[3]);

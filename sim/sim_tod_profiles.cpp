@@ -2,6 +2,7 @@
 #include "sim_tod_profiles.h"
 
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr int kOpcodeTodProfile = 88;
 constexpr int kRead = 1;
 constexpr int kWrite = 2;
 constexpr int kValueBytes = 240;
@@ -41,7 +41,7 @@ void TodProfiles::setValue(int profile, int minuteOfDay, float value) {
 }
 
 void TodProfiles::install(Device& device) {
-  device.setHandler(kOpcodeTodProfile, [this](const QByteArray& data) {
+  device.setHandler(opcode::kTodProfile, [this](const QByteArray& data) {
     if (data.size() == 3 + kValueBytes && static_cast<std::uint8_t>(data[2]) == kWrite) {
       const int profile = static_cast<std::uint8_t>(data[0]);
       const int hour = static_cast<std::uint8_t>(data[1]);

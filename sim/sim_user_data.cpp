@@ -22,6 +22,7 @@
 #include "kiv_sim.h"
 #include "sim_bytes.h"
 #include "sim_device.h"
+#include "device/device_opcodes.h"
 
 #include <algorithm>
 
@@ -227,9 +228,9 @@ QByteArray UserData::textEntries(const std::vector<QByteArray>& texts) {
 }
 
 void installUserDataHandlers(Device& device, UserData& userData) {
-  device.setHandler(100, [&userData](const QByteArray& data) { return userData.answer100(data); });
-  device.setHandler(123, [&userData](const QByteArray& data) { return userData.answer123(data); });
-  device.setHandler(124, [&userData](const QByteArray& data) { return userData.answer124(data); });
+  device.setHandler(opcode::kUserData, [&userData](const QByteArray& data) { return userData.answer100(data); });
+  device.setHandler(opcode::kTemplateData, [&userData](const QByteArray& data) { return userData.answer123(data); });
+  device.setHandler(opcode::kProgramSlot, [&userData](const QByteArray& data) { return userData.answer124(data); });
 }
 
 }  // namespace kivsim

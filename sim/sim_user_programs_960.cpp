@@ -6,12 +6,12 @@
 #include "sim_device.h"
 #include "sim_points.h"
 #include "sim_user_data.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpUserData = 100;
 constexpr std::uint8_t kTransferFunction = 4;
 constexpr int kSlotPointType = 94;
 constexpr int kDisplaySlots = 246;
@@ -142,9 +142,9 @@ std::shared_ptr<UserProgramTransfers> installUserPrograms960(Device& device, Poi
   device.keep(t);
   auto machine = std::make_shared<Slots>(t, store, userData);
   watchParameterLists(device, store, machine);
-  const Device::Handler before = device.handler(kOpUserData);
+  const Device::Handler before = device.handler(opcode::kUserData);
   device.setHandler(
-      kOpUserData,
+      opcode::kUserData,
       [machine, before](const QByteArray& data) {
         if (!data.isEmpty() && static_cast<quint8>(data[0]) == kTransferFunction) return machine->transfer(data);
         if (!before) throw ErrorAnswer{kErrInvalidRequest};
@@ -153,7 +153,7 @@ std::shared_ptr<UserProgramTransfers> installUserPrograms960(Device& device, Poi
   // A transfer request chosen to go unanswered; the faults chosen before stay.
   Simulator& sim = device.simulator();
   sim.setFaultChooser([t, chosen = sim.faultChooser()](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
-    if (opcode == kOpUserData && !data.isEmpty() && static_cast<quint8>(data[0]) == kTransferFunction &&
+    if (opcode == opcode::kUserData && !data.isEmpty() && static_cast<quint8>(data[0]) == kTransferFunction &&
         t->silentAt >= 0 && static_cast<int>(t->requests.size()) == t->silentAt) {
       t->silentAt = -1;
       t->requests.push_back({});

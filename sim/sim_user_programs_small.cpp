@@ -12,12 +12,12 @@
 #include "sim_user_data.h"
 
 #include "link/crc16.h"
+#include "device/device_opcodes.h"
 
 namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kOpReadMemory = 148;
 constexpr int kErrInvalidRequest = 4;
 constexpr int kSlots233 = 5;
 constexpr int kCodeSegments233 = 7;
@@ -140,9 +140,9 @@ class Machine : public UpdateRequestExtension {
 };
 
 void answerCodeMemory(Device& device, const std::shared_ptr<SmallUserPrograms>& programs) {
-  const Device::Handler before = device.handler(kOpReadMemory);
+  const Device::Handler before = device.handler(opcode::kReadMemory);
   std::weak_ptr<SmallUserPrograms> weak = programs;
-  device.setHandler(kOpReadMemory, [weak, before](const QByteArray& data) {
+  device.setHandler(opcode::kReadMemory, [weak, before](const QByteArray& data) {
     const std::shared_ptr<SmallUserPrograms> p = weak.lock();
     if (data.size() != 4) throw ErrorAnswer{kErrInvalidRequest};
     const quint32 address = word32At(data, 0);

@@ -5,6 +5,7 @@
 #include "sim_points.h"
 
 #include "app/clock.h"
+#include "device/device_opcodes.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kReadList = 180;
-constexpr std::uint8_t kWriteList = 181;
 constexpr int kHeard = 176;
 constexpr int kCommissioned = 177;
 constexpr int kAsk = 255;
@@ -118,20 +117,20 @@ bool setWiHartMoveDelays(const Device& device, qint64 decommissionMs, qint64 com
 }
 
 void installWiHartTables(Device& device, PointStore& store) {
-  const Device::Handler read = device.handler(kReadList);
-  const Device::Handler write = device.handler(kWriteList);
+  const Device::Handler read = device.handler(opcode::kReadList);
+  const Device::Handler write = device.handler(opcode::kWriteList);
   if (!read || !write) return;
   auto tables = std::make_shared<Tables>(Tables{device, store, {}});
   device.keep(tables);
   device.setHandler(
-      kReadList,
+      opcode::kReadList,
       [tables, read](const QByteArray& data) {
         tables->carryOutDue();
         return read(data);
       },
       Access::Read);
   device.setHandler(
-      kWriteList,
+      opcode::kWriteList,
       [tables, write, &store](const QByteArray& data) {
         tables->carryOutDue();
         const std::vector<WrittenValue> values = writtenValues(data, store);

@@ -268,7 +268,7 @@ void frmCollectKivData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     bool liquidRuns = false;
     OptionButton(kLiquidKind).setVisible(false);
     OptionButton(kLiquidKind).setEnabled(false);
-    if (mParentView->KivType() == 15 && mParentView->Config() &&
+    if (devfamily::isKiv960L(mParentView->KivType()) && mParentView->Config() &&
         rt::versionAtLeast(mParentView->KivProtocolVersion(), QStringLiteral("1.30")) &&
         KivSupport_960::CheckAppversion(*mParentView->Config(), QStringLiteral("Tessalorind_960L"), QStringLiteral("1.03.00"))) {
       liquidRuns = KivSupport_960::CheckAppRunningStatus(*mParentView->Config(), QStringLiteral("Tessalorind_960L"));
@@ -569,7 +569,7 @@ void frmCollectKivData::OptionButton_Click(int index) {
 
 void frmCollectKivData::CheckBoxConvert_Click() {
   control(QStringLiteral("Frame3")).setVisible(control<ui::CheckBox>(QStringLiteral("CheckBoxConvert")).Value() != 0);
-  if (mParentView && mParentView->KivType() == 10) OptionButton(0).setEnabled(false);
+  if (mParentView && devfamily::isMarlix237(mParentView->KivType())) OptionButton(0).setEnabled(false);
 }
 
 void frmCollectKivData::cmdButton_Click(int index) {

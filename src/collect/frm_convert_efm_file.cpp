@@ -20,6 +20,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "shell/window_ids.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -585,7 +586,7 @@ void frmConvertEfmFile::cmdButton_Click(int index) {
           named << (failureReasons_.contains(name) ? name + QStringLiteral(": ") + failureReasons_.value(name).join(QStringLiteral("; "))
                                                    : name);
         named += emptyOutputs_;
-        ui::msgBox(named.isEmpty() ? outcome : outcome + QStringLiteral("\r\n\r\n") + named.join(QStringLiteral("\r\n")),
+        ui::msgBox(named.isEmpty() ? outcome : outcome + rt::kCrLf + rt::kCrLf + named.join(rt::kCrLf),
                    ui::Buttons::OK, failed ? ui::Icon::Warning : ui::Icon::Information);
         log(outcome);
         TextBox(0).setText(QString());

@@ -20,6 +20,7 @@
 #include "app/timer.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ bool frmDialog::CreateNewFolder() {
       }
       const QFileInfo info(path);
       const auto failed = [&path](const QString& reason) {
-        ui::msgBox(QStringLiteral("Path: ") + path + QStringLiteral("\r\n") + reason +
+        ui::msgBox(QStringLiteral("Path: ") + path + rt::kCrLf + reason +
                        QStringLiteral("\r\nCreate new folder FAILED."),
                    ui::Buttons::OK, ui::Icon::Warning);
         return false;
@@ -204,7 +205,7 @@ bool frmDialog::CreateNewFolder() {
     }
     return true;
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":CreateNewFolder ") + QString::number(e.number()) + QStringLiteral("\r\n") +
+    ui::msgBox(Name() + QStringLiteral(":CreateNewFolder ") + QString::number(e.number()) + rt::kCrLf +
                    e.description(),
                ui::Buttons::OK, ui::Icon::Warning);
     return false;

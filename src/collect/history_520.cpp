@@ -17,6 +17,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "app/clock.h"
+#include "dictionary/device_types.h"
 
 namespace collect {
 
@@ -81,7 +82,7 @@ bool History520::GetHistoryPointers_520() {
   if (!isMidFamily(view_.KivType())) return false;
   const qint16 size = midSegmentSize(view_);
   const qint16 t = view_.KivType();
-  if (t == 8 || t == 10) {
+  if (devfamily::isSmallSeries(t)) {
     // The extended-history interval: the collection only checks that it reads.
     if (!FormFuncs::tellReadFailure(configOf(view_).GetPointData(kExtendedHistoryPointType, 1, false))) {
       warn("Read extended history point configuration FAILED.");

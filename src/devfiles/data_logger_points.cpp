@@ -17,6 +17,7 @@
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
 #include "formkit/write_failure.h"
+#include "runtime/line_break.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -56,7 +57,7 @@ bool isNumberText(const QString& text) { return datalogger::isDeadbandText(text)
 
 QString frmDataLogger::readPointsFailed() { return QStringLiteral("Read point configuration FAILED."); }
 QString frmDataLogger::writePointsFailed() {
-  return QStringLiteral("Writing the history points FAILED.") + QStringLiteral("\r\n") +
+  return QStringLiteral("Writing the history points FAILED.") + rt::kCrLf +
          QStringLiteral("The edits are kept for the next save.");
 }
 QString frmDataLogger::deadbandRefused(int segment, int row, const QString& text) {
@@ -64,7 +65,7 @@ QString frmDataLogger::deadbandRefused(int segment, int row, const QString& text
              .arg(row)
              .arg(segment + 1)
              .arg(text) +
-         QStringLiteral("\r\n") + QStringLiteral("Type a number, such as 0.5.");
+         rt::kCrLf + QStringLiteral("Type a number, such as 0.5.");
 }
 QString frmDataLogger::descriptionRefused(int segment, int row, const QString& text) {
   return QStringLiteral("The User Description of point %1 of segment %2 holds a character the device cannot keep: "
@@ -72,7 +73,7 @@ QString frmDataLogger::descriptionRefused(int segment, int row, const QString& t
              .arg(row)
              .arg(segment + 1)
              .arg(text) +
-         QStringLiteral("\r\n") + QStringLiteral("Use letters, digits and signs of plain ASCII only.");
+         rt::kCrLf + QStringLiteral("Use letters, digits and signs of plain ASCII only.");
 }
 QString frmDataLogger::initializeFailed(int segment) {
   return QStringLiteral("Initialize History Point Configuration for Segment %1 FAILED.").arg(segment + 1);

@@ -1,6 +1,7 @@
 #include "devfiles/data_logger_read.h"
 
 #include "device/data_logger_requests.h"
+#include "runtime/line_break.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QString readTimeFileFailed() { return QStringLiteral("Read Time File FAILED."); 
 QString readStampFailed() { return QStringLiteral("Read Data File Time Stamp FAILED."); }
 QString readDataFailed() { return QStringLiteral("Read Data FAILED."); }
 QString noProgress() {
-  return QStringLiteral("Read Data FAILED.") + QStringLiteral("\r\n") +
+  return QStringLiteral("Read Data FAILED.") + rt::kCrLf +
          QStringLiteral("The module returned no whole record; the read is ended.");
 }
 QString malformedReply() {
@@ -63,7 +64,7 @@ void keepSpace(SegmentFiles& s, const dataloggerreq::DirectoryPage& page) {
 }
 
 QString pageError(const dataloggerreq::DirectoryPage& page) {
-  return page.outcome == dataloggerreq::Outcome::Malformed ? readDirectoryFailed() + QStringLiteral("\r\n") + malformedReply()
+  return page.outcome == dataloggerreq::Outcome::Malformed ? readDirectoryFailed() + rt::kCrLf + malformedReply()
                                                            : readDirectoryFailed();
 }
 
@@ -99,7 +100,7 @@ bool readDirectory(DeviceRequests& device, int segment, SegmentFiles& s, QString
     }
     if (!page.more) break;
     if (page.entries.empty() || p >= kMostEntries) {
-      error = readDirectoryFailed() + QStringLiteral("\r\n") + malformedReply();
+      error = readDirectoryFailed() + rt::kCrLf + malformedReply();
       return false;
     }
   }
@@ -133,7 +134,7 @@ bool readDataFileInfo(DeviceRequests& device, int segment, int d, SegmentFiles& 
     }
     if (!page.more) return true;
     if (page.entries.empty() || p >= kMostEntries) {
-      error = readDirectoryFailed() + QStringLiteral("\r\n") + malformedReply();
+      error = readDirectoryFailed() + rt::kCrLf + malformedReply();
       return false;
     }
     q = p;
@@ -150,7 +151,7 @@ bool readDescription(FileSource& source, int segment, SegmentFiles& s, QString& 
     return false;
   }
   if (const QString refused = dlfiles::readDescriptionHead(s, *head); !refused.isEmpty()) {
-    error = readDescriptionFailed() + QStringLiteral("\r\n") + refused;
+    error = readDescriptionFailed() + rt::kCrLf + refused;
     return false;
   }
   if (s.PointCount > 0) {

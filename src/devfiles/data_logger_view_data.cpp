@@ -29,6 +29,7 @@
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -100,7 +101,7 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 
 QString refusedDescriptionText(int segment, const QString& fault) {
   return QStringLiteral("The description file of segment %1 cannot be used to read its data.").arg(segment + 1) +
-         QStringLiteral("\r\n") + fault;
+         rt::kCrLf + fault;
 }
 
 }  // namespace
@@ -701,7 +702,7 @@ frmHistoryDisplay_960* frmDataLogger::ReadDataFile(int segment, const QDateTime&
     const ui::Node n = points.Nodes.find(QStringLiteral("P%1S%2").arg(shownPoints[static_cast<size_t>(j)]).arg(segment));
     QStringList parts = n ? n.Text().split(QLatin1Char(',')) : QStringList();
     if (!parts.isEmpty()) parts.removeFirst();
-    g.setTextMatrix(0, j + 3, parts.join(QStringLiteral("\r\n")));
+    g.setTextMatrix(0, j + 3, parts.join(rt::kCrLf));
   }
   viewer->showAsChild();
   app::doEvents();

@@ -17,6 +17,8 @@
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 const QString& kButton = controlarray::kCommandButton;
@@ -100,7 +102,7 @@ void frmCollectLattorData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     if (self) self->setStatus(text, colour);
   };
   // The profiles are the district regulator's alone.
-  CheckBox(kTodProfiles).setVisible(mParentView && mParentView->KivType() == 12);
+  CheckBox(kTodProfiles).setVisible(mParentView && devfamily::isLattorRegulator(mParentView->KivType()));
   EnableOkButton();
   Show(Mode == 1);
 }
@@ -127,7 +129,7 @@ void frmCollectLattorData::EnableOkButton() {
 lattor::Choice frmCollectLattorData::choice() const {
   lattor::Choice c;
   // A hidden box collects nothing.
-  c.todProfiles = CheckBox(kTodProfiles).Value() == 1 && mParentView && mParentView->KivType() == 12;
+  c.todProfiles = CheckBox(kTodProfiles).Value() == 1 && mParentView && devfamily::isLattorRegulator(mParentView->KivType());
   c.events = CheckBox(kEvents).Value() == 1;
   c.alarms = CheckBox(kAlarms).Value() == 1;
   c.dailyHistory = CheckBox(kDailyHistory).Value() == 1;

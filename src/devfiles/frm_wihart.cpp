@@ -32,6 +32,7 @@
 #include "ui/tab_strip.h"
 #include "app/clock.h"
 #include "formkit/write_failure.h"
+#include "runtime/line_break.h"
 
 #include <QScrollArea>
 #include <QTableWidget>
@@ -893,7 +894,7 @@ void frmWiHart::textBoxMouseMove(int index, int x, int y) {
 
 QString frmWiHart::deviceStatusTip() const {
   const qint64 v = boxNumber(25) & 255;
-  return wihart::deviceStatusBits(v).join(QStringLiteral("\r\n"));
+  return wihart::deviceStatusBits(v).join(rt::kCrLf);
 }
 
 // --- the handlers ---------------------------------------------------------------------------

@@ -261,7 +261,7 @@ bool frmWiHart::SetLoggingSeverity(int level) {
         Label2(kSeverityLine).setCaption(QStringLiteral("Set Logging Severity ") + QString::number(level) +
                                          QStringLiteral(" COMPLETED."));
         const qint16 type = m_KivType;
-        logEvent(*mParentView, type == 6 || type == 15, QStringLiteral("IEC62591 Log: ") + QString::number(level),
+        logEvent(*mParentView, devfamily::isKiv960Line(type), QStringLiteral("IEC62591 Log: ") + QString::number(level),
                  QStringLiteral("IEC Log: ") + QString::number(level));
         if (!self) return done;
       } else {

@@ -7,6 +7,7 @@
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
+#include "runtime/line_break.h"
 
 namespace todfile {
 
@@ -103,7 +104,7 @@ QStringList listingLines(const ListingHeader& header, const TodFile& file) {
 
 QByteArray listingBytes(const ListingHeader& header, const TodFile& file) {
   QByteArray out;
-  for (const QString& line : listingLines(header, file)) out.append(rt::toAnsi(line)).append("\r\n");
+  for (const QString& line : listingLines(header, file)) out.append(rt::toAnsi(line)).append(rt::kCrLf.toLatin1());
   return out;
 }
 

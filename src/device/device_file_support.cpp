@@ -119,7 +119,7 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
 
 }  // namespace
 
-QString netConfigFolder(qint16 kivType) { return kivType == 10 ? QString() : QStringLiteral("/flash/data/"); }
+QString netConfigFolder(qint16 kivType) { return devfamily::isMarlix237(kivType) ? QString() : QStringLiteral("/flash/data/"); }
 
 std::optional<qint64> netConfigDeclaredSize(const QByteArray& bytes) {
   constexpr int kHeaderBytes = 20;

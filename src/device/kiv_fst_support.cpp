@@ -330,7 +330,7 @@ constexpr int kMoveWaitMs = 20000;
 
 // The types whose FSTs the program leaves alone.
 bool takesNoFst(qint16 kivType) {
-  return kivType == 1 || kivType == 7 || kivType == 9 || kivType == 14 || kivType == 17 || kivType < 2 || kivType > 18;
+  return !devfamily::isListedType(kivType);
 }
 
 // A text in a field of `width` bytes: blank-padded, cut at the width.

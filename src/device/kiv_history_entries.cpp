@@ -16,6 +16,8 @@
 #include <cmath>
 #include "device/device_opcodes.h"
 
+#include "dictionary/device_types.h"
+
 namespace KivReadWriteSupport {
 
 namespace {
@@ -44,7 +46,7 @@ quint32 secondsOf(const HistoryStamp& stamp, Calendar c, int year, int clockYear
 
 }  // namespace
 
-bool usesHistoryRamAreas(qint16 kivType) { return kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18; }
+bool usesHistoryRamAreas(qint16 kivType) { return devfamily::isSingleBoxOrKiv610(kivType); }
 
 HistoryLocation historyLocationOf(qint16 kivType, int point) {
   if (point == kHistoryStampPoint || !usesHistoryRamAreas(kivType)) return {0, point};

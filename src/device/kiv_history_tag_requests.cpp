@@ -12,6 +12,7 @@
 
 #include <span>
 #include "device/device_opcodes.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool KivHistoryTagRequests::GetHistoryTagAndLocation(qint16 iRamArea, const std:
     return true;
   } catch (const rt::Error& e) {
     ui::msgBox(QStringLiteral("GetHistoryTagAndLocation: Error ") + QString::number(e.number()) +
-                   QStringLiteral("\r\n") + e.description(),
+                   rt::kCrLf + e.description(),
                ui::Buttons::OK, ui::Icon::None);
     return false;
   }

@@ -11,6 +11,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "dictionary/device_families.h"
+#include "runtime/line_break.h"
 
 const QStringList& gKivTypeNames() { return app::files().kivTypeNames(); }
 
@@ -59,7 +60,7 @@ QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool 
 
   if (!reconnect && !suppressMessage && hasLetter(firmware)) {
     ui::msgBox(QStringLiteral("Firmware version ") + firmware + QStringLiteral(" is not officially supported") +
-                   QStringLiteral("\r\n") + QStringLiteral("by this version of VANTREL 960."),
+                   rt::kCrLf + QStringLiteral("by this version of VANTREL 960."),
                ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Warning"));
   }
 

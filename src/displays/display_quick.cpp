@@ -16,6 +16,7 @@
 #include "ui/interaction.h"
 #include "ui/twip_canvas.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kRowHeight = 330, kFirstRow = 850, kTextLeft = 3000, kLabelGap = 6
 constexpr int kLabelCaptionRow = 1, kLabelAlignmentRow = 2, kTextTlpRow = 2, kTextDataEntryRow = 3;
 
 void reportStep(const rt::Error& e) {
-  ui::msgBox(QStringLiteral("QuickPointTypeDisplay Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
+  ui::msgBox(QStringLiteral("QuickPointTypeDisplay Error ") + QString::number(e.number()) + rt::kCrLf +
                  e.description(),
              ui::Buttons::OK, ui::Icon::Warning);
 }

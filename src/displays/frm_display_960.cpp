@@ -61,6 +61,7 @@
 #include "ui/twip_canvas.h"
 #include "views/views.h"
 #include "formkit/write_failure.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -558,7 +559,7 @@ void frmDisplay960::SaveDisplayAs() {
     to.close();
     file.commit();
   } catch (const rt::Error& e) {
-    ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description() +
+    ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + rt::kCrLf + e.description() +
                    QStringLiteral("\r\nSave ") + DisplayKindText() + QStringLiteral(" to file FAILED."),
                ui::Buttons::OK, ui::Icon::Warning);
   }

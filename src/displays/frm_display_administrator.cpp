@@ -207,7 +207,7 @@ void frmDisplayAdministrator::ShowTheForm() {
       }
       // The Marlix 237 keeps the slots its display table was read for (78
       // from protocol 1.20, more with seven programs), not only the first 40.
-      if (kivType() == 10) {
+      if (devfamily::isMarlix237(kivType())) {
         ConfigSource* config = mParentView->Config();
         ConfigDataStore* data = mParentView->ConfigData();
         if (!config || !data) throw rt::Error(rt::kObjectNotSet);

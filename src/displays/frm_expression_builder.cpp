@@ -21,6 +21,7 @@
 #include "runtime/convert.h"
 #include "script/script_engine.h"
 #include "ui/interaction.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ QString renameFunction(const QString& code, const QString& name, const QString& 
 QString definedFunctionName(const QString& text) {
   const int c = static_cast<int>(text.indexOf(QLatin1String("function "), 0, Qt::CaseInsensitive));
   if (c < 0) return {};
-  const int d = static_cast<int>(text.indexOf(QLatin1String("\r\n"), c + 9));
+  const int d = static_cast<int>(text.indexOf(rt::kCrLf, c + 9));
   if (d < 0) return {};
   if (text.indexOf(QLatin1String("end function"), d + 2, Qt::CaseInsensitive) < 0) return {};
   QString name = text.mid(c + 9, d - (c + 9));
@@ -351,7 +352,7 @@ QString frmExpressionBuilder::builderErrorMessage(const script::ScriptError& e) 
     return m + QStringLiteral(".\r\nThe expression was stopped; correct it and evaluate again.");
   }
   return QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
-         QStringLiteral("\r\n") + e.description() + QStringLiteral(" at line ") + QString::number(e.line()) +
+         rt::kCrLf + e.description() + QStringLiteral(" at line ") + QString::number(e.line()) +
          QStringLiteral(", column ") + QString::number(e.column()) + QStringLiteral(".");
 }
 
@@ -399,7 +400,7 @@ void frmExpressionBuilder::cmdEvaluate_Click() {
     txtResult().setText(result.toString());
   } catch (const rt::Error& e) {
     if (!self) return;
-    ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description());
+    ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + rt::kCrLf + e.description());
   } catch (const std::bad_alloc&) {
     if (!self) return;
     ui::msgBox(QStringLiteral("The expression needs more memory than the computer can give; correct it and evaluate again."));

@@ -13,6 +13,7 @@
 #include "displays/frm_expression_builder.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 
 using script::Value;
 using script::Values;
@@ -253,7 +254,7 @@ QStringList displayModuleFunctions() {
   };
   QStringList out;
   for (const auto& p : pieces)
-    out << QString::fromLatin1(p[0]) + QStringLiteral("\r\n") + QString::fromLatin1(p[1]) + QStringLiteral("\r\nEnd Function");
+    out << QString::fromLatin1(p[0]) + rt::kCrLf + QString::fromLatin1(p[1]) + QStringLiteral("\r\nEnd Function");
   return out;
 }
 

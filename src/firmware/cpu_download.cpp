@@ -10,6 +10,7 @@
 #include "firmware/cpu_image.h"
 #include "link/crc16.h"
 #include "ui/interaction.h"
+#include "runtime/line_break.h"
 
 namespace firmware {
 
@@ -51,7 +52,7 @@ QString downloadErrorMessage(int status) {
     case -5: text = "CRC Error"; break;
     default: break;
   }
-  return QStringLiteral("Download Error ") + QString::number(status) + QStringLiteral("\r\n") +
+  return QStringLiteral("Download Error ") + QString::number(status) + rt::kCrLf +
          QString::fromLatin1(text) + QStringLiteral("\r\nFirmware Update Terminated");
 }
 

@@ -37,6 +37,8 @@
 #include "views/config_file_tables.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 const QString& kBox = controlarray::kTextBox;
@@ -153,16 +155,16 @@ int frmUpdateFirmware_233::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
   radioWarningShown_ = false;
   hideModuleTabs();
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  if (mParentView->KivType() == 8) GetModuleFirmwareInfo_233();
+  if (devfamily::isMarlix233(mParentView->KivType())) GetModuleFirmwareInfo_233();
   // A 237 waiting for its firmware has no configuration to save or restore.
-  if (mParentView->KivType() == 10 && inUpdateMode(*mParentView)) {
+  if (devfamily::isMarlix237(mParentView->KivType()) && inUpdateMode(*mParentView)) {
     for (int i : {kSaveBox, kRestoreBox}) {
       CheckBox(i).setValue(0);
       CheckBox(i).setEnabled(false);
     }
     setConfigBoxLocked(true);
     TextBox(kConfigBox).setEnabled(false);
-  } else if (mParentView->KivType() == 10) {
+  } else if (devfamily::isMarlix237(mParentView->KivType())) {
     GetFirmwareInfo_230();
   }
   ui::setMousePointer(*this, ui::MousePointer::Default);
@@ -301,7 +303,7 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
     return false;
   }
   const QString notValid = path + kCrLf + QStringLiteral("is not a valid image file for the connected device.");
-  if (type == 4 || type == 5) {
+  if (devfamily::isMidSeries(type)) {
     // The mid series takes four whole sectors: any other length is no image of it.
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != firmware::kMidImageBytes) {
@@ -446,7 +448,7 @@ void frmUpdateFirmware_233::cmdStart_Click() {
     return;
   }
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  updateModeRun_ = mParentView->KivType() == 10 && inUpdateMode(*mParentView);
+  updateModeRun_ = devfamily::isMarlix237(mParentView->KivType()) && inUpdateMode(*mParentView);
   int outcome = firmware::kCompleted;
   try {
     if (SSTab().Tab() != 0) {
@@ -473,7 +475,7 @@ void frmUpdateFirmware_233::cmdStart_Click() {
 int frmUpdateFirmware_233::confirm() {
   QString question = QStringLiteral("WARNING: History, Events, and Alarms will be cleared during Firmware Update. ") + kCrLf +
                      QStringLiteral("Do you want to start the Firmware Update process?");
-  if (mParentView->KivType() == 10) {
+  if (devfamily::isMarlix237(mParentView->KivType())) {
     const auto h = firmware::readImageHeader230(TextBox(kImageBox).Text());
     const QString imageVersion = h ? firmware::revisionVersion(h->revision) : QString();
     if (imageVersion.isEmpty()) {
@@ -556,7 +558,7 @@ int frmUpdateFirmware_233::runMainUnit() {
     // lets it go first (the reconnect opens it again).
     commForm().ClosePort();
     setStatus(QStringLiteral("Waiting for device to program Flash."), QColor());
-    const int seconds = type == 4 || type == 5 ? 50 : type == 10 ? 10 : 30;
+    const int seconds = devfamily::isMidSeries(type) ? 50 : devfamily::isMarlix237(type) ? 10 : 30;
     for (int i = 0; i < seconds; ++i) {
       app::delay(1000);
       if (!self) return firmware::kCancelled;

@@ -20,6 +20,8 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using rt::kCrLf;
@@ -69,7 +71,7 @@ void frmUpdateFirmware_233::ShowModuleImageInfo_233() {
 }
 
 bool frmUpdateFirmware_233::isPulseInputTab237(int tab) const {
-  return mParentView && mParentView->KivType() == 10 && tab >= 1 && tab < static_cast<int>(mModuleTabs.size()) &&
+  return mParentView && devfamily::isMarlix237(mParentView->KivType()) && tab >= 1 && tab < static_cast<int>(mModuleTabs.size()) &&
          mModuleTabs[static_cast<size_t>(tab)].ModuleType == kPulseInputModule;
 }
 
@@ -137,7 +139,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
 bool frmUpdateFirmware_233::sendModuleImages233(const firmware::ModuleImages233& images, int module) {
   const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   const int tab = SSTab().Tab();
-  const bool statusRows = mParentView->KivType() == 10;
+  const bool statusRows = devfamily::isMarlix237(mParentView->KivType());
   const firmware::ModuleImageHeader_233& h = images.header;
   ProgressBar().setValue(0);
   ProgressBar().setMax(h.VectorImageSize + h.BootImageSize + h.MainImageSize);
@@ -189,7 +191,7 @@ bool frmUpdateFirmware_233::sendModuleImages233(const firmware::ModuleImages233&
   firmware::UpdateHost host = makeHost();
   firmware::warmStartAndWait(host, true);
   self.check();
-  if (mParentView->KivType() == 8) GetModuleFirmwareInfo_233();
+  if (devfamily::isMarlix233(mParentView->KivType())) GetModuleFirmwareInfo_233();
   else GetFirmwareInfo_230();
   self.check();
   setStatus(QStringLiteral("Module Firmware Update COMPLETED."), QColor());

@@ -21,6 +21,8 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using rt::kCrLf;
@@ -242,7 +244,7 @@ void frmUpdateFirmware_233::GetModuleFirmwareInfo_233() {
   mTerminationBoardPoint = 0;
   mPulseInputPoint = 0;
   try {
-    if (!mParentView || mParentView->KivType() != 8) return;
+    if (!mParentView || !devfamily::isMarlix233(mParentView->KivType())) return;
     ConfigSource* config = mParentView->Config();
     if (!config) throw rt::Error(rt::kObjectNotSet);
     const int n = config->NumPoints(kModuleInfoPointType, true);
@@ -288,11 +290,11 @@ void frmUpdateFirmware_233::GetModuleFirmwareInfo_233() {
 void frmUpdateFirmware_233::ShowModuleFileInfo() {
   const int tab = SSTab().Tab();
   if (tab < 1 || tab > kModuleTabs || !mParentView) return;
-  if (mParentView->KivType() == 8 || isPulseInputTab237(tab)) {
+  if (devfamily::isMarlix233(mParentView->KivType()) || isPulseInputTab237(tab)) {
     ShowModuleImageInfo_233();
     return;
   }
-  if (mParentView->KivType() != 10) return;
+  if (!devfamily::isMarlix237(mParentView->KivType())) return;
   if (const auto h = firmware::readImageHeader230(TextBox(tab + 1).Text().trimmed()))
     txtInfo(tab).setText(firmware::imageInfoText230(*h));
 }
@@ -422,7 +424,7 @@ bool frmUpdateFirmware_233::UpdateSelectedModule() {
   // The LCD update writes its row's status word itself.
   if (type == 10 && moduleType == 21) return UpdateModuleFirmware_230_LCD();
   if (type == 10 && moduleType == kIecModule) return wiHartWithStatusWord();
-  if (type == 8 || type == 10)
+  if (devfamily::isSmallSeries(type))
     ui::msgBox(QStringLiteral("The firmware of this module cannot be updated from this window yet."), ui::Buttons::OK,
                ui::Icon::Information);
   return false;

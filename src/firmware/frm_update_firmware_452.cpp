@@ -29,6 +29,8 @@
 #include "views/config_file_tables.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 const QString& kBox = controlarray::kTextBox;
@@ -286,7 +288,7 @@ bool frmUpdateFirmware_452::ProgramFlash() {
     firmware::UpdateHost host = makeHost();
     firmware::FlashDownload download(host, firmware::firmwareFlashVariant());
     download.startProgress(total);
-    const bool specialDevice = mParentView->KivType() == 2;
+    const bool specialDevice = devfamily::isMarlix452(mParentView->KivType());
     for (std::size_t i = 0; i < segments.size(); ++i) {
       Segment& s = segments[i];
       const qint32 segment = s.conversion.segment;

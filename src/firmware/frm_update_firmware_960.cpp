@@ -41,6 +41,8 @@
 #include "views/config_file_tables.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 constexpr int kSlotUpdateFirmware = 42;
@@ -254,7 +256,7 @@ void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     SSTab().setTabEnabled(tab, false);
     tabInfoRead_[static_cast<std::size_t>(tab)] = false;
   }
-  const bool deviceImages = (type == 6 && rt::versionAtLeast(version, kDeviceImagesFromVersion)) || type == 11 || type == 15;
+  const bool deviceImages = (devfamily::isKiv960(type) && rt::versionAtLeast(version, kDeviceImagesFromVersion)) || devfamily::isPv4400(type) || devfamily::isKiv960L(type);
   if (!updateMode && deviceImages) {
     for (int tab = 1; tab < kTabCount; ++tab) GetDeviceInfoFromKiv(tab, true);
     ShowFlashSpaceRemaining();
@@ -267,7 +269,7 @@ void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
 }
 
 void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
-  if (!(kivType == 11 && rt::versionAtLeast(version, kLockFromVersion)) && kivType != 15) return;
+  if (!(devfamily::isPv4400(kivType) && rt::versionAtLeast(version, kLockFromVersion)) && !devfamily::isKiv960L(kivType)) return;
   ParameterList lock = parameterList({{kSystemPointType, 1, kLockParameter}});
   ConfigSource* source = mParentView->Config();
   const bool read = source && FormFuncs::tellReadFailure(source->ReadValues(lock)) == 0;
@@ -280,7 +282,7 @@ void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
   // A locked device takes no firmware of any kind: every tab's frame is disabled, not the CPU's alone.
   for (int tab = 0; tab < kTabCount; ++tab) frTab(tab).setEnabled(false);
   TextBox(kLockBox).setText(!read ? QStringLiteral("Firmware Update NOT allowed - the lock of the device could not be read.")
-                            : kivType != 15 ? QStringLiteral("Firmware Update NOT allowed - Weights and Measures Lock is Locked.")
+                            : !devfamily::isKiv960L(kivType) ? QStringLiteral("Firmware Update NOT allowed - Weights and Measures Lock is Locked.")
                                             : QStringLiteral("Firmware Update NOT allowed - Configuration is Locked."));
   TextBox(kLockBox).setVisible(true);
   cmdStart().setEnabled(false);
@@ -594,7 +596,7 @@ void frmUpdateFirmware_960::runStart() {
 }
 
 void frmUpdateFirmware_960::newFirmwareWarnings() {
-  if (mParentView->KivType() != 6) return;
+  if (!devfamily::isKiv960(mParentView->KivType())) return;
   const QString twoBreaks = kCrLf + kCrLf;
   if (rt::versionAtLeast(mImageVersion, kKeypadProgramVersion))
     ui::msgBox(QStringLiteral("With version 2.02 or greater of the Kiv960 firmware, the KIV Keypad Display now requires a "

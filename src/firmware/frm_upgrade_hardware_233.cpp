@@ -32,6 +32,8 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using rt::kCrLf;
@@ -365,7 +367,7 @@ void frmUpgradeHardware_233::formUnload(bool& /*cancel*/) {
 void registerUpgradeHardware233Window(WindowRegistry& registry) {
   registry.addWindow({win::frmUpgradeHardware_233, WindowKind::Modal, kOpensForView, -1,
                       [](const WindowOpenRequest& request) {
-                        if (!request.view || request.view->KivType() != 8) return false;
+                        if (!request.view || !devfamily::isMarlix233(request.view->KivType())) return false;
                         auto* form = new frmUpgradeHardware_233();
                         form->mParentView = request.view;
                         form->Show(true);

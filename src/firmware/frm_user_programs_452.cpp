@@ -32,6 +32,8 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 constexpr int kSlotUserPrograms452 = 89;
@@ -52,7 +54,7 @@ void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::I
 bool yes(ui::Answer a) { return a == ui::Answer::Yes; }
 
 // The two device types whose map shows segments 8 to 23.
-bool showsUpperSegments(qint16 kivType) { return kivType == 3 || kivType == 18; }
+bool showsUpperSegments(qint16 kivType) { return devfamily::isKiv610(kivType); }
 
 }  // namespace
 

@@ -309,7 +309,7 @@ void frmUserPrograms_960::selectSlot(int slot) {
 }
 
 int frmUserPrograms_960::lastDisplayNumber() const {
-  if (kivType() != 10) return kLastFlagshipDisplay;
+  if (!devfamily::isMarlix237(kivType())) return kLastFlagshipDisplay;
   int last = 39;
   if (rt::versionAtLeast(mParentView->KivProtocolVersion(), devfamily::version::kDisplays78_237)) last += 38;
   if (slotCount() > 6) last += 12;
@@ -441,7 +441,7 @@ void frmUserPrograms_960::UserProgramDisplayStatus() {
       ui::reportError(Name() + QStringLiteral(":UserProgramDisplayStatus Error "), e, ui::Icon::Warning);
     }
   };
-  const bool small = kivType() == 10;
+  const bool small = devfamily::isMarlix237(kivType());
   // Sizes and handles the device keeps as floating point values read as whole numbers.
   step([&] {
     for (int i : {static_cast<int>(kLabelHandle), 25, 26, 28, 29}) {
@@ -505,7 +505,7 @@ void frmUserPrograms_960::EnableProgramCommands() {
 }
 
 bool frmUserPrograms_960::weightsAndMeasuresLocked() {
-  if (kivType() != 11) return false;
+  if (!devfamily::isPv4400(kivType())) return false;
   ParameterList row = parameterList({{kSystemPointType, 1, kLockParameter}});
   // A lock that cannot be read counts as set.
   if (!readRows(row) || row.empty()) return true;
@@ -517,7 +517,7 @@ bool frmUserPrograms_960::weightsAndMeasuresLocked() {
 }
 
 void frmUserPrograms_960::ShowWeightsAndMeasuresLock() {
-  if (kivType() == 11) {
+  if (devfamily::isPv4400(kivType())) {
     const bool locked = weightsAndMeasuresLocked();
     Frame(1).setEnabled(!locked);
     Frame(2).setEnabled(!locked);
@@ -628,14 +628,14 @@ bool frmUserPrograms_960::WarmStartAndWait() {
 
 bool frmUserPrograms_960::SetUserProgramRunFlag(int slot, int value, bool warmStart) {
   const bool written = writeSlot(slot, kRunFlag, value);
-  if (written && warmStart && kivType() == 10) WarmStartAndWait();
+  if (written && warmStart && devfamily::isMarlix237(kivType())) WarmStartAndWait();
   return written;
 }
 
 bool frmUserPrograms_960::SendClearRequest(int slot, bool warmStart) {
   const bool written = writeSlot(slot, kClearCommand, 1);
-  if (written && kivType() == 10) ClearUserProgramDisplays(slot);
-  if (written && warmStart && kivType() == 10) WarmStartAndWait();
+  if (written && devfamily::isMarlix237(kivType())) ClearUserProgramDisplays(slot);
+  if (written && warmStart && devfamily::isMarlix237(kivType())) WarmStartAndWait();
   return written;
 }
 
@@ -730,7 +730,7 @@ void frmUserPrograms_960::RunProgramCommand(int index, int slot, bool all) {
       warn((all ? verb + QStringLiteral(" User Program ") + QString::number(n) : text) + QStringLiteral(" request FAILED."));
     }
   }
-  if (kivType() == 10) WarmStartAndWait();
+  if (devfamily::isMarlix237(kivType())) WarmStartAndWait();
   if (!self) return;
   if (!ReconnectDevice()) {
     if (self) warn(QStringLiteral("Reconnect FAILED."));
@@ -751,7 +751,7 @@ void frmUserPrograms_960::RunProgramCommand(int index, int slot, bool all) {
 
 int frmUserPrograms_960::ConfirmDownload(bool start) {
   int s = GetSelectedProgramNumber();
-  if (kivType() == 10) {
+  if (devfamily::isMarlix237(kivType())) {
     selectSlot(mFileProgramNumber);
     s = mFileProgramNumber;
   }
@@ -761,7 +761,7 @@ int frmUserPrograms_960::ConfirmDownload(bool start) {
     if (ui::askBeforeDestroying(QStringLiteral("Do you want to overwrite User Program ") + item.trimmed() + QStringLiteral(" ?"),
                    ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes)
       return 7;
-    if (kivType() == 10) {
+    if (devfamily::isMarlix237(kivType())) {
       if (ClearUserProgram(s)) return 6;
       warn(QStringLiteral("Clear existing program FAILED."));
       return 7;
@@ -860,7 +860,7 @@ void frmUserPrograms_960::SelectUserProgramFile() {
   bool allow = true;
   QString chosen = TextBox(kBoxFile).Text();
   const QString start = firmware::userProgramDialogStart();
-  const bool small = kivType() == 10;
+  const bool small = devfamily::isMarlix237(kivType());
   const QString picked =
       ui::interaction().openFileName(QStringLiteral("Select User Program File"), start, small ? kSmallFilter : kFlagshipFilter);
   if (!picked.isEmpty()) chosen = picked;
@@ -945,7 +945,7 @@ void frmUserPrograms_960::SelectUserProgramFile() {
 }
 
 int frmUserPrograms_960::DownloadSelectedFile(const QString& path) {
-  if (kivType() == 10) return DownloadUserProgram_230(path);
+  if (devfamily::isMarlix237(kivType())) return DownloadUserProgram_230(path);
   return DownloadUserProgram_960(path);
 }
 

@@ -1,5 +1,6 @@
 // The Intel hex converter, the image list and the segment list lines.
 #include "firmware/intel_hex.h"
+#include "runtime/line_break.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +168,7 @@ QString hexText(qint64 value) { return QString::number(static_cast<quint32>(valu
 
 QString segmentListLine(const QString& name, qint32 segment, qint32 size) {
   return name.rightJustified(16, QLatin1Char(' ')) + QStringLiteral("   Segment: 0x") + hexText(segment) +
-         QStringLiteral("   Size: 0x") + hexText(size) + QStringLiteral("\r\n");
+         QStringLiteral("   Size: 0x") + hexText(size) + rt::kCrLf;
 }
 
 QString imageListRefusal(const QString& listPath) {

@@ -374,7 +374,7 @@ int SmallUserProgramDownload::DownloadUserProgram(const QString& path) {
   try {
     status(QStringLiteral("Reading User Program File ..."));
     const QByteArray file = readFile(path);
-    const bool is237 = profile_.kivType == 10;
+    const bool is237 = devfamily::isMarlix237(profile_.kivType);
     if (file.size() < profile_.headerBytes) return fail(kSizeMismatch);
     Source s;
     s.path = path;

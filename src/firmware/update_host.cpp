@@ -21,6 +21,8 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace firmware {
 
 namespace {
@@ -196,7 +198,7 @@ bool sendOperationRequest(UpdateHost& host, RequestFamily family, int code, QStr
       return true;
     }
     // A 237 left in its running firmware after a refused request starts again.
-    if (wait.restartRefused237 && family == RequestFamily::Small && host.view && host.view->KivType() == 10) {
+    if (wait.restartRefused237 && family == RequestFamily::Small && host.view && devfamily::isMarlix237(host.view->KivType())) {
       const DeviceLinkFacts* facts = host.view->as<DeviceLinkFacts>();
       if (!facts || !facts->InFirmwareUpdateMode()) warmStartAndWait(host, false);
     }

@@ -13,6 +13,7 @@
 #include "ui/clipboard.h"
 #include "ui/form.h"
 #include "ui/interaction.h"
+#include "runtime/line_break.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -97,7 +98,7 @@ void CopySelectedGridCells(ui::TextBox* box) {
         if (r == 0)
           for (QChar& ch : text)
             if (ch.unicode() < 32) ch = QLatin1Char(',');
-        append(text + (c == right ? QStringLiteral("\r\n") : QStringLiteral("\t")));
+        append(text + (c == right ? rt::kCrLf : QStringLiteral("\t")));
         app::doEvents();
       }
     }

@@ -14,6 +14,7 @@
 #include "runtime/error.h"
 #include "ui/clipboard.h"
 #include "ui/interaction.h"
+#include "runtime/line_break.h"
 
 #include <optional>
 
@@ -81,12 +82,12 @@ void CopyPointParameters(BoundForm& form, const FormDef& formDef) {
       if (t.Parameter == 0 && name.toString().toUpper().contains(QLatin1String("TAG ID"))) continue;
       QString text;
       if (!valueText(c, text)) continue;
-      lines += threeDigits(i) + text.trimmed() + QStringLiteral("\r\n");
+      lines += threeDigits(i) + text.trimmed() + rt::kCrLf;
       ++count;
     }
     if (count == 0) return;
     ui::clipboardClear();
-    ui::clipboardSetText(kPointParametersMarker + QLatin1Char(' ') + threeDigits(pointType) + QStringLiteral("\r\n") +
+    ui::clipboardSetText(kPointParametersMarker + QLatin1Char(' ') + threeDigits(pointType) + rt::kCrLf +
                          lines);
     ViewAccess* view = form.parentView();
     if (view->Config() && view->Config()->NumPoints(pointType, true) >= 2) {
@@ -138,7 +139,7 @@ void PastePointParameters(BoundForm& form) {
   try {
     const QString text = ui::clipboardGetText();
     if (text.left(16) != kPointParametersMarker) return;
-    const QStringList parts = text.split(QStringLiteral("\r\n"));
+    const QStringList parts = text.split(rt::kCrLf);
     // Every value is checked against the target's field before any goes in:
     // one the target parameter's type or limits cannot hold is not pasted,
     // and its field keeps its own value.
@@ -184,7 +185,7 @@ void PastePointParameters(BoundForm& form) {
     if (!refusals.isEmpty())
       ui::msgBox(QStringLiteral("These values of the copied point were not pasted; their fields keep the values they "
                                 "had:\r\n") +
-                     refusals.join(QStringLiteral("\r\n")),
+                     refusals.join(rt::kCrLf),
                  ui::Buttons::OK, ui::Icon::Warning);
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("PastePointParameters Error "), e, ui::Icon::Warning);

@@ -81,11 +81,11 @@ const QString kMsg2Data237From = QStringLiteral("1.30");
 std::vector<RegisterRow> registerTable(qint16 kivType, const QString& version) {
   std::vector<RegisterRow> rows;
   for (size_t i = 0; i < std::size(kCaptions); ++i) rows.push_back({QString::fromLatin1(kCaptions[i]), kParameters[i]});
-  const bool cycleTime = kivType == 15 ||
-                         (kivType == 6 && devfamily::atLeast(version, kCycleTime960)) ||
-                         (kivType == 11 && devfamily::atLeast(version, kCycleTimePv4400));
+  const bool cycleTime = devfamily::isKiv960L(kivType) ||
+                         (devfamily::isKiv960(kivType) && devfamily::atLeast(version, kCycleTime960)) ||
+                         (devfamily::isPv4400(kivType) && devfamily::atLeast(version, kCycleTimePv4400));
   if (cycleTime) rows.push_back({QStringLiteral("Cycle Time"), kCycleTime});
-  if (kivType == 10) {
+  if (devfamily::isMarlix237(kivType)) {
     if (devfamily::atLeast(version, kMsg2Data237From))
       rows[kMsg2DataRow].parameter = kMsg2Data237;
     else
@@ -122,7 +122,7 @@ int currentStepRow(const std::vector<std::optional<qint32>>& addresses, qint32 i
   return 0;
 }
 
-bool hasCodeStartPointer(qint16 kivType) { return kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18; }
+bool hasCodeStartPointer(qint16 kivType) { return devfamily::isSingleBoxOrKiv610(kivType); }
 
 std::optional<qint32> startPointerOf(const QByteArray& replyData, int n) {
   if (n < 1 || n > 4) return std::nullopt;

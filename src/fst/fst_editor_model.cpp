@@ -4,6 +4,8 @@
 #include "fst/fst_code.h"
 #include "fst/fst_commands.h"
 
+#include "dictionary/device_types.h"
+#include "runtime/line_break.h"
 #include <algorithm>
 
 namespace fst {
@@ -38,8 +40,8 @@ QString CleanStepField(const QString& text) {
 }
 
 bool HistoryCommandsUnavailable(qint16 kivType, const QString& protocolVersion) {
-  if (kivType == 11 || kivType == 15) return false;
-  if (kivType == 6) return QString::compare(protocolVersion, QStringLiteral("1.10"), Qt::CaseSensitive) < 0;
+  if (devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) return false;
+  if (devfamily::isKiv960(kivType)) return QString::compare(protocolVersion, QStringLiteral("1.10"), Qt::CaseSensitive) < 0;
   return true;
 }
 
@@ -52,7 +54,7 @@ bool CanClearFsts(qint16 kivType) {
   }
 }
 
-bool IsOlderController(qint16 kivType) { return kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18; }
+bool IsOlderController(qint16 kivType) { return devfamily::isSingleBoxOrKiv610(kivType); }
 
 FstEditorModel::FstEditorModel(const FstCommandTable& commands) : commands_(commands) {
   for (int i = 0; i < kFstPageCount; ++i) resetPage(i);
@@ -252,7 +254,7 @@ QString FstEditorModel::copyBlock(int p, int row1, int col1, int row2, int col2)
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       out += cell(p, r, c);
-      out += c < c1 ? QStringLiteral("\t") : QStringLiteral("\r\n");
+      out += c < c1 ? QStringLiteral("\t") : rt::kCrLf;
     }
   }
   return out;

@@ -245,7 +245,7 @@ QString ConvertArg(ViewAccess& view, const QString& argument) {
     if (m == QLatin1String("DENS.")) m = QStringLiteral("DENS");
     else if (m == QLatin1String("A.ZONE")) m = QStringLiteral("A ZONE");
     else if (m == QLatin1String("C'|IMV")) m = QStringLiteral("IMV/BMV");
-    else if ((kivType == 8 || kivType == 10) && m == QLatin1String("RTIME")) m = QStringLiteral("XKEYON");
+    else if ((devfamily::isSmallSeries(kivType)) && m == QLatin1String("RTIME")) m = QStringLiteral("XKEYON");
     return (p + m).trimmed();
   } catch (const rt::Error& e) {
     report("ConvertArg", e);

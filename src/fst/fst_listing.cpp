@@ -1,5 +1,6 @@
 // The FST listings as runs of text and in the editor's output pane.
 #include "fst/fst_listing.h"
+#include "runtime/line_break.h"
 
 #include <QColor>
 #include <QFontDatabase>
@@ -54,7 +55,7 @@ void FstListingPane::append(const QString& text, ListingColour colour) {
   format.setFontStyleHint(QFont::Monospace);
   // The pane keeps one paragraph per listing line.
   QString lines = text;
-  lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  lines.replace(rt::kCrLf, QLatin1String("\n"));
   cursor.insertText(lines, format);
 }
 

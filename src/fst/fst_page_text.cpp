@@ -3,6 +3,7 @@
 
 #include "fst/fst_editor_model.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 
 #include <QStringList>
 
@@ -15,13 +16,13 @@ QString GetFstGridText(const FstEditorModel& model, int page) {
   for (int r = 1; r < rows; ++r)
     for (int c = kColLabel; c < kStepColumnCount; ++c) {
       out += model.cell(page, r, c);
-      out += c == kColComment ? QStringLiteral("\r\n") : QStringLiteral("\t");
+      out += c == kColComment ? rt::kCrLf : QStringLiteral("\t");
     }
   return out;
 }
 
 void LoadFstText(FstEditorModel& model, int page, const QString& text) {
-  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  const QStringList lines = text.split(rt::kCrLf);
   // The whole text is checked before a cell is written: a text too long for
   // the page changes nothing.
   for (qsizetype i = lines.size() - 1; i >= 0; --i) {

@@ -3,6 +3,7 @@
 
 #include "fst/fst_editor_model.h"
 #include "runtime/ansi.h"
+#include "runtime/line_break.h"
 
 namespace fst {
 
@@ -31,7 +32,7 @@ QByteArray FstFileHeader(quint8 address, quint8 group, const QDateTime& savedAt,
   const int values[] = {t.second(), t.minute(), t.hour(), d.day(), d.month(), d.year() % 100};
   for (int i = 0; i < 6; ++i) h[22 + i] = static_cast<char>(values[i]);
   h.replace(28, 3, field(userName, 3));
-  return h + "\r\n";
+  return h + rt::kCrLf.toLatin1();
 }
 
 int FstFileLastRow(const FstEditorModel& model, int page) {
@@ -61,7 +62,7 @@ QByteArray FstFileBytes(const FstEditorModel& model, int page, const QByteArray&
     out += field(model.cell(page, r, kColArg1), kFstFileArgumentWidth);
     out += field(model.cell(page, r, kColArg2), kFstFileArgumentWidth);
     out += field(model.cell(page, r, kColComment), kCommentLength);
-    out += "\r\n";
+    out += rt::kCrLf.toLatin1();
   }
   return out;
 }

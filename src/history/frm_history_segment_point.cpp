@@ -24,6 +24,7 @@
 #include "history/window_ids.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -242,7 +243,7 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     if (FormFuncs::tellReadFailure(config->ReadValues(captions)) == 0)
       for (int s = 0; s < mNumSegments; ++s)
         tabs_->setTabText(s, segpoint::tabCaption(config->ValueText(captions[static_cast<size_t>(s)])));
-    if (view->KivType() == 11)
+    if (devfamily::isPv4400(view->KivType()))
       for (int s : {1, 2}) tabs_->setTabEnabled(s, false);
 
     loadArchiveTypes(segpoint::archiveTypeQuery(view->KivType(), view->KivProtocolVersion()));
@@ -280,7 +281,7 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     // Kiv960L from 1.30 that loads and runs the liquid application.
     cmdButton(kButtonGasWizard).setVisible(config->NumPoints(115, true) != 0 || config->NumPoints(113, true) != 0);
     bool liquid = false;
-    if (view->KivType() == 15 && rt::versionAtLeast(view->KivProtocolVersion(), QStringLiteral("1.30"))) {
+    if (devfamily::isKiv960L(view->KivType()) && rt::versionAtLeast(view->KivProtocolVersion(), QStringLiteral("1.30"))) {
       const bool loaded =
           KivSupport_960::CheckAppversion(*config, QStringLiteral("Tessalorind_960L"), QStringLiteral("1.03.00"));
       const bool running = KivSupport_960::CheckAppRunningStatus(*config, QStringLiteral("Tessalorind_960L"));

@@ -16,6 +16,7 @@
 #include "history/window_ids.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
 #include <QTableWidget>
 
 namespace {
@@ -59,7 +60,7 @@ void frmHistorySetup_520::ShowTheForm(qint16, qint16 Mode) {
   try {
     ViewAccess* view = parentView();
     if (!view || !view->Config()) throw rt::Error(91, QStringLiteral("Object variable not set"));
-    mIsLT = view->KivType() == 12 || view->KivType() == 13;
+    mIsLT = devfamily::isDistrictRegulator(view->KivType());
     loadArchiveTypes(mIsLT ? QStringLiteral("SELECT * FROM tArchiveType_LT ORDER BY ArchiveTypeID")
                            : QStringLiteral("SELECT * FROM tArchiveType_520 ORDER BY ArchiveTypeID"));
     if (mArchiveTypes.empty()) throw rt::Error(3021, QStringLiteral("The archive type table has no rows."));

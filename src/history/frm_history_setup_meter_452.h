@@ -8,6 +8,7 @@
 
 #include "history/history_point_grid.h"
 
+#include "dictionary/device_types.h"
 #include <vector>
 
 class frmHistorySetupMeter_452 : public HistoryPointGrid {
@@ -33,7 +34,7 @@ class frmHistorySetupMeter_452 : public HistoryPointGrid {
   // The first parameter of history point h (from 1).
   static int baseParameter(int h) { return 4 * h + 11; }
   // 16 history points per meter on the Kiv610 types, else 10.
-  static int historyPointsOf(qint16 kivType) { return kivType == 3 || kivType == 18 ? 16 : 10; }
+  static int historyPointsOf(qint16 kivType) { return devfamily::isKiv610(kivType) ? 16 : 10; }
 
   ui::ComboBox& MeterList() const;
   ui::TextBox& MeterTag() const;

@@ -26,6 +26,7 @@
 #include "history/window_ids.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -163,7 +164,7 @@ ui::TextBox& frmHistoryWizard::TextBox(int index) const { return control<ui::Tex
 ui::CommandButton& frmHistoryWizard::cmdButton(int index) const { return control<ui::CommandButton>(kButton, index); }
 
 int frmHistoryWizard::kivType() const { return parentView() ? parentView()->KivType() : 0; }
-bool frmHistoryWizard::flagship() const { return kivType() == 6 || kivType() == 15; }
+bool frmHistoryWizard::flagship() const { return devfamily::isKiv960Line(kivType()); }
 ConfigSource* frmHistoryWizard::config() const { return parentView() ? parentView()->Config() : nullptr; }
 
 // Counts come from the wizard's own view, whichever view is active.

@@ -3,12 +3,13 @@
 
 #include "runtime/error.h"
 #include "ui/form.h"
+#include "runtime/line_break.h"
 
 namespace historyerror {
 
 void report(const ui::Form& window, const QString& place, const rt::Error& e, ui::Icon icon) {
   const QString where = place.isEmpty() ? QString() : QLatin1Char(':') + place;
-  ui::msgBox(window.Name() + where + QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
+  ui::msgBox(window.Name() + where + QStringLiteral(" Error ") + QString::number(e.number()) + rt::kCrLf +
                  e.description(),
              ui::Buttons::OK, icon);
 }

@@ -1,6 +1,7 @@
 // The window-free rules of the segment history point form.
 #include "history/segment_point_rules.h"
 
+#include "dictionary/device_types.h"
 #include <algorithm>
 
 namespace segpoint {
@@ -15,8 +16,8 @@ QString tabCaption(const QString& description) {
 QString archiveTypeQuery(int kivType, const QString& protocolVersion) {
   QString table = QStringLiteral("tArchiveType_PV4400");
   // Ordinal comparison of the version texts, as the devices report them.
-  if (kivType == 6) table = protocolVersion >= QStringLiteral("3.60") ? QStringLiteral("tArchiveType_960L") : QStringLiteral("tArchiveType");
-  else if (kivType == 15) table = protocolVersion >= QStringLiteral("1.30") ? QStringLiteral("tArchiveType_960L") : QStringLiteral("tArchiveType");
+  if (devfamily::isKiv960(kivType)) table = protocolVersion >= QStringLiteral("3.60") ? QStringLiteral("tArchiveType_960L") : QStringLiteral("tArchiveType");
+  else if (devfamily::isKiv960L(kivType)) table = protocolVersion >= QStringLiteral("1.30") ? QStringLiteral("tArchiveType_960L") : QStringLiteral("tArchiveType");
   return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ArchiveTypeID");
 }
 

@@ -72,8 +72,8 @@ frmEvents::Kind frmEvents::kindOf(bool weightsAndMeasures, bool measurementCanad
 int frmEvents::capacity(qint16 kivType, bool weightsAndMeasures, bool measurementCanada, int numEvents,
                         int numEventsWm, int numEventsMc) {
   if (devfamily::isFlagship(kivType)) return weightsAndMeasures ? numEventsWm : numEvents;
-  if (kivType == 10) return measurementCanada ? numEventsMc : numEvents;
-  if (kivType == 2 || kivType == 3 || (kivType >= 16 && kivType <= 18)) return measurementCanada ? numEventsMc : 240;
+  if (devfamily::isMarlix237(kivType)) return measurementCanada ? numEventsMc : numEvents;
+  if ((devfamily::isMarlix452(kivType) || devfamily::isKiv610Standard(kivType)) || (kivType >= 16 && kivType <= 18)) return measurementCanada ? numEventsMc : 240;
   return 240;
 }
 
@@ -87,7 +87,7 @@ void frmEvents::formActivate() {
   LogViewWindow::formActivate();
   button(kClearAudits).setVisible(false);
   button(kClearAudits).setEnabled(false);
-  if (mMeasurementCanada && mParentView && mParentView->ViewType() == 1 && mParentView->KivType() == 10) {
+  if (mMeasurementCanada && mParentView && mParentView->ViewType() == 1 && devfamily::isMarlix237(mParentView->KivType())) {
     button(kClearAudits).setVisible(true);
     button(kClearAudits).setEnabled(gAccessLevel() >= 5);
   }

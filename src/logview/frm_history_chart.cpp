@@ -19,6 +19,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ void frmHistoryChart::ShowTheForm(const LogViewWindow& oForm, qint16 iHistoryTyp
         }
       }
       chart_->setSamples(1, x, y);
-      QString header = oForm.label(0).Caption() + QStringLiteral("\r\n") + oForm.label(1).Caption();
+      QString header = oForm.label(0).Caption() + rt::kCrLf + oForm.label(1).Caption();
       if (notNumbers > 0)
         header += QStringLiteral("\r\n%1 value(s) that are not numbers (NaN or Infinity) are not drawn.").arg(notNumbers);
       chart_->setHeader(header);

@@ -32,6 +32,8 @@
 #include <cmath>
 #include "device/device_opcodes.h"
 
+#include "dictionary/device_types.h"
+
 using namespace KivReadWriteSupport;
 
 namespace {
@@ -229,7 +231,7 @@ bool frmHistoryDisplay_520::ReadHistoryFromKiv(qint16 iHistoryType) {
     if (!r.Selected) continue;
     pointList.push_back(p);
     pointList[0] = static_cast<int>(pointList.size()) - 1;
-    if (kivType == 10 && r.ParameterName == QLatin1String("LOFLOW")) {
+    if (devfamily::isMarlix237(kivType) && r.ParameterName == QLatin1String("LOFLOW")) {
       applyKFactorRule(r);
       if (!self || askedToClose_) return false;
     }
@@ -334,7 +336,7 @@ bool frmHistoryDisplay_520::ReadHistoryPointers() {
   mNumEntries[historytype::kPeriodic] = kPeriodicEntries;
   mNumEntries[historytype::kDaily] = pointers.NumDaysDailyHistory;
   const qint16 t = mParentView->KivType();
-  if (t == 8 || t == 10) {
+  if (devfamily::isSmallSeries(t)) {
     if (pointers.NumExtendedHistoryEntries != 0) {
       mNumEntries[historytype::kExtended] = pointers.NumExtendedHistoryEntries;
     } else if (pointers.NumDaysExtendedHistory != 0) {

@@ -25,6 +25,8 @@
 #include <vector>
 #include "device/history_point_requests.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 const QString& kButton = controlarray::kCommandButton;
@@ -177,7 +179,7 @@ bool frmHistorySelect_452::GetHistoryCfgFromKiv() {
     auto* tags = config->as<HistoryTagSource>();
     const int numPoints = std::max<int>(0, config->NumPoints(kHistoryPointType, true));
     const qint16 kivType = view->KivType();
-    const int areas = kivType == 2 || kivType == 16 ? 2 : 3;
+    const int areas = devfamily::isSingleBox(kivType) ? 2 : 3;
     int k = 0;
     Waiting waiting;
     for (int a = 0; a < areas; ++a) {

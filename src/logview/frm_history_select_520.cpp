@@ -20,6 +20,7 @@
 #include "ui/mouse_pointer.h"
 #include "shell/window_ids.h"
 #include "views/views.h"
+#include "dictionary/device_types.h"
 
 #include <QPointer>
 
@@ -92,7 +93,7 @@ bool frmHistorySelect_520::GetHistoryCfgFromKiv() {
   if (!readStandardPoints(*config, reply, numbers)) return false;
   if (!readStandardTags(*config, numbers)) return false;
   const qint16 t = mParentView->KivType();
-  if (t == 8 || t == 10) return readExtendedPoints(*config, *data, reply);
+  if (devfamily::isSmallSeries(t)) return readExtendedPoints(*config, *data, reply);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
+#include "runtime/line_break.h"
 
 #include <QPointer>
 
@@ -139,7 +140,7 @@ void openSelection(ui::Form& form, const QString& errorPlace, ui::Icon icon, con
       done = read();
     } catch (const rt::Error& e) {
       if (self)
-        ui::msgBox(form.Name() + errorPlace + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+        ui::msgBox(form.Name() + errorPlace + QString::number(e.number()) + rt::kCrLf + e.description(),
                    ui::Buttons::OK, icon);
       done = false;
     }

@@ -28,6 +28,7 @@
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -321,7 +322,7 @@ bool LogViewWindow::isLogFileOf(const QString& path, const QStringList& kinds) {
 QString LogViewWindow::fileRefusedText(const QString& sFile, const rt::Error& e) {
   const QString head = QStringLiteral("The file %1 cannot be shown.").arg(QDir::toNativeSeparators(sFile));
   // The reader's refusals are sentences; anything else the file's database said.
-  if (e.number() == rt::kInvalidArgument) return head + QStringLiteral("\r\n") + e.description();
+  if (e.number() == rt::kInvalidArgument) return head + rt::kCrLf + e.description();
   return head + QStringLiteral("\r\nIt is damaged or is no file of this kind (%1).").arg(e.description());
 }
 

@@ -24,6 +24,8 @@
 #include "views/file_data_960.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace efmreport {
 
 bool isMeterPointType(qint16 t) { return t == kOlderMeter || t == kMidMeter || t == kOrificeRun || t == kTurbineRun; }
@@ -177,7 +179,7 @@ void clsEfmReport::readMidMeterKind() {
   reportPeriodSort_ = static_cast<qint16>(numberOf(13, 1, 30));
   if (hasBit(numberOf(kMidMeter, N, 2), 2)) {
     meterType_ = 1;
-    if (kivType == 10) {
+    if (devfamily::isMarlix237(kivType)) {
       const QString c = ParameterValue(47, N, 72).trimmed().toUpper();
       isCoriolisMeter_ = c == QLatin1String("CORIOLIS");
       if (c == QLatin1String("LINEAR VOLUME") || isCoriolisMeter_) {
@@ -189,11 +191,11 @@ void clsEfmReport::readMidMeterKind() {
     return;
   }
   meterType_ = 0;
-  if (kivType == 4) {
+  if (devfamily::isMarlix523(kivType)) {
     isVconeMeter_ = ParameterValue(15, 1, 11).contains(efmreport::vconePartNumberFragment());
-  } else if (kivType == 8) {
+  } else if (devfamily::isMarlix233(kivType)) {
     isVconeMeter_ = ParameterValue(22, N, 20) == QLatin1String("1");
-  } else if (kivType == 10) {
+  } else if (devfamily::isMarlix237(kivType)) {
     isVconeMeter_ = ParameterValue(47, N, 72).trimmed().toUpper() == QLatin1String("V-CONE");
   }
 }
@@ -209,7 +211,7 @@ void clsEfmReport::readOlderMeterKind() {
     meterType_ = 1;
   } else {
     meterType_ = 0;
-    if (kivType == 3 || kivType == 18) aga3CalcVersion_ = hasBit(f, 4) ? 1992 : 1985;
+    if (devfamily::isKiv610(kivType)) aga3CalcVersion_ = hasBit(f, 4) ? 1992 : 1985;
   }
   contractHour_ = static_cast<qint16>(numberOf(15, 1, 10));
   unitsType_ = static_cast<qint16>(numberOf(kOlderMeter, N, 43));
@@ -261,7 +263,7 @@ void clsEfmReport::readPulseInputUnits() {
   if (tlp.PointType != kPulseInput) return;
   const qint16 L = mParentView->Config()->LogicalPointNumber(kPulseInput, tlp.Logical);
   // The 452 and its Measurement Canada variant carry the units from "1.10" on.
-  if ((kivType == 2 || kivType == 16) && rt::versionAtLeast(protocolVersion(), QStringLiteral("1.10")))
+  if ((devfamily::isSingleBox(kivType)) && rt::versionAtLeast(protocolVersion(), QStringLiteral("1.10")))
     pulseInputUnits_ = numberOf(kPulseInput, L, 20);
 }
 

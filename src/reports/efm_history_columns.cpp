@@ -15,6 +15,9 @@
 #include "runtime/error.h"
 #include "runtime/format.h"
 
+#include "dictionary/device_types.h"
+#include "runtime/line_break.h"
+
 namespace efmreport {
 
 namespace {
@@ -89,7 +92,7 @@ void kindHeadings(const HistoryMeter& m, HistoryColumnSet& c) {
       } else if (m.meterType == 1) {
         c.headers[2] = pulses;
         c.headers[6] = headingLines("Uncorrected", "Volume", m.pulseVolumeCaption.isEmpty() ? u[3] : m.pulseVolumeCaption);
-        if (m.meterPointType == kMidMeter && m.kivType == 10 && m.meterInputType == 1) mass();
+        if (m.meterPointType == kMidMeter && devfamily::isMarlix237(m.kivType) && m.meterInputType == 1) mass();
       }
       return;
     default: return;
@@ -127,7 +130,7 @@ bool standardSelections(const HistoryMeter& m, HistoryColumnSet& c) {
     }
     case kMidMeter:
       c.segment = 0;
-      if (m.kivType != 10) {
+      if (!devfamily::isMarlix237(m.kivType)) {
         for (int i = 0; i < kValueColumns; ++i) k[i] = {HistorySource{true, static_cast<qint16>(i), {}, 0, 0}};
         return true;
       }
@@ -272,7 +275,7 @@ bool HistoryColumnSet::totalled(int column) const {
 }
 
 QString headingLines(const QString& top, const QString& middle, const QString& bottom) {
-  return top + QStringLiteral("\r\n") + middle + QStringLiteral("\r\n") + bottom;
+  return top + rt::kCrLf + middle + rt::kCrLf + bottom;
 }
 
 HistoryColumnSet historyColumns(const HistoryMeter& m) {

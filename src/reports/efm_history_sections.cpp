@@ -13,6 +13,8 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using namespace efmreport;
@@ -191,7 +193,7 @@ class EfmHistorySection : public EfmSection {
                                                 : volume;
     DbSupport::GetVolumeUnits(view.get(), m.StationUnits(), m.PulseInputUnits(), meter.pulseVolumeCaption);
     // Only a linear meter's columns name its pulse input.
-    const bool linear = m.MeterType() == 1 && ((m.MeterPointType() == kMidMeter && meter.kivType == 10) ||
+    const bool linear = m.MeterType() == 1 && ((m.MeterPointType() == kMidMeter && devfamily::isMarlix237(meter.kivType)) ||
                                                 m.MeterPointType() == kOlderMeter);
     if (linear) {
       QString tlp = m.MeterTlp();

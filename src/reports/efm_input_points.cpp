@@ -29,7 +29,7 @@ std::optional<std::vector<double>> inputPointList(qint16 pointType, qint16 kivTy
     case 3: return spans({{0, 18}});
     case 5: {
       // Parameter 20 of a pulse input: not on types 1, 3, 17 and 18, on the 452 from "1.10".
-      const bool older = kivType == 1 || kivType == 3 || kivType == 17 || kivType == 18;
+      const bool older = devfamily::lacksPulseParameter20(kivType);
       const bool early452 = devfamily::isSingleBox(kivType) && !rt::versionAtLeast(protocol, QStringLiteral("1.10"));
       return spans({{0, 3}, {5, older || early452 ? 19 : 20}});
     }

@@ -79,6 +79,8 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using controlarray::kTextBox;
@@ -437,13 +439,13 @@ void frmRtuNetwork::buildListTab() {
 // --- opening ---------------------------------------------------------------------------------
 
 qint16 frmRtuNetwork::modulePointType() const {
-  return mParentView && mParentView->KivType() == 10 ? kSmallRadioPointType : kRadioPointType;
+  return mParentView && devfamily::isMarlix237(mParentView->KivType()) ? kSmallRadioPointType : kRadioPointType;
 }
 
 bool frmRtuNetwork::readModuleFacts() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
-  const bool small = mParentView->KivType() == 10;
+  const bool small = devfamily::isMarlix237(mParentView->KivType());
   const qint16 type = modulePointType();
   // The radio module: the first point of its type whose module type is a
   // network radio module's.
@@ -488,7 +490,7 @@ void frmRtuNetwork::selectOpeningTab() {
   // The access point opens on its members; another device of a Marlix 237 on
   // the values it exchanges.
   if (state_.mIsAccessPoint) SelectTab(kCommissionTab);
-  else if (state_.mOnline && mParentView && mParentView->KivType() == 10) SelectTab(kValuesTab);
+  else if (state_.mOnline && mParentView && devfamily::isMarlix237(mParentView->KivType())) SelectTab(kValuesTab);
 }
 
 bool frmRtuNetwork::ShowTheForm() {
@@ -568,9 +570,9 @@ bool frmRtuNetwork::openSteps() {
   const QString station = stationName();
   setCaption(QStringLiteral("RTU Network ") + QString::number(state_.mNetworkId) +
              (station.isEmpty() ? QString() : QStringLiteral(" - ") + station));
-  if (mParentView && mParentView->KivType() == 10) bindSmallSeries();
+  if (mParentView && devfamily::isMarlix237(mParentView->KivType())) bindSmallSeries();
   // The Kiv960 keeps a stale data timeout from firmware 3.60 on.
-  if (mParentView && mParentView->KivType() == 6 && !rt::versionAtLeast(controllerVersion(), QStringLiteral("3.60")))
+  if (mParentView && devfamily::isKiv960(mParentView->KivType()) && !rt::versionAtLeast(controllerVersion(), QStringLiteral("3.60")))
     hideStaleDataTimeout();
   Load();
   if (!self) return false;
@@ -701,7 +703,7 @@ void frmRtuNetwork::hideStaleDataTimeout() {
 
 bool frmRtuNetwork::CheckModuleFirmware() {
   // The Marlix 237's module is checked by its own module panel.
-  if (!mParentView || mParentView->KivType() == 10) return false;
+  if (!mParentView || devfamily::isMarlix237(mParentView->KivType())) return false;
   const QString module = radiomodule::moduleVersionOf(TextBox(4).Text());
   const QString label = radiomodule::incompatibleControllerLabel(mParentView->KivType(), controllerVersion(), module);
   if (label.isEmpty()) return false;
@@ -1225,7 +1227,7 @@ bool frmRtuNetwork::SendIdentify(double radioId) {
   // 0 ends identifying; a radio's identity is 1 or more and fits 32 bits.
   if (radioId != 0 && !(radioId >= 1 && radioId <= 4294967295.0)) return false;
   // The small series counts its module numbers from 0.
-  const int module = state_.mModuleLogical + (view->KivType() == 10 ? 0 : 1);
+  const int module = state_.mModuleLogical + (devfamily::isMarlix237(view->KivType()) ? 0 : 1);
   try {
     return exchange(*device, opcode::kModuleMessage, rtunet::identifyRequestData(module, radioId)).answered();
   } catch (const rt::Error&) {
@@ -1296,7 +1298,7 @@ void frmRtuNetwork::ToggleIdentify() {
 ParameterKey frmRtuNetwork::passthruLockKey() const {
   // Logical 1 of the small series' point type 20, as list rows count logicals:
   // from 1, the device's own point 0.
-  if (mParentView && mParentView->KivType() == 10) return {kSmallRadioPointType, 1, 31};
+  if (mParentView && devfamily::isMarlix237(mParentView->KivType())) return {kSmallRadioPointType, 1, 31};
   return {kRadioPointType, static_cast<qint16>(state_.mModuleLogical + 1), 26};
 }
 
@@ -1874,7 +1876,7 @@ bool frmRtuNetwork::SaveConfiguration(bool showProgress, bool copyToFile) {
       if (showProgress) KivReadWriteSupport::UpdateStatusBar(QString());
       ui::msgBox(QStringLiteral("The network configuration was saved, but the imports and exports were not written "
                                 "into these configuration files:\r\n") +
-                     failed.join(QStringLiteral("\r\n")),
+                     failed.join(rt::kCrLf),
                  ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }

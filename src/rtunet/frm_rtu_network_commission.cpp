@@ -40,6 +40,9 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+#include "runtime/line_break.h"
+
 namespace {
 
 constexpr int kCommissionButton = 6;
@@ -370,7 +373,7 @@ bool frmRtuNetwork::GetComListFromNcf() {
       problems << QStringLiteral("... and %1 more.").arg(more);
     }
     problems.prepend(QStringLiteral("Some values of the network configuration file's device list are damaged:"));
-    ui::msgBox(problems.join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
+    ui::msgBox(problems.join(rt::kCrLf), ui::Buttons::OK, ui::Icon::Warning);
   }
   ui::Grid& com = ComList();
   const int n = std::min<int>(state_.mMaxDevices, com.Rows() - 1);
@@ -626,7 +629,7 @@ void frmRtuNetwork::ClearImport(qint16 slot) { state_.ClearImport(slot); }
 qint16 frmRtuNetwork::ReadNimNetworkId() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return 0;
-  const bool small = mParentView->KivType() == 10;
+  const bool small = devfamily::isMarlix237(mParentView->KivType());
   ParameterList list{{{small ? qint16(20) : qint16(139), static_cast<qint16>(state_.mModuleLogical + 1),
                        small ? qint16(11) : qint16(12)},
                       {}}};
@@ -642,7 +645,7 @@ qint16 frmRtuNetwork::ReadNimNetworkId() {
 bool frmRtuNetwork::ReadNimModeBit() {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return false;
-  const bool small = mParentView->KivType() == 10;
+  const bool small = devfamily::isMarlix237(mParentView->KivType());
   ParameterList list{{{small ? qint16(20) : qint16(139), static_cast<qint16>(state_.mModuleLogical + 1),
                        small ? qint16(12) : qint16(13)},
                       {}}};

@@ -33,6 +33,8 @@
 #include "ui/tree_view.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 constexpr qint16 kMeterValues = 47;
@@ -197,7 +199,7 @@ bool frmRtuNetwork::DownloadNetConfig() {
     if (warmStartAccessPoint) {
       progressText(QStringLiteral("Waiting for Warm-Start to complete..."));
       std::shared_ptr<clsView> ap = parentClsView();
-      const bool small = ap && ap->KivType() == 10;
+      const bool small = ap && devfamily::isMarlix237(ap->KivType());
       const bool warm = ap && (small ? KivSupport_230::WarmStart_230(*ap) : KivSupport_960::WarmStart_960(*ap));
       if (!self) return false;
       if (!warm) {

@@ -29,6 +29,8 @@
 #include "ui/list_controls.h"
 #include "ui/tab_strip.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using controlarray::kTextBox;
@@ -130,7 +132,7 @@ void frmRtuNetwork::Combo1_Click() {
 void frmRtuNetwork::showAccessPointFields() {
   // An access point has no signal or share of good packets of its own; only it has a network size.
   const bool accessPoint = control<ui::CheckBox>(controlarray::kCheckBox, 0).Value() == 1;
-  const bool small = mParentView && mParentView->KivType() == 10;
+  const bool small = mParentView && devfamily::isMarlix237(mParentView->KivType());
   // What is hidden keeps its room: the Network frame and the buttons stay where they are.
   // The small series shows none of these fields whatever the mode: its frame keeps no room for them.
   const auto keepRoom = [small](QWidget* w) {
@@ -259,7 +261,7 @@ void frmRtuNetwork::moduleUpdateOrApply(int index) {
     return;
   }
   // An access point that became a network device, or the other way: the window opens again for what it now is.
-  if (before.value(1) != after.value(1) && mParentView->KivType() != 10) {
+  if (before.value(1) != after.value(1) && !devfamily::isMarlix237(mParentView->KivType())) {
     // Without a main window to open it again the window stays as it is.
     reloadAfterCommand_ = programRegistry().runCommand(cmd::reloadRtuNetworkForm());
   }

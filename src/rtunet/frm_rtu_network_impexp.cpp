@@ -20,6 +20,7 @@
 #include "ui/interaction.h"
 #include "ui/list_controls.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ void frmRtuNetwork::ImpExpCfgRead(qint16 d) {
   const auto sayBad = [&] {
     if (bad.isEmpty() || !self) return;
     warn(QStringLiteral("Device ") + device + QStringLiteral(" holds entries that are not shown:\r\n") +
-         bad.join(QStringLiteral("\r\n")));
+         bad.join(rt::kCrLf));
   };
   if (imports.empty()) {
     sayBad();

@@ -30,6 +30,8 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using controlarray::kTextBox;
@@ -186,7 +188,7 @@ void frmRtuNetwork::DiscoverDevices() {
       hidePanel();
       return;
     }
-    const bool small = ap->KivType() == 10;
+    const bool small = devfamily::isMarlix237(ap->KivType());
     const ParameterKey key{small ? qint16(20) : qint16(139), nimPoint_, small ? qint16(31) : qint16(20)};
     // The access point's discovery state: 0 idle, 1 running; none when the read failed.
     const auto readState = [&]() -> std::optional<qint64> {
@@ -307,7 +309,7 @@ bool frmRtuNetwork::InitializeDevice(qint16 d, bool showErrors) {
     const qint16 logical = ModuleLogical(d, showErrors);
     if (!self || logical < 1) return false;
     ViewAccess* view = CRemoteView(d);
-    const bool small = view ? view->KivType() == 10 : state_.mDevices[static_cast<size_t>(d)].KivType == 10;
+    const bool small = view ? devfamily::isMarlix237(view->KivType()) : devfamily::isMarlix237(state_.mDevices[static_cast<size_t>(d)].KivType);
     const ParameterList list{{{small ? qint16(20) : qint16(139), logical, 22}, wholeValue(1)}};
     const qint16 rc = rtunet::RtuSetParameterValues(route(), accessTo(d), list);
     if (!self) return false;

@@ -30,6 +30,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ bool frmRtuNetwork::NetCfgFileWrite() {
   if (!unknown.isEmpty()) {
     progress(QString());
     warn(QStringLiteral("The configuration of these devices could not be read: the network configuration file ") +
-         fileName() + QStringLiteral(" was not written.\r\n") + unknown.join(QStringLiteral("\r\n")));
+         fileName() + QStringLiteral(" was not written.\r\n") + unknown.join(rt::kCrLf));
     return false;
   }
   QByteArray bytes;
@@ -201,7 +202,7 @@ bool frmRtuNetwork::NetCfgFileWrite() {
       QStringList shown = faults.mid(0, kFaultLines);
       if (faults.size() > kFaultLines) shown << QStringLiteral("... and %1 more.").arg(faults.size() - kFaultLines);
       warn(Name() + QStringLiteral(":NetCfgFileWrite: some values do not fit the network configuration file:\r\n") +
-           shown.join(QStringLiteral("\r\n")));
+           shown.join(rt::kCrLf));
       if (!self) return false;
     }
   } catch (const rt::Error& e) {

@@ -30,6 +30,7 @@
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ void frmRtuNetwork::AddDevice_Offline() {
         QStringList left;
         for (int g = f; g < files.size(); ++g) left << shown(files.at(g));
         ui::msgBox(QStringLiteral("The Network Devices list is full (") + QString::number(s.uncomCount()) +
-                       QStringLiteral(" files): these files were not added:\r\n") + left.join(QStringLiteral("\r\n")),
+                       QStringLiteral(" files): these files were not added:\r\n") + left.join(rt::kCrLf),
                    ui::Buttons::OK, ui::Icon::Warning);
         break;
       }
@@ -374,9 +375,9 @@ bool frmRtuNetwork::checkDeviceFilesWritable() {
   if (!missing.isEmpty() || !unwritable.isEmpty()) {
     QString text = QStringLiteral("The network configuration was not saved: nothing was written.");
     if (!missing.isEmpty())
-      text += QStringLiteral("\r\nThese configuration files cannot be found:\r\n") + missing.join(QStringLiteral("\r\n"));
+      text += QStringLiteral("\r\nThese configuration files cannot be found:\r\n") + missing.join(rt::kCrLf);
     if (!unwritable.isEmpty())
-      text += QStringLiteral("\r\nThese configuration files cannot be written:\r\n") + unwritable.join(QStringLiteral("\r\n"));
+      text += QStringLiteral("\r\nThese configuration files cannot be written:\r\n") + unwritable.join(rt::kCrLf);
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
@@ -385,7 +386,7 @@ bool frmRtuNetwork::checkDeviceFilesWritable() {
     // person says whether the save may write into them.
     const ui::Answer a = ui::askBeforeDestroying(
         QStringLiteral("The network configuration file names configuration files outside the folder of ") +
-            shown(ap.FileName) + QStringLiteral(":\r\n") + outside.join(QStringLiteral("\r\n")) +
+            shown(ap.FileName) + QStringLiteral(":\r\n") + outside.join(rt::kCrLf) +
             QStringLiteral("\r\nDo you want the save to write the imports and exports into them?"),
         ui::Buttons::YesNo, ui::Icon::Question);
     if (a != ui::Answer::Yes) return false;

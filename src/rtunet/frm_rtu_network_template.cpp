@@ -162,7 +162,7 @@ void frmRtuNetwork::FlagComDevicesInNcf() {
   if (!state_.mOnline || !netConfig_) return;
   try {
     const rtunet::FlaggedDevices done = rtunet::FlagComDevicesInNcf(netConfig_->connection(), state_);
-    if (!done.problems.isEmpty()) warn(done.problems.join(QStringLiteral("\r\n")));
+    if (!done.problems.isEmpty()) warn(done.problems.join(rt::kCrLf));
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":FlagComDevicesInNcf Error "), e, ui::Icon::Warning);
   }

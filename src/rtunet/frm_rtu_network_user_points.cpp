@@ -29,6 +29,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "views/config_file_tables.h"
+#include "runtime/line_break.h"
 
 #include <algorithm>
 #include <cmath>
@@ -450,7 +451,7 @@ bool frmRtuNetwork::UserPointTypeGetFromNcf(qint16 device) {
     if (!skipped.isEmpty())
       ui::msgBox(Name() + QStringLiteral(":UserPointTypeGetFromNcf: device ") + number(device) +
                      QStringLiteral(": rows of the network file out of range were skipped:\r\n") +
-                     skipped.join(QStringLiteral("\r\n")),
+                     skipped.join(rt::kCrLf),
                  ui::Buttons::OK, ui::Icon::Warning);
     if (count >= 1) supported(data->as<UserDisplayTables>()).StoreKivPointTypeType(table);
     // A skipped row leaves its point type's owner unknown.

@@ -27,6 +27,7 @@
 #include "ui/interaction.h"
 #include "views/config_file_tables.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 #include <QList>
 #include <cmath>
@@ -290,7 +291,7 @@ void frmRtuNetwork::UserProgramParametersGetFromNcf(qint16 device) {
     if (!skipped.isEmpty())
       ui::msgBox(Name() + QStringLiteral(":UserProgramParametersGetFromNcf: device ") + QString::number(device) +
                      QStringLiteral(" has no such program slot; these rows of the network file were skipped:\r\n") +
-                     skipped.join(QStringLiteral("\r\n")),
+                     skipped.join(rt::kCrLf),
                  ui::Buttons::OK, ui::Icon::Warning);
     if (n > 0) storePrograms(*data, names, versions, dates);
     UserPointTypeGetFromNcf(device);

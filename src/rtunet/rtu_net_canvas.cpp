@@ -36,6 +36,7 @@
 #include "ui/twip_canvas.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace rtunet {
 
@@ -518,7 +519,7 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
   s.mBuildingLayout = false;
   if (!skipped.isEmpty())
     ui::msgBox(QStringLiteral("Some device pictures of the network configuration file were not placed:\r\n") +
-                   skipped.join(QStringLiteral("\r\n")),
+                   skipped.join(rt::kCrLf),
                ui::Buttons::OK, ui::Icon::Warning);
 }
 

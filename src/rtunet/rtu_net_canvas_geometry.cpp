@@ -6,6 +6,8 @@
 
 #include "rtunet/rtu_net_node_key.h"
 
+#include "dictionary/device_types.h"
+
 namespace rtunet {
 
 void snapAndClamp(float& left, float& top, float width, float height, const CanvasBounds& bounds) {
@@ -48,7 +50,7 @@ CanvasRect movedPicture(const CanvasRect& picture, float dx, float dy, const Can
 float pictureTwips(int pixels) { return 0.25f * static_cast<float>(pixels) * 2540.0f / 96.0f; }
 
 int devicePictureIndex(qint16 kivType, qint32 deviceFlags) {
-  if (kivType == 10 || kivType == 4) return (deviceFlags & 7) == 1 ? 2 : 1;
+  if (devfamily::isMarlix523(kivType) || devfamily::isMarlix237(kivType)) return (deviceFlags & 7) == 1 ? 2 : 1;
   return 3;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/interaction.h"
 #include "views/config_file_format.h"
 #include "views/config_file_tables.h"
+#include "runtime/line_break.h"
 
 namespace rtunet {
 
@@ -174,7 +175,7 @@ class StepMessages {
     if (lines_.isEmpty()) return;
     QStringList shown = lines_.mid(0, kMessageLines);
     if (lines_.size() > kMessageLines) shown << QStringLiteral("... and %1 more.").arg(lines_.size() - kMessageLines);
-    ui::msgBox(heading_ + QStringLiteral("\r\n") + shown.join(QStringLiteral("\r\n")), ui::Buttons::OK,
+    ui::msgBox(heading_ + rt::kCrLf + shown.join(rt::kCrLf), ui::Buttons::OK,
                ui::Icon::Warning);
   }
   void add(const QString& line) { lines_ << line; }

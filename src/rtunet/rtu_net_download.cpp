@@ -18,6 +18,8 @@
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
 
+#include "dictionary/device_types.h"
+
 namespace rtunet {
 
 namespace {
@@ -381,7 +383,7 @@ void SetDownloadOk(DownloadContext& context, qint16, QStringList& colDone) {
 }
 
 ParameterList warmStartRequest(qint16 kivType) {
-  const ParameterKey key = kivType == 10 ? ParameterKey{13, 1, 16} : ParameterKey{91, 1, 26};
+  const ParameterKey key = devfamily::isMarlix237(kivType) ? ParameterKey{13, 1, 16} : ParameterKey{91, 1, 26};
   return {{key, ParameterValue::text(QStringLiteral("1"))}};
 }
 

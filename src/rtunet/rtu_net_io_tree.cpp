@@ -14,6 +14,9 @@
 #include "ui/interaction.h"
 #include "ui/tree_view.h"
 
+#include "dictionary/device_types.h"
+#include "runtime/line_break.h"
+
 namespace rtunet {
 
 namespace {
@@ -76,7 +79,7 @@ QString shortestNumber(float v) { return QString::number(static_cast<double>(v),
 
 GroupCaption PointTypeGroupCaption(qint16 kivType, qint16 pointType, const QString& userDescription) {
   if (pointType == 98)
-    return {kivType == 10 || kivType == 4 ? QStringLiteral("Extended Soft Point") : QStringLiteral("Soft Point"), iconKey(159)};
+    return {(devfamily::isMarlix523(kivType) || devfamily::isMarlix237(kivType)) ? QStringLiteral("Extended Soft Point") : QStringLiteral("Soft Point"), iconKey(159)};
   for (const Caption& c : kCaptions)
     if (c.type == pointType) return {QString::fromLatin1(c.caption), iconKey(c.icon)};
   if (!userDescription.isEmpty()) return {userDescription, iconKey(kUserPointTypeIcon)};
@@ -89,7 +92,7 @@ const std::vector<qint16>& ioPointTypeOrder(qint16 kivType) {
   static const std::vector<qint16> small{1, 2, 3, 4, 5, 16, 17, 98, 40, 46, 47, 48, 85, 177, 12};
   static const std::vector<qint16> flagship{101, 102, 103, 109, 104, 105, 106, 107, 96, 98, 108,
                                             112, 113, 114, 115, 116, 110, 85,  140, 141, 177};
-  return kivType == 10 || kivType == 4 ? small : flagship;
+  return (devfamily::isMarlix523(kivType) || devfamily::isMarlix237(kivType)) ? small : flagship;
 }
 
 void SetupTreeViewImages(ui::TreeView& tree) {
@@ -122,7 +125,7 @@ void AddIoToTree(ui::TreeView& tree, const RtuNetDesign& design, qint16 device, 
   if (!deviceNode) return;
   ViewAccess* view = viewOf ? viewOf(device) : nullptr;
   ConfigSource* config = view ? view->Config() : nullptr;
-  const qint16 kivType = record.KivType == 4 ? qint16(10) : record.KivType;
+  const qint16 kivType = devfamily::isMarlix523(record.KivType) ? qint16(10) : record.KivType;
   std::vector<std::pair<qint16, QString>> types;
   for (qint16 pt : ioPointTypeOrder(kivType)) types.emplace_back(pt, QString());
   for (const auto& user : userTypes) types.push_back(user);
@@ -154,7 +157,7 @@ void AddIoToTree(ui::TreeView& tree, const RtuNetDesign& design, qint16 device, 
   }
   if (!unkeyed.isEmpty())
     ui::msgBox(QStringLiteral("The tree shows no point numbered above 255; device ") + QString::number(device) +
-                   QStringLiteral(" has points not shown:\r\n") + unkeyed.join(QStringLiteral("\r\n")),
+                   QStringLiteral(" has points not shown:\r\n") + unkeyed.join(rt::kCrLf),
                ui::Buttons::OK, ui::Icon::Warning);
   try {
     RtuNetNodeKey exportKey{7, net, device};

@@ -20,6 +20,9 @@
 #include "views/config_file_format.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+#include "runtime/line_break.h"
+
 namespace rtunet {
 
 namespace {
@@ -38,9 +41,9 @@ QString absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).a
 
 }  // namespace
 
-bool networkDeviceType(qint16 kivType) { return kivType == 6 || kivType == 10 || kivType == 15; }
+bool networkDeviceType(qint16 kivType) { return (devfamily::isKiv960Line(kivType) || devfamily::isMarlix237(kivType)); }
 
-int moduleCodePosition(qint16 kivType) { return kivType == 10 ? 209 : 139; }
+int moduleCodePosition(qint16 kivType) { return devfamily::isMarlix237(kivType) ? 209 : 139; }
 
 bool networkModuleCode(int code) { return code == 13 || code == 25; }
 
@@ -93,7 +96,7 @@ DeviceFileCheck checkDeviceFile(const QString& path, const QStringList& typeName
       return check;
     }
   } catch (const rt::Error& e) {
-    check.message = notValid(path) + QStringLiteral("\r\n") + e.description();
+    check.message = notValid(path) + rt::kCrLf + e.description();
     return check;
   }
   check.valid = true;
@@ -204,7 +207,7 @@ void writeDeviceTables(db::Connection& cn, const std::vector<TableEntry>& export
 }
 
 ModulePoints modulePoints(qint16 kivType) {
-  if (kivType == 10) return {20, 11, {6, 7}};
+  if (devfamily::isMarlix237(kivType)) return {20, 11, {6, 7}};
   return {139, 12, {1, 2, 3}};
 }
 

@@ -22,6 +22,7 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
 #include <cmath>
 
 namespace {
@@ -134,7 +135,7 @@ qint16 frmRtuNetwork::ModuleLogical(qint16 device, bool showMessages) {
   try {
     ViewAccess* view = CRemoteView(device);
     if (!self) return 0;
-    const bool small = view ? view->KivType() == 10 : state_.mDevices[static_cast<std::size_t>(device)].KivType == 10;
+    const bool small = view ? devfamily::isMarlix237(view->KivType()) : devfamily::isMarlix237(state_.mDevices[static_cast<std::size_t>(device)].KivType);
     // Parameter 0 of these points is the module type.
     ParameterList list;
     if (small) list = {{{20, 6, 0}, {}}, {{20, 7, 0}, {}}};
@@ -161,7 +162,7 @@ qint16 frmRtuNetwork::FindAccessPointNim() {
   const std::shared_ptr<clsView> view = parentClsView();
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) return 0;
-  const bool small = view->KivType() == 10;
+  const bool small = devfamily::isMarlix237(view->KivType());
   if (small) {
     // The small series: the module table its tree read, when it has one.
     const ModuleSlotTable& table = view->ModuleSlots();

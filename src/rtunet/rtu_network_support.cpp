@@ -23,6 +23,8 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 // The access point's list of network devices and an entry's commissioned state.
@@ -73,7 +75,7 @@ QList<qint16> GetCommissionedDevices(clsView& view) {
 bool ForceTimeSync(clsView& view, qint16 modulePoint) {
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(rt::kObjectNotSet);
-  const ParameterKey key = view.KivType() == 10 ? ParameterKey{kSmallClockPointType, 1, 1}
+  const ParameterKey key = devfamily::isMarlix237(view.KivType()) ? ParameterKey{kSmallClockPointType, 1, 1}
                                                 : ParameterKey{kRadioPointType, modulePoint, kTimeSyncParameter};
   ParameterList list = parameterList({key});
   list[0].value = ParameterValue::text(QStringLiteral("1"));

@@ -13,6 +13,7 @@
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
+#include "runtime/line_break.h"
 
 namespace devsecurity {
 
@@ -59,7 +60,7 @@ std::optional<QByteArray> longPasswordValue(ViewAccess& view, const QByteArray& 
   const SessionKey key = session->RequestSessionKey();
   if (!key.ok()) {
     QString text = QStringLiteral("The device gave no session key, so the password was not sent.");
-    if (!key.problem.isEmpty()) text += QStringLiteral("\r\n") + key.problem;
+    if (!key.problem.isEmpty()) text += rt::kCrLf + key.problem;
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
     return std::nullopt;
   }

@@ -31,6 +31,8 @@
 #include "shell/registry.h"
 #include "ui/grid.h"
 
+#include "dictionary/device_types.h"
+
 // What the three screens share: the grid and its events, the port frames,
 // the buttons and the editor's opening.
 class KivOperatorsForm : public BoundForm {
@@ -120,7 +122,7 @@ class frmKivSecurity : public KivOperatorsForm {
   frmKivSecurity();
   // The device type read when the form opens.
   qint16 mKivType = -1;
-  bool showsTimeout() const { return mKivType == 3 || mKivType == 18; }
+  bool showsTimeout() const { return devfamily::isKiv610(mKivType); }
 
  protected:
   bool decide() override;

@@ -15,6 +15,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "formkit/write_failure.h"
+#include "dictionary/device_types.h"
 
 namespace {
 
@@ -549,7 +550,7 @@ bool frmUserIdPswd::SaveUser() {
   const qint16 t = facts_.kivType;
   const bool flagship = devsecurity::isFlagship(t);
   const qint16 pt = devsecurity::operatorPointType(t);
-  const qint16 levelParameter = (t == 2 || t == 16 || flagship) ? 5 : 1;
+  const qint16 levelParameter = (devfamily::isSingleBox(t) || flagship) ? 5 : 1;
   const qint16 p = pointNumber_;
   const bool longIds = facts_.longLogons && (flagship || isType10());
   ParameterList list;

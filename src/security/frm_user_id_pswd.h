@@ -23,6 +23,8 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 
+#include "dictionary/device_types.h"
+
 class ViewAccess;
 
 class frmUserIdPswd : public ui::Form {
@@ -102,10 +104,10 @@ class frmUserIdPswd : public ui::Form {
   void setLevelFromList(int index);
   QString element(int i) const { return i < mData.size() ? mData[i] : QString(); }
   int groupBase() const { return facts_.longLogons ? 5 : 4; }
-  bool isType10() const { return facts_.kivType == 10; }
+  bool isType10() const { return devfamily::isMarlix237(facts_.kivType); }
   // The Marlix 452 and its Measurement Canada type.
-  bool isType2() const { return facts_.kivType == 2 || facts_.kivType == 16; }
-  bool isOlderTimeout() const { return facts_.kivType == 3 || facts_.kivType == 18; }
+  bool isType2() const { return devfamily::isSingleBox(facts_.kivType); }
+  bool isOlderTimeout() const { return devfamily::isKiv610(facts_.kivType); }
   bool hasLists237() const { return isType10() && devsecurity::above(facts_.protocolVersion, QStringLiteral("1.00")); }
   bool hasSecurityTimeout() const {
     return isType10() && !facts_.measurementCanada && devsecurity::atLeast(facts_.protocolVersion, QStringLiteral("1.40"));

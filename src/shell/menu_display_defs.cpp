@@ -20,6 +20,8 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/user_display_tables.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 // View > Display > From Device: element 0 is the display administrator, 1 to
@@ -210,7 +212,7 @@ void ApplyUserDisplayMenuDef(mdiVantrel& w, const std::shared_ptr<clsView>& view
       if (!data) return;
       const qint16 kivType = view->KivType();
       qint16 points94 = 0;
-      if (kivType == 10) points94 = FormFuncs::GetNumPoints(94, true);
+      if (devfamily::isMarlix237(kivType)) points94 = FormFuncs::GetNumPoints(94, true);
       count = menuDefinitionCount(kivType, data->KivProtocolVersion, points94);
     });
   }
@@ -277,11 +279,11 @@ void mdiVantrel::BuildUserDisplayMenu(const std::shared_ptr<clsView>& CView) {
     if (!data) return;
     const QString version = data->KivProtocolVersion;
     int scanned = 0;
-    if (kivType == 6) {
+    if (devfamily::isKiv960(kivType)) {
       if (rt::versionAtLeast(version, QStringLiteral("1.22")) && online) scanned = 246;
-    } else if (kivType == 8 || kivType == 10) {
-      if ((kivType == 10 || rt::versionAtLeast(version, QStringLiteral("2.11"))) && online) scanned = 40;
-    } else if (kivType == 11 || kivType == 15) {
+    } else if (devfamily::isSmallSeries(kivType)) {
+      if ((devfamily::isMarlix237(kivType) || rt::versionAtLeast(version, QStringLiteral("2.11"))) && online) scanned = 40;
+    } else if (devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) {
       if (online) scanned = 246;
     }
     if (scanned == 0) return;

@@ -17,6 +17,8 @@
 #include "ui/interaction.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 // The menu (tMenu.ParentID) whose control array each number addresses.
@@ -145,7 +147,7 @@ void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
 
   if (!view) return;
   const qint16 kivType = view->KivType();
-  if (kivType != 12 && kivType != 13) return;
+  if (!devfamily::isDistrictRegulator(kivType)) return;
   struct Fixed {
     const char* menu;
     int index;
@@ -156,7 +158,7 @@ void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
       {"mnuView", 2}, {"mnuConfigure", 7}, {"mnuConfigureControl", 2}, {"mnuUtilities", 5}};
   try {
     if (gAccessLevel() < 5) {
-      if (kivType == 12)
+      if (devfamily::isLattorRegulator(kivType))
         for (const Fixed& f : kRegulator) menu(QString::fromLatin1(f.menu)).item(f.index).setEnabled(false);
       else
         for (const Fixed& f : kLowPressure) menu(QString::fromLatin1(f.menu)).item(f.index).setEnabled(false);

@@ -26,6 +26,9 @@
 #include "views/views.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+#include "runtime/line_break.h"
+
 namespace {
 
 constexpr qint16 kConfigurableIoPointType = 13;
@@ -99,7 +102,7 @@ bool frmDownloadConfiguration::DownloadUserDisplays(QStringList& failed) {
         failed << QStringLiteral("User Display %1").arg(d.number + 1);
         return false;
       }
-      FormFuncs::Delay(s.kivType == 10 ? 5000 : 1000);
+      FormFuncs::Delay(devfamily::isMarlix237(s.kivType) ? 5000 : 1000);
       s.op.step();
     }
     return true;
@@ -113,7 +116,7 @@ bool frmDownloadConfiguration::DownloadUserDisplays(QStringList& failed) {
 bool frmDownloadConfiguration::DownloadConfigurableIo_233() {
   State& s = *state_;
   const auto failure = [] {
-    ui::msgBox(QStringLiteral("Send configurable I/O settings to device FAILED.") + QStringLiteral("\r\n"),
+    ui::msgBox(QStringLiteral("Send configurable I/O settings to device FAILED.") + rt::kCrLf,
                ui::Buttons::OK, ui::Icon::Warning);
     return false;
   };

@@ -175,30 +175,30 @@ std::vector<std::vector<int>> columnsOf(Family family, int page) {
 
 int firstUserPointItem(qint16 kivType) {
   if (devfamily::isFlagship(kivType)) return 41;
-  if (kivType == 10) return 33;
-  if (kivType == 2 || kivType == 3 || kivType == 8 || kivType == 16 || kivType == 18) return 22;
+  if (devfamily::isMarlix237(kivType)) return 33;
+  if (devfamily::isSingleBoxOrKiv610(kivType) || devfamily::isMarlix233(kivType)) return 22;
   return -1;
 }
 
 int lastUserPointItem(qint16 kivType) {
   if (devfamily::isFlagship(kivType)) return 98;
-  if (kivType == 10) return 49;
-  if (kivType == 2 || kivType == 3 || kivType == 8 || kivType == 16 || kivType == 18) return 38;
+  if (devfamily::isMarlix237(kivType)) return 49;
+  if (devfamily::isSingleBoxOrKiv610(kivType) || devfamily::isMarlix233(kivType)) return 38;
   return -1;
 }
 
 std::vector<SystemVariablePair> systemVariablePairs(qint16 kivType) {
   if (devfamily::isFlagship(kivType)) return {{110, 15}, {111, 19}, {112, 25}, {113, 26}, {115, 27}, {82, 23}};
-  if (kivType == 10) return {{46, 17}, {48, 12}};
-  if (kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18) return {{7, 16}, {6, 7}};
-  if (kivType == 4 || kivType == 5 || kivType == 8) return {{46, 16}, {48, 7}};
+  if (devfamily::isMarlix237(kivType)) return {{46, 17}, {48, 12}};
+  if (devfamily::isSingleBoxOrKiv610(kivType)) return {{7, 16}, {6, 7}};
+  if (devfamily::isMidSeries(kivType) || devfamily::isMarlix233(kivType)) return {{46, 16}, {48, 7}};
   return {};
 }
 
-int firstLoopItem(qint16 kivType) { return kivType == 10 ? 2 : 1; }
+int firstLoopItem(qint16 kivType) { return devfamily::isMarlix237(kivType) ? 2 : 1; }
 
 std::vector<qint16> chainOf(qint16 pointType, qint16 kivType, const QString& version, int device156) {
-  const bool userLists = kivType == 10 && atLeast(version, "1.10");
+  const bool userLists = devfamily::isMarlix237(kivType) && atLeast(version, "1.10");
   std::vector<qint16> chain{pointType};
   // Each step names the point type after the last one, or 0 when the chain ends.
   const auto next = [&](qint16 p) -> qint16 {
@@ -208,9 +208,9 @@ std::vector<qint16> chainOf(qint16 pointType, qint16 kivType, const QString& ver
       case 7: return 41;
       case 8: return 86;
       case 86: return 19;
-      case 92: return atLeast(version, "1.50") || kivType == 11 || kivType == 15 ? 123 : 0;
-      case 35: return kivType == 12 ? 36 : 0;
-      case 85: return kivType != 10 ? 84 : 0;
+      case 92: return atLeast(version, "1.50") || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType) ? 123 : 0;
+      case 35: return devfamily::isLattorRegulator(kivType) ? 36 : 0;
+      case 85: return !devfamily::isMarlix237(kivType) ? 84 : 0;
       case 156: return 157;
       case 173: return 174;
       case 174: return 175;
@@ -235,16 +235,16 @@ std::vector<ExtraCount> extraCountsOf(qint16 pointType, qint16 kivType, const QS
     case 7: return {{41, true}};
     case 8: return {{86, true}, {19, true}};
     case 43:
-      if (kivType == 10 && atLeast(version, "1.10")) return {{88, true}, {89, true}};
+      if (devfamily::isMarlix237(kivType) && atLeast(version, "1.10")) return {{88, true}, {89, true}};
       return {};
     case 92:
-      if (atLeast(version, "1.50") || kivType == 11 || kivType == 15) return {{123, true}};
+      if (atLeast(version, "1.50") || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) return {{123, true}};
       return {};
     case 35:
-      if (kivType == 12) return {{36, true}};
+      if (devfamily::isLattorRegulator(kivType)) return {{36, true}};
       return {};
     case 85:
-      if (kivType != 10) return {{84, false}};
+      if (!devfamily::isMarlix237(kivType)) return {{84, false}};
       return {};
     case 124: {
       std::vector<ExtraCount> v;
@@ -261,7 +261,7 @@ std::vector<ExtraCount> extraCountsOf(qint16 pointType, qint16 kivType, const QS
 bool isPortInUse95(int port, int kivCommPort) { return port == kivCommPort + 1; }
 
 bool isPortInUse14(qint16 kivType, int port, int configByte85) {
-  return (kivType == 8 || kivType == 10) && port == configByte85 + 1;
+  return (devfamily::isSmallSeries(kivType)) && port == configByte85 + 1;
 }
 
 QString floor117Parameter8(const QString& value) {
@@ -271,17 +271,17 @@ QString floor117Parameter8(const QString& value) {
 }
 
 bool writes177(qint16 kivType, const QString& fileProtocol) {
-  return (kivType == 6 && atLeast(fileProtocol, "3.60")) || (kivType == 15 && atLeast(fileProtocol, "1.40"));
+  return (devfamily::isKiv960(kivType) && atLeast(fileProtocol, "3.60")) || (devfamily::isKiv960L(kivType) && atLeast(fileProtocol, "1.40"));
 }
 
 bool drops177Parameter68(qint16 kivType, const QString& fileProtocol, const QString& configFileVersion) {
-  const bool older = (kivType == 6 && atMost(fileProtocol, "3.82")) || (kivType == 15 && atMost(fileProtocol, "1.62"));
+  const bool older = (devfamily::isKiv960(kivType) && atMost(fileProtocol, "3.82")) || (devfamily::isKiv960L(kivType) && atMost(fileProtocol, "1.62"));
   return older && rt::compareVersionText(configFileVersion, QStringLiteral("2.30")) > 0;
 }
 
 bool writes137After121(qint16 kivType, const QString& version) {
-  return (kivType == 6 && atLeast(version, "3.10")) || (kivType == 15 && atLeast(version, "1.10")) ||
-         (kivType == 11 && atLeast(version, "2.20"));
+  return (devfamily::isKiv960(kivType) && atLeast(version, "3.10")) || (devfamily::isKiv960L(kivType) && atLeast(version, "1.10")) ||
+         (devfamily::isPv4400(kivType) && atLeast(version, "2.20"));
 }
 
 LaterStep laterStepFor(qint16 pointType, qint16 kivType, const QString& version, bool firmwareUpdate) {
@@ -296,16 +296,16 @@ LaterStep laterStepFor(qint16 pointType, qint16 kivType, const QString& version,
     case -122: return LaterStep::DeviceFiles;
     case 124: return devfamily::isFlagship(kivType) && !firmwareUpdate ? LaterStep::HistorySegments : LaterStep::None;
     case 19:
-      return kivType == 10 || kivType == 8 || kivType == 4 || kivType == 5 ? LaterStep::None
+      return devfamily::isMidOrSmallSeries(kivType) ? LaterStep::None
                                                                            : LaterStep::HistoryPoints452;
-    case 17: return kivType == 10 && atLeast(version, "1.20") ? LaterStep::DeviceFiles : LaterStep::None;
+    case 17: return devfamily::isMarlix237(kivType) && atLeast(version, "1.20") ? LaterStep::DeviceFiles : LaterStep::None;
     case 177:
     case 173:
     case 174:
     case 175: return LaterStep::NetworkModules;
     default: break;
   }
-  if (kivType == 8 && pointType >= 1 && pointType <= 5 && atLeast(version, "2.00")) return LaterStep::ConfigurableIo;
+  if (devfamily::isMarlix233(kivType) && pointType >= 1 && pointType <= 5 && atLeast(version, "2.00")) return LaterStep::ConfigurableIo;
   return LaterStep::None;
 }
 
@@ -320,24 +320,24 @@ std::vector<qint16> span(int from, int to) {
 }  // namespace
 
 bool listForm92(qint16 kivType, const QString& fileProtocol, int fileSeries) {
-  return (kivType == 6 && fileSeries == 0 && atLeast(fileProtocol, "2.17")) ||
-         (kivType == 6 && fileSeries == 1 && atLeast(fileProtocol, "3.40")) ||
-         (kivType == 15 && atLeast(fileProtocol, "1.20")) || (kivType == 11 && atLeast(fileProtocol, "2.30"));
+  return (devfamily::isKiv960(kivType) && fileSeries == 0 && atLeast(fileProtocol, "2.17")) ||
+         (devfamily::isKiv960(kivType) && fileSeries == 1 && atLeast(fileProtocol, "3.40")) ||
+         (devfamily::isKiv960L(kivType) && atLeast(fileProtocol, "1.20")) || (devfamily::isPv4400(kivType) && atLeast(fileProtocol, "2.30"));
 }
 
 bool listForm103(qint16 kivType, const QString& version) {
-  return (kivType == 6 && atLeast(version, "3.20")) || (kivType == 15 && atLeast(version, "1.10"));
+  return (devfamily::isKiv960(kivType) && atLeast(version, "3.20")) || (devfamily::isKiv960L(kivType) && atLeast(version, "1.10"));
 }
 
-bool listForm115(qint16 kivType, const QString& version) { return kivType == 6 && atLeast(version, "3.70"); }
+bool listForm115(qint16 kivType, const QString& version) { return devfamily::isKiv960(kivType) && atLeast(version, "3.70"); }
 
 std::vector<std::vector<qint16>> lists92() { return {{0}, span(5, 25)}; }
 
 std::vector<std::vector<qint16>> lists103(qint16 kivType) {
   std::vector<std::vector<qint16>> lists = {span(0, 3),   span(5, 8),   {12, 13},
-                                            span(17, 19), span(kivType == 15 ? 22 : 21, 31),
+                                            span(17, 19), span(devfamily::isKiv960L(kivType) ? 22 : 21, 31),
                                             span(34, 37), span(9, 11),  span(14, 16)};
-  if (kivType == 15) lists.push_back({40, 42});
+  if (devfamily::isKiv960L(kivType)) lists.push_back({40, 42});
   return lists;
 }
 
@@ -359,7 +359,7 @@ HistoryPointAddress historyPointAddress(int point) {
   return {2, static_cast<std::uint8_t>(point - 61)};
 }
 
-int historyPointReadDelayMs(qint16 kivType) { return kivType == 3 || kivType == 18 ? 500 : 100; }
+int historyPointReadDelayMs(qint16 kivType) { return devfamily::isKiv610(kivType) ? 500 : 100; }
 
 bool isBuilt(LaterStep step) {
   switch (step) {

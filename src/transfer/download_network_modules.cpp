@@ -18,10 +18,12 @@
 #include "dictionary/read_failed_mark.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace download {
 
 NetworkModuleRule networkModuleRule(NetworkModule kind, qint16 kivType) {
-  const bool marlix = kivType == 10;
+  const bool marlix = devfamily::isMarlix237(kivType);
   if (kind == NetworkModule::Iec62591)
     return marlix ? NetworkModuleRule{20, 36, {11, 12, 13, 14, 22}} : NetworkModuleRule{139, 36, {12, 13, 14, 15, 16}};
   return marlix ? NetworkModuleRule{20, 43, {11, 12, 13, 14}} : NetworkModuleRule{139, 43, {12, 13, 14, 15}};
@@ -38,7 +40,7 @@ struct Texts {
 };
 
 Texts textsOf(download::NetworkModule kind, qint16 kivType) {
-  const bool marlix = kivType == 10;
+  const bool marlix = devfamily::isMarlix237(kivType);
   if (kind == download::NetworkModule::Iec62591)
     return {marlix ? "DownloadWiHartNetworkParams_230" : "DownloadWiHartNetworkParams_960",
             "Read IEC62591 network parameters from file FAILED", "Write IEC62591 network parameters to device FAILED"};
@@ -92,7 +94,7 @@ bool frmDownloadConfiguration::DownloadNetworkModule(download::NetworkModule kin
     qint16 target = 0;
     const qint16 inDevice = device.NumPoints(rule.pointType, false);
     for (qint16 slot = 0; slot < inDevice && target == 0; ++slot) {
-      const qint16 type = s.kivType == 10 ? KivReadWriteSupport::ModuleType(*s.view, slot)
+      const qint16 type = devfamily::isMarlix237(s.kivType) ? KivReadWriteSupport::ModuleType(*s.view, slot)
                                           : supported(device.as<FlagshipPointMap>()).SmartModuleType960(slot);
       if (type == rule.moduleType) target = static_cast<qint16>(slot + 1);
     }

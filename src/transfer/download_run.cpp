@@ -214,7 +214,7 @@ struct frmDownloadConfiguration::Run {
       if (form.CheckHistorySegments_960(anyWritten) == SegmentCheck::Failed) return stopped();
     }
     bool coldStart = false;
-    if ((type == 8 || type == 10) && ticked(0)) {
+    if (devfamily::isSmallSeries(type) && ticked(0)) {
       const SizingCheck check = form.CheckHistorySizing();
       if (check == SizingCheck::Failed) return stopped();
       if (check == SizingCheck::Cancelled) {
@@ -702,7 +702,7 @@ struct frmDownloadConfiguration::Run {
     if (type == 10) {
       form.setStatus(QStringLiteral("Waiting for Warm Start to complete ..."), QColor());
       KivSupport_230::WarmStart_230(*view);
-    } else if ((type == 6 || type == 15) && endWarmStart) {
+    } else if (devfamily::isKiv960Line(type) && endWarmStart) {
       form.setStatus(QStringLiteral("Waiting for Warm Start to complete ..."), QColor());
       KivSupport_960::WarmStart_960(*view);
     }

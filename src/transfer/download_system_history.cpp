@@ -238,7 +238,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
   if (!holdsParameters(data)) return true;
   // The lock of the device's configuration (the weights-and-measures lock on
   // type 11) would refuse every write after it: it goes to the device open.
-  if (type == 11 || type == 15)
+  if (devfamily::isPv4400(type) || devfamily::isKiv960L(type))
     for (QPair<QString, QString>& value : *data)
       if (value.first == QStringLiteral("91.51") && rt::val(value.second) == 1) value.second = QStringLiteral("0");
   if (FormFuncs::tellWriteFailure(session.SetPointData(pt, 1, *data)) != 0) {
@@ -269,7 +269,7 @@ bool frmDownloadConfiguration::DownloadSystemVariables(bool coldStart, bool& wro
     stopFailed(QStringLiteral("Download 'System Flags' FAILED."));
     return false;
   }
-  if (type == 8 || type == 10) {
+  if (devfamily::isSmallSeries(type)) {
     if (coldStart) {
       if (!SetHistorySizing()) {
         stopFailed(QStringLiteral("Set History sizing FAILED."));

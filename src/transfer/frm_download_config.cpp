@@ -252,7 +252,7 @@ void frmDownloadConfiguration::familySetup() {
       }
       break;
     case download::Family::Marlix520:
-      if (type == 2 || type == 3 || type == 16 || type == 18) {
+      if (devfamily::isSingleBoxOrKiv610(type)) {
         box(7).setTag(QStringLiteral("6"));
         box(16).setTag(QStringLiteral("7"));
         box(17).setTag(QStringLiteral("19"));
@@ -263,11 +263,11 @@ void frmDownloadConfiguration::familySetup() {
         box(21).setVisible(false);
         box(21).setEnabled(false);
         box(21).setTag(QString());
-        if (type == 3 || type == 18) {
+        if (devfamily::isKiv610(type)) {
           box(15).setCaption(QStringLiteral("LCD Configuration"));
           box(15).setTag(QStringLiteral("9"));
         }
-      } else if (type == 4 || type == 5) {
+      } else if (devfamily::isMidSeries(type)) {
         box(21).setVisible(true);
         box(21).setEnabled(true);
         box(21).setTag(QStringLiteral("12"));
@@ -337,7 +337,7 @@ void frmDownloadConfiguration::SetupPointTypeCheckBoxes() {
       bool qualifies = s.deviceCount(abs, true) > 0;
       if (!qualifies) {
         qualifies = (devfamily::isFlagship(type) && pt == 82) ||
-                    ((type == 8 || type == 10) && FormFuncs::IsIoPointType(pt, type));
+                    (devfamily::isSmallSeries(type) && FormFuncs::IsIoPointType(pt, type));
       }
       if (!qualifies) continue;
       box->setVisible(true);
@@ -498,7 +498,7 @@ void frmDownloadConfiguration::cmdButton_Click(int Index) {
         return;
       }
       ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-      if (s->kivType == 10 && item(13)->Value() == 1) item(14)->setValue(1);
+      if (devfamily::isMarlix237(s->kivType) && item(13)->Value() == 1) item(14)->setValue(1);
       bool completed = false;
       {
         app::LongOperationRun running(s->op);

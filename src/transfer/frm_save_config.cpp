@@ -444,9 +444,9 @@ class frmSaveConfig::Run {
     State& s = *s_;
     if (s.op.cancelled() || s.failed) return;
     const qint16 kivType = view.KivType();
-    const bool resources = pointType == 122 && kivType == 10;
+    const bool resources = pointType == 122 && devfamily::isMarlix237(kivType);
     const bool softPoints =
-        pointType == 17 && kivType == 10 && devfamily::atLeast(view.KivProtocolVersion(), QStringLiteral("1.20"));
+        pointType == 17 && devfamily::isMarlix237(kivType) && devfamily::atLeast(view.KivProtocolVersion(), QStringLiteral("1.20"));
     // A configuration file's view keeps its device files in the file itself.
     if (const auto* file = dynamic_cast<const clsFileData_960*>(view.ConfigData())) {
       if (!file->cnConfigDB) return;

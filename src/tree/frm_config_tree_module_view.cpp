@@ -579,7 +579,7 @@ void frmConfigTree::fillPanel() {
         p->showTabs(shown);
       }
       const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
-      if (view->KivType() == 10 && controller > QStringLiteral("1.70") && gAccessLevel() > 2)
+      if (devfamily::isMarlix237(view->KivType()) && controller > QStringLiteral("1.70") && gAccessLevel() > 2)
         GetEncryptionKey(encryption.code);
       const qint64 id = v & ~encryption.bits;
       p->TextBox(55)->setText(QString::number(id & 0xFF));
@@ -615,7 +615,7 @@ void frmConfigTree::fillPanel() {
 void frmConfigTree::EnablePortOptions() {
   ModulePanel* p = panel();
   const std::shared_ptr<clsView> view = mView();
-  if (!p || !view || view->KivType() != 10) return;
+  if (!p || !view || !devfamily::isMarlix237(view->KivType())) return;
   // The LCD's port takes its rate, parity, data and stop bits from here only while a Kiv/Modbus slave owns it.
   bool enabled = false;
   if (p->OptionButton(36)->isChecked())

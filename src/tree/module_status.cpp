@@ -9,6 +9,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/point_type_numbers.h"
 #include "runtime/convert.h"
+#include "runtime/line_break.h"
 
 namespace modulestatus {
 
@@ -65,7 +66,7 @@ class Lines {
   void addIf(bool set, const QString& line) {
     if (set) lines_ << line;
   }
-  QString text() const { return lines_.join(QStringLiteral("\r\n")); }
+  QString text() const { return lines_.join(rt::kCrLf); }
 
  private:
   QStringList lines_;
@@ -74,7 +75,7 @@ class Lines {
 // Appends a block after a line end when the text so far is not empty.
 void addBlock(QString& text, const QString& block) {
   if (block.isEmpty()) return;
-  if (!text.isEmpty()) text += QStringLiteral("\r\n");
+  if (!text.isEmpty()) text += rt::kCrLf;
   text += block;
 }
 

@@ -252,7 +252,7 @@ qint32 clsConfigFile_960::Opening::run() {
   reader_.rebuildRowIndex();
 
   step(QStringLiteral("The device's product code"), [this] { deviceTypeFromProductCode(); });
-  if (gAppTypeId() == 1 && file_.KivType == 9) file_.KivType = 8;
+  if (gAppTypeId() == 1 && devfamily::isMarlix233FirstEdition(file_.KivType)) file_.KivType = devfamily::kMarlix233;
   if (unread_.isEmpty() && !knownDeviceType()) return -1;
   if (!devfamily::isMarlix233(file_.KivType)) {
     step(QStringLiteral("The file's version table"), [this] {
@@ -494,7 +494,7 @@ void clsConfigFile_960::Opening::fstTextColumn() {
       return;
     }
   }
-  if (rawType_ == 2 || rawType_ == 3 || rawType_ == 16 || rawType_ == 18) return;
+  if (devfamily::isSingleBoxOrKiv610(rawType_)) return;
   db::addColumn(*cn_, QStringLiteral("tFST"), QStringLiteral("Text"), QStringLiteral("TEXT"));
   file_.FstHasTextField = true;
 }

@@ -26,6 +26,7 @@
 #include "views/config_file_format.h"
 #include "views/new_config_support.h"
 #include "views/config_file_tables.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
       ui::msgBox(QStringLiteral("Config file cannot be created: Invalid Query."), ui::Buttons::OK, ui::Icon::Critical,
                  win::frmNewConfigFile.toString() + QStringLiteral(".CreateConfigFile_233"));
     } else {
-      ui::msgBox(QStringLiteral(" Error ") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+      ui::msgBox(QStringLiteral(" Error ") + QString::number(e.number()) + rt::kCrLf + e.description(),
                  ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
     }
   }

@@ -39,7 +39,9 @@ foreach(folder IN LISTS VANTREL_FOLDER_ORDER VANTREL_FEATURE_FOLDERS)
 endforeach()
 
 # The converter plug-ins link none of the program's libraries: they include
-# their own folder and, of the program, the converter interface alone.
+# their own folder and, of the program, the converter interface and the two
+# headers of constants alone (the device types, the line break).
+set(converter_program_headers collect/efm_converter.h dictionary/device_types.h runtime/line_break.h)
 file(GLOB_RECURSE converter_files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/converters/*.h ${SOURCE_DIR}/src/converters/*.cpp)
 foreach(file IN LISTS converter_files)
   file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -47,7 +49,7 @@ foreach(file IN LISTS converter_files)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
     if(included MATCHES "(^|/)\\.\\./")
       list(APPEND faults "src/${file}: \"${included}\" climbs out of its folder")
-    elseif(included MATCHES "/" AND NOT included MATCHES "^converters/" AND NOT included STREQUAL "collect/efm_converter.h")
+    elseif(included MATCHES "/" AND NOT included MATCHES "^converters/" AND NOT included IN_LIST converter_program_headers)
       list(APPEND faults "src/${file}: \"${included}\" is a header of the program, which the converters do not link")
     endif()
   endforeach()

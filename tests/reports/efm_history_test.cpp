@@ -69,7 +69,10 @@ HistoryMeter pulseMeter(qint16 type, qint16 kiv, TLPRecord tlp, QString pulseCap
   return m;
 }
 
-const ColumnCase kColumns[] = {
+// Built on first use: the headings are joined with the program's line break,
+// which is made when the program starts, after a table of constants would be.
+const std::vector<ColumnCase>& columnCases() {
+  static const std::vector<ColumnCase> cases{
     {"OrificeRunOfSegmentThreeReadsSegmentTwo", meterOf(113, 6, 1, 0, 0, 3), 2,
      {{2, lines("Avg", "(hw)", "In H2O")},
       {6, lines(" ", "Pressure", "Extension")}, {7, lines("Volume", "Accum", "MCF")}},
@@ -97,6 +100,8 @@ const ColumnCase kColumns[] = {
               QStringList{"Flow", "DP", "Third", "Volume", "a", "b", "c", "d", "e", "f"}),
      0, {{1, "Flow"}, {3, "Third"}, {8, "d"}}, {{1, "114, 0, 28"}, {3, ""}, {8, "1, 0, 4"}}, {}},
 };
+  return cases;
+}
 
 void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
 
@@ -124,7 +129,7 @@ TEST_P(ColumnModel, DerivesTheColumnsOfTheMeter) {
   EXPECT_EQ(totalled, c.totalled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Efm, ColumnModel, ::testing::ValuesIn(kColumns),
+INSTANTIATE_TEST_SUITE_P(Efm, ColumnModel, ::testing::ValuesIn(columnCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnModelCustom, AnArchivePointWithoutParameterIsAnError) {

@@ -6,6 +6,8 @@
 #include "converters/core/efm_access.h"
 #include "converters/core/failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace conv {
 
 ExportFormat formatOf(int kivType) {
@@ -23,14 +25,14 @@ qint32 blockSizeOf(ExportFormat format) { return format == ExportFormat::Det ? 1
 int slotCountOf(ExportFormat format) { return format == ExportFormat::Det ? 30 : 8; }
 
 QVector<int> meterPointTypesOf(int kivType) {
-  if (kivType == 6 || kivType == 15) return {113, 115};
-  if (kivType == 10) return {46};
+  if (devfamily::isKiv960Line(kivType)) return {113, 115};
+  if (devfamily::isMarlix237(kivType)) return {46};
   return {7};
 }
 
 QString slotTableOf(int kivType) {
-  if (kivType == 6 || kivType == 15) return QStringLiteral("tHistPointLocationsOrifice_971");
-  if (kivType == 10) return QStringLiteral("tHistPointLocations_230");
+  if (devfamily::isKiv960Line(kivType)) return QStringLiteral("tHistPointLocationsOrifice_971");
+  if (devfamily::isMarlix237(kivType)) return QStringLiteral("tHistPointLocations_230");
   return QStringLiteral("tHistPointLocations");
 }
 
@@ -97,7 +99,7 @@ void Layout::load(EfmAccess& efm) {
   // Device type 8 spans two series: the mid series keeps its meter runs in
   // points of type 46, the others in points of type 7.
   QVector<int> meterTypes = meterPointTypesOf(device.kivType);
-  if (device.kivType == 8) {
+  if (devfamily::isMarlix233(device.kivType)) {
     sql::Statement st(file, QStringLiteral("SELECT count(*) FROM main.tConfigData WHERE PointType = 7"));
     sql::Statement mid(file, QStringLiteral("SELECT count(*) FROM main.tConfigData WHERE PointType = 46"));
     if (st.step() && st.integer(0) == 0 && mid.step() && mid.integer(0) > 0) meterTypes = {46};

@@ -18,13 +18,19 @@
 #include "converters/core/failure.h"
 #include "converters/core/text1252.h"
 #include "converters/core/write_call.h"
+#include "runtime/line_break.h"
 
 namespace conv {
+
+namespace {
+// The line end of every exported line, as bytes.
+const QByteArray kLineEnd = rt::kCrLf.toLatin1();
+}  // namespace
 
 void LineFile::write(const QString& line) {
   bytes_.reserve(bytes_.size() + line.size() + 2);
   for (QChar c : line) bytes_.append(static_cast<char>(toWindows1252(c)));
-  bytes_.append("\r\n", 2);
+  bytes_.append(kLineEnd);
   ++lines_;
 }
 

@@ -15,6 +15,9 @@
 #include <array>
 #include <optional>
 
+
+#include "dictionary/device_types.h"
+
 namespace conv {
 
 namespace sql { class Database; }
@@ -30,7 +33,7 @@ struct DeviceContext {
   // configuration conversion: the older analog inputs hold the 103 points,
   // then the 106 points, then the thermocouples (107).
   int numAnalogInputs971 = 0, numRtdInputs971 = 0;
-  bool is960() const { return kivType == 6 || kivType == 15; }
+  bool is960() const { return devfamily::isKiv960Line(kivType); }
 };
 
 // The point type list: PointType and Abbrev, by point type.

@@ -7,6 +7,7 @@
 #include "converters/core/lookups.h"
 #include "converters/core/sql.h"
 #include "converters/dorvex/ctl_dorvex.h"
+#include "runtime/line_break.h"
 
 namespace dorvex {
 
@@ -48,7 +49,7 @@ qint16 int16Of(const QString& text) { return int16Of(number(text)); }
 qint16 leading16(const QString& text) { return int16Of(conv::leadingNumber(text)); }
 
 QString failureText(const QString& name, const Failure& f) {
-  return name + QString::number(f.number()) + QStringLiteral("\r\n") + f.text();
+  return name + QString::number(f.number()) + rt::kCrLf + f.text();
 }
 
 // The option bits of a parameter-change event: which flagship parameter

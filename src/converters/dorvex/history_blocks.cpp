@@ -21,6 +21,8 @@
 #include "converters/dorvex/sections.h"
 #include "converters/dorvex/sections_meter.h"
 
+#include "dictionary/device_types.h"
+
 namespace dorvex {
 
 using conv::Failure;
@@ -130,7 +132,7 @@ void MatchHistoryPoints(ctlDorvex& c, qint16 m) {
         break;
       case -2:
         if (aga7) {
-          if (kivType == 5 || kivType == 8) {
+          if (devfamily::isMarlix524(kivType) || devfamily::isMarlix233(kivType)) {
             found = find(42, m, 16);
           } else {
             found = input2 >= 0 ? find(5, input2, 18) : 0;

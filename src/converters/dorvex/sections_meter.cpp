@@ -13,6 +13,8 @@
 #include "converters/dorvex/ctl_dorvex.h"
 #include "converters/dorvex/sections.h"
 
+#include "dictionary/device_types.h"
+
 namespace dorvex {
 
 using conv::Failure;
@@ -207,14 +209,14 @@ void WritePointType7Blocks(ctlDorvex& c, qint16 m) {
   const int kivType = c.efm().device().kivType;
   WritePointBlock(c, kFirstPointBlockRow, m, QStringLiteral("%1, %2, 0").arg(meterPointTypeOf(c)).arg(m), 0);
   WritePointType41Block(c, m);
-  if (kivType == 5) WritePointType45Block(c, m);
+  if (devfamily::isMarlix524(kivType)) WritePointType45Block(c, m);
 }
 
 void WritePointType10Blocks(ctlDorvex& c, qint16 m) {
   const int kivType = c.efm().device().kivType;
   const bool mid = meterPointTypeOf(c) == 46;
   WritePointBlock(c, kFirstPointBlockRow + 1, m, QStringLiteral("%1, %2, 0").arg(mid ? 47 : 10).arg(m), 0);
-  if (kivType == 4 || kivType == 5) WritePointType47Fields(c, m);
+  if (devfamily::isMidSeries(kivType)) WritePointType47Fields(c, m);
 }
 
 void WriteInputPointBlock1(ctlDorvex& c, qint16 m) {
@@ -262,7 +264,7 @@ void WritePointType47Fields(ctlDorvex& c, qint16 m) {
     const PointRow& row = rows.at(index);
     c.WriteField(row.value, row.dataType, at, row.length);
   };
-  if (c.efm().device().kivType == 4) {
+  if (devfamily::isMarlix523(c.efm().device().kivType)) {
     if (rows.size() <= 6) return;
     place(6, f.start + 56);
     const qint32 width = conv::fieldWidth(rows.at(6).dataType, rows.at(6).length);

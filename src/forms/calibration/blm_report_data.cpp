@@ -16,6 +16,8 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 constexpr qint32 kAverage = 128;
@@ -248,7 +250,7 @@ bool linearBlmData(ViewAccess& view, MeterState& state) {
 
 bool midSeriesBlmData(ViewAccess& view, MeterState& state) {
   const qint16 n = state.meterPointNumber;
-  const ParameterKey atmospheric = view.KivType() == 10 ? ParameterKey{46, n, 15} : ParameterKey{41, n, 1};
+  const ParameterKey atmospheric = devfamily::isMarlix237(view.KivType()) ? ParameterKey{46, n, 15} : ParameterKey{41, n, 1};
   ParameterList rows = parameterList(
       {{7, n, 5}, {7, n, 10}, {7, n, 9}, {42, n, 23}, {7, n, 4}, {7, n, 4}, atmospheric, {7, n, 11}, {12, 1, 8}});
   if (!read(view, rows)) {

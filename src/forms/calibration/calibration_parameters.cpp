@@ -3,6 +3,8 @@
 
 #include "runtime/version_text.h"
 
+#include "dictionary/device_types.h"
+
 namespace calparams {
 
 namespace {
@@ -66,13 +68,13 @@ qint16 ZeroShiftParameter(qint16 pointType, qint16 calPoint, qint16 kivType, con
     case 108:
       if (differentialPressure(calPoint)) return 12;
       if (calPoint == 2) {
-        if (kivType == 6) return rt::versionAtLeast(protocolVersion, QStringLiteral("2.02")) ? 64 : kNone;
-        return kivType == 11 || kivType == 15 ? 64 : kNone;
+        if (devfamily::isKiv960(kivType)) return rt::versionAtLeast(protocolVersion, QStringLiteral("2.02")) ? 64 : kNone;
+        return (devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType)) ? 64 : kNone;
       }
       if (calPoint == 3) {
-        const QString threshold = kivType == 6    ? QStringLiteral("3.20")
-                                  : kivType == 11 ? QStringLiteral("2.20")
-                                  : kivType == 15 ? QStringLiteral("1.10")
+        const QString threshold = devfamily::isKiv960(kivType)    ? QStringLiteral("3.20")
+                                  : devfamily::isPv4400(kivType) ? QStringLiteral("2.20")
+                                  : devfamily::isKiv960L(kivType) ? QStringLiteral("1.10")
                                                   : QString();
         return !threshold.isEmpty() && rt::versionAtLeast(protocolVersion, threshold) ? 66 : kNone;
       }
@@ -117,7 +119,7 @@ std::vector<qint16> CurrentValueParameters(qint16 pointType, qint16 calPoint, qi
       // its static pressure with it only where the device lists it so.
       if (pointType == 108 && calPoint == 3) break;
       if (pointType == 108 && calPoint == 2 &&
-          !((kivType == 6 && rt::versionAtLeast(protocolVersion, QStringLiteral("2.02"))) || kivType == 15))
+          !((devfamily::isKiv960(kivType) && rt::versionAtLeast(protocolVersion, QStringLiteral("2.02"))) || devfamily::isKiv960L(kivType)))
         break;
       list.push_back(ZeroShiftParameter(pointType, calPoint, kivType, protocolVersion));
       break;

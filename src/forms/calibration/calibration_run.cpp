@@ -21,6 +21,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "formkit/write_failure.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::War
 void plain(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::None); }
 void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information); }
 
-bool marlix237(qint16 kivType) { return kivType == 10; }
+bool marlix237(qint16 kivType) { return devfamily::isMarlix237(kivType); }
 bool analogOrRtd(qint16 pointType) { return pointType == 3 || pointType == 103 || pointType == 106; }
 constexpr qint16 kHart = 85;
 constexpr qint16 kSensor237 = 40;
@@ -296,7 +297,7 @@ void CalibrationRun::tellLeft(const QString& ending, bool calibrateModeLeft, boo
           ? QStringLiteral("The device did not confirm that it saved the new calibration of %1: it may not be kept, "
                            "and %1 %2.")
           : QStringLiteral("The device did not confirm that it gave back what the calibration of %1 changed: %1 %2.");
-  warn(unconfirmed.arg(input, left) + QStringLiteral("\r\n\r\n") + todo);
+  warn(unconfirmed.arg(input, left) + rt::kCrLf + rt::kCrLf + todo);
 }
 
 void CalibrationRun::ShowStepCaption() {

@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "ui/controls.h"
 #include "forms/window_ids.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void frmCalibrationInformation::ShowTheForm() {
   const QStringList lines{QStringLiteral("Calibration for each sensor is different."),
                           QStringLiteral("Please see our calibration manual on Kesmaryn or click the link below "),
                           QStringLiteral("for information and help.")};
-  text.setText(lines.join(QStringLiteral("\r\n")));
+  text.setText(lines.join(rt::kCrLf));
   text.setLocked(true);
   text.setTabStop(false);
   text.setBackColor(ui::kColorButtonFace);

@@ -7,6 +7,8 @@
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using controlarray::kTextBox;
@@ -48,7 +50,7 @@ ControlBinding tag(qint16 pointType, int parameter) { return ControlBinding::par
 }  // namespace
 
 qint16 CalibrationValuesForm::pointTypeFor(Kind kind, qint16 kivType) {
-  if (kind == Kind::Analog960 && kivType == 10) return 3;
+  if (kind == Kind::Analog960 && devfamily::isMarlix237(kivType)) return 3;
   return basePointType(kind);
 }
 
@@ -56,7 +58,7 @@ qint16 CalibrationValuesForm::parameterFor(Kind kind, qint16 kivType, int box) {
   if (box <= 0) return 0;
   switch (kind) {
     case Kind::Analog960:
-      if (kivType == 10) return static_cast<qint16>(box + 19);
+      if (devfamily::isMarlix237(kivType)) return static_cast<qint16>(box + 19);
       return static_cast<qint16>(box <= 13 ? box + 7 : box + 19);
     case Kind::Rtd960: return static_cast<qint16>(box <= 13 ? box + 8 : box + 20);
     case Kind::Analog: break;

@@ -28,6 +28,7 @@
 #include "ui/list_controls.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -695,7 +696,7 @@ void MeterCalibrationForm::RestoreScanStatus() {
         if (!frozen.isEmpty())
           text += QStringLiteral("\r\n\r\nThese input points may still be frozen (off scan):\r\n%1\r\n\r\nCheck "
                                  "the connection to the device, then put them back on scan.")
-                      .arg(frozen.join(QStringLiteral("\r\n")));
+                      .arg(frozen.join(rt::kCrLf));
         ui::msgBox(text, ui::Buttons::OK, family_.failureIcon);
       });
 }

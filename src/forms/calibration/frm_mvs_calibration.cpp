@@ -6,6 +6,8 @@
 #include "forms/calibration/multi_variable_sensor_gates.h"
 #include "forms/window_ids.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 constexpr qint16 kSensorPointType = 40;
@@ -34,7 +36,7 @@ frmMVSCalibration::frmMVSCalibration()
 
 MvsCalibrationValuesForm::ResetSetup frmMVSCalibration::resetSetup(qint16 point) {
   ui::FormRef<PointForm> self(this);
-  MvsResetRules rules = MvsResetRules::olderSeries(kivType() == 10);
+  MvsResetRules rules = MvsResetRules::olderSeries(devfamily::isMarlix237(kivType()));
   // A tag the sensor brought with its configuration shows in the view's tree.
   rules.tagRead = [this, self, point](const QString& tag) {
     if (self && tag != TextBox(0).Text().trimmed()) mvsgates::showTagInTree(mParentView, kSensorPointType, point, tag);

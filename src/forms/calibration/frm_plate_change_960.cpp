@@ -16,6 +16,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "forms/window_ids.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ bool frmPlateChange_960::FreezeInputPoints() {
       if (freeze_.inputsInManual()) {
         frozen_ = true;
         ui::msgBox(QStringLiteral("These input points could not be put back and may still be frozen:\r\n%1")
-                       .arg(freeze_.frozenInputs(inputs_).join(QStringLiteral("\r\n"))),
+                       .arg(freeze_.frozenInputs(inputs_).join(rt::kCrLf)),
                    ui::Buttons::OK, ui::Icon::Warning);
       }
       return false;

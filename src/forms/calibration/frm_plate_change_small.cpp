@@ -17,6 +17,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ bool SmallPlateChange::FreezeMeterInputs() {
       if (freeze_.inputsInManual()) {
         frozen_ = true;
         warn(QStringLiteral("These input points could not be put back and may still be frozen:\r\n%1")
-                 .arg(freeze_.frozenInputs(inputs_).join(QStringLiteral("\r\n"))));
+                 .arg(freeze_.frozenInputs(inputs_).join(rt::kCrLf)));
       }
       return false;
     }
@@ -273,7 +274,7 @@ bool SmallPlateChange::RestoreScanStatus(Failure failure) {
       if (failure == kStillFrozen)
         text += QStringLiteral("\r\n\r\nThese input points stay frozen:\r\n%1\r\n\r\nTheir states are kept: they are "
                                "put back before the next freeze and when the form closes.")
-                    .arg(freeze_.frozenInputs(inputs_).join(QStringLiteral("\r\n")));
+                    .arg(freeze_.frozenInputs(inputs_).join(rt::kCrLf));
       warn(text);
     });
     // A failed restore keeps the states: the next way out tries again.

@@ -14,6 +14,8 @@
 #include "runtime/version_text.h"
 #include "forms/window_ids.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 using rt::versionAtLeast;
@@ -144,7 +146,7 @@ class FlagshipFamily : public MeterCalibrationFamily {
     const qint16 t = view.KivType();
     if (r.PointType == kAnalogInput960) return true;
     if (r.PointType != kSensor960) return false;
-    const bool device = (t == 6 && versionAtLeast(view.KivProtocolVersion(), QStringLiteral("2.02"))) || t == 11 || t == 15;
+    const bool device = (devfamily::isKiv960(t) && versionAtLeast(view.KivProtocolVersion(), QStringLiteral("2.02"))) || devfamily::isPv4400(t) || devfamily::isKiv960L(t);
     return device && trimAllowed(r, version);
   }
   // The temperature row's third button (RTD Bias).
@@ -298,7 +300,7 @@ class MidSeriesFamily : public MeterCalibrationFamily {
   std::optional<InputRead> inputRead(const ViewAccess& view, int input, const InputPointRecord& r) const override {
     InputRead read;
     if (r.PointType == kAnalogInput) {
-      const bool t10 = view.KivType() == 10;
+      const bool t10 = devfamily::isMarlix237(view.KivType());
       read.parameters = {0, 15, static_cast<qint16>(t10 ? 25 : 6), static_cast<qint16>(t10 ? 29 : 7)};
       read.lowRow = 2;
       read.highRow = 3;
@@ -337,10 +339,10 @@ class MidSeriesFamily : public MeterCalibrationFamily {
     if (t == 10) return trimAllowed(r, version);
     return false;
   }
-  qint16 sensorPointType(const ViewAccess& view) const override { return view.KivType() == 10 ? kSensor : 0; }
+  qint16 sensorPointType(const ViewAccess& view) const override { return devfamily::isMarlix237(view.KivType()) ? kSensor : 0; }
   std::optional<std::vector<QString>> readModuleVersions(ViewAccess& view) const override {
     ConfigSource* config = view.Config();
-    if (!config || view.KivType() != 10) return std::nullopt;
+    if (!config || !devfamily::isMarlix237(view.KivType())) return std::nullopt;
     const int modules = config->NumPoints(kModule237, true);
     ParameterList rows;
     for (int i = 0; i < modules; ++i)
@@ -357,7 +359,7 @@ class MidSeriesFamily : public MeterCalibrationFamily {
     return versions;
   }
   ui::WindowId dialog(qint16 kivType) const override {
-    return kivType == 10 ? win::frmCalibrate_230 : win::frmCalibrate_452;
+    return devfamily::isMarlix237(kivType) ? win::frmCalibrate_230 : win::frmCalibrate_452;
   }
   bool isTurbine(const MeterState& state) const override { return state.linearMeter == 2; }
   std::optional<bool> historyAverages(ViewAccess& view, MeterState& state) const override {

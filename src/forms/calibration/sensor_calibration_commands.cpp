@@ -16,6 +16,8 @@
 #include "ui/interaction.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 // AI calibration point parameters.
@@ -44,7 +46,7 @@ constexpr int kActionCancel = 29;
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 // The devices on which a raw count of 32767 marks a calibration point not in use.
-bool marksUnusedPoints(qint16 kivType) { return kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18; }
+bool marksUnusedPoints(qint16 kivType) { return devfamily::isSingleBoxOrKiv610(kivType); }
 
 ParameterValue byteValue(int number) { return ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{number}); }
 ParameterValue singleValue(float number) { return ParameterValue(ValueType::ofCode(kDataTypeFL, 4), number); }

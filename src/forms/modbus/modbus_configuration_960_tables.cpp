@@ -82,7 +82,7 @@ void sizeToRows(ui::Grid& grid, int rows) {
 void keepHeadingInSight(ui::Grid& grid) {
   QTableWidget* table = grid.tableWidget();
   QStringList labels;
-  for (int c = 0; c < grid.Cols(); ++c) labels << grid.TextMatrix(0, c).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  for (int c = 0; c < grid.Cols(); ++c) labels << grid.TextMatrix(0, c).replace(rt::kCrLf, QLatin1String("\n"));
   const int height = ui::twipsToPixels(grid.RowHeight(0));
   grid.showHeader(labels);
   QHeaderView* header = table->horizontalHeader();

@@ -12,6 +12,7 @@
 #include "views/file_data_960.h"
 #include "views/frm_new_config_file.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 #include <QGroupBox>
 #include <QSizePolicy>
@@ -163,7 +164,7 @@ void frmNewModule::load() {
   UpdateRichTextBox(QStringLiteral("Click Start to ") + Caption() + QStringLiteral("..."));
   if (devfamily::isFlagship(mKivType)) {
     CompactLayout();
-  } else if (mKivType == 10) {
+  } else if (devfamily::isMarlix237(mKivType)) {
     ShowModuleOptions();
   } else {
     ui::msgBox(QStringLiteral("Device type not supported."), ui::Buttons::OK, ui::Icon::None);
@@ -192,7 +193,7 @@ void frmNewModule::UpdateRichTextBox(const QString& text) {
   try {
     auto& box = control<ui::RichTextBox>(kBox);
     box.setSelStart(static_cast<int>(box.Text().size()));
-    box.setSelText(text + QStringLiteral("\r\n"));
+    box.setSelText(text + rt::kCrLf);
   } catch (const rt::Error& e) {
     ui::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" (") + e.description() +
                    QStringLiteral(") in procedure UpdateRichTextBox of Form frmNewModule"),

@@ -16,6 +16,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/rotation_picture.h"
 #include "views/views.h"
+#include "runtime/line_break.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -163,7 +164,7 @@ void frmPIMdata_234::GetFormData() {
   } catch (const rt::Error& e) {
     if (!self) return;
     inRead_ = false;
-    ui::msgBox(Name() + QStringLiteral("GetFormData Error ") + QString::number(e.number()) + QStringLiteral("\r\n") +
+    ui::msgBox(Name() + QStringLiteral("GetFormData Error ") + QString::number(e.number()) + rt::kCrLf +
                    e.description(),
                ui::Buttons::OK, ui::Icon::Warning);
   }
@@ -211,7 +212,7 @@ QString frmPIMdata_234::switchTableText() const {
   QString text;
   for (const auto& row : lastRead_.switches) {
     for (std::uint8_t v : row) text += QStringLiteral("  %1").arg(v, 2, 10, QLatin1Char('0'));
-    text += QStringLiteral("\r\n");
+    text += rt::kCrLf;
   }
   return text;
 }

@@ -3,6 +3,7 @@
 
 #include "dictionary/device_families.h"
 #include "runtime/version_text.h"
+#include "runtime/line_break.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -129,7 +130,7 @@ QString deviceStatusToolTip(qint64 value) {
     if ((value & (qint64{1} << bit)) == 0) continue;
     lines << (bit < 8 ? QString::fromLatin1(kBits[bit]) : QStringLiteral("Bit %1 - Undefined").arg(bit));
   }
-  return lines.join(QStringLiteral("\r\n"));
+  return lines.join(rt::kCrLf);
 }
 
 int codeOf(const QString& caption) {

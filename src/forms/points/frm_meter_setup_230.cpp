@@ -9,6 +9,7 @@
 #include "formkit/form_utils.h"
 #include "forms/window_ids.h"
 
+#include "dictionary/device_types.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -609,7 +610,7 @@ void frmMeterSetup_230::setDpy(bool checked) {
 }
 
 void frmMeterSetup_230::showHeatingValueTable() {
-  if (kivType() != 10 || !versionAtLeast(kHeatingValueTableFrom)) return;
+  if (!devfamily::isMarlix237(kivType()) || !versionAtLeast(kHeatingValueTableFrom)) return;
   const bool calculated = OptionButton(13).Value();
   TextBox(99).setVisible(calculated);
   if (!calculated) return;

@@ -42,7 +42,7 @@ ControlBinding optionTag(int parameter, int value) { return ControlBinding::bits
 }  // namespace
 
 bool frmMeterSetupOrifice_960::newLayout(qint16 kivType, const QString& version, qint16 series) {
-  return devfamily::hasFeature(kNewLayout, kivType, version) && (kivType != 6 || series == 1);
+  return devfamily::hasFeature(kNewLayout, kivType, version) && (!devfamily::isKiv960(kivType) || series == 1);
 }
 bool frmMeterSetupOrifice_960::showsMeterType(qint16 kivType, const QString& version) {
   return devfamily::hasFeature(kMeterType, kivType, version);

@@ -11,6 +11,7 @@
 #include "forms/window_ids.h"
 #include "views/views.h"
 
+#include "dictionary/device_types.h"
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -514,7 +515,7 @@ frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
                   .hiddenBoxes = {{65, p(47, 12)}}});
 }
 
-bool frmMeterValuesOrifice_520::convertsDiameters(qint16 kivType) { return kivType == 4 || kivType == 5 || kivType == 8; }
+bool frmMeterValuesOrifice_520::convertsDiameters(qint16 kivType) { return (devfamily::isMidSeries(kivType) || devfamily::isMarlix233(kivType)); }
 
 void frmMeterValuesOrifice_520::updateUnitsLabels() {
   FormFuncs::SetUnitsLabels(*this, static_cast<qint16>(unitsSystem()), 0, pressureType());
@@ -589,8 +590,8 @@ void frmMeterValues_452::setMeterTypeLayout() {
   SmallMeterValues::setMeterTypeLayout();
   if (!turbineLayout()) return;
   const qint16 t = kivType();
-  const bool noMeterFactor = t == 1 || t == 3 || t == 17 || t == 18;
-  const bool noMultipliers = t == 2 || t == 3 || t == 16 || t == 18;
+  const bool noMeterFactor = devfamily::lacksPulseParameter20(t);
+  const bool noMultipliers = devfamily::isSingleBoxOrKiv610(t);
   TextBox(kMeterFactorBox).setVisible(!noMeterFactor);
   // Without the multiplier rows the base multiplier value moves up under the meter factor.
   for (int b : {70, 71, int(kCompressibilityBox)}) TextBox(b).setVisible(!noMultipliers);

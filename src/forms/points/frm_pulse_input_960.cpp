@@ -17,19 +17,19 @@ const QString kPulseTodaysTotal960 = QStringLiteral("2.02");
 namespace {
 
 // The PV4400 and the Kiv960L have these from their first version.
-bool alwaysOnLaterFamilies(qint16 kivType) { return kivType == 11 || kivType == 15; }
+bool alwaysOnLaterFamilies(qint16 kivType) { return devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType); }
 
 }  // namespace
 
 bool frmPulseInput_960::showsFrequency(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, kPulseFrequency960)) ||
+  return (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, kPulseFrequency960)) ||
          alwaysOnLaterFamilies(kivType);
 }
 
-bool frmPulseInput_960::locksAccumulatedPulses(qint16 kivType) { return kivType == 11; }
+bool frmPulseInput_960::locksAccumulatedPulses(qint16 kivType) { return devfamily::isPv4400(kivType); }
 
 bool frmPulseInput_960::opensTodaysTotal(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, kPulseTodaysTotal960)) ||
+  return (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, kPulseTodaysTotal960)) ||
          alwaysOnLaterFamilies(kivType);
 }
 

@@ -402,7 +402,7 @@ void frmStationSetup_960::saveBaseDensityOption() {
 }
 
 bool frmStationSetup_960::acceptButton(int index) {
-  if (index == kButtonApply && kivType() == 15 && mBaseDensityOptionChanged) saveBaseDensityOption();
+  if (index == kButtonApply && devfamily::isKiv960L(kivType()) && mBaseDensityOptionChanged) saveBaseDensityOption();
   return true;
 }
 

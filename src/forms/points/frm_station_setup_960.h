@@ -7,6 +7,7 @@
 
 #include "formkit/point_form.h"
 
+#include "dictionary/device_types.h"
 #include <vector>
 
 class frmStationSetup_960 : public PointForm {
@@ -23,8 +24,8 @@ class frmStationSetup_960 : public PointForm {
   static bool showsBarUnits(qint16 kivType, const QString& version);
   static bool showsIso2003Gas(qint16 series) { return series == 1; }
   static bool showsAga2013(qint16 kivType, const QString& version);
-  static bool hasMaintenanceLock(qint16 kivType) { return kivType == 15; }
-  static bool hasBaseDensityOption(qint16 kivType) { return kivType == 15; }
+  static bool hasMaintenanceLock(qint16 kivType) { return devfamily::isKiv960L(kivType); }
+  static bool hasBaseDensityOption(qint16 kivType) { return devfamily::isKiv960L(kivType); }
 
   // The contract hour of each history segment as read or last written, and as edited here.
   const std::vector<int>& savedContractHours() const { return mSavedContractHour; }

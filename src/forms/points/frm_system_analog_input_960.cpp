@@ -13,8 +13,7 @@ const QString kSystemInputUnits960 = QStringLiteral("1.10");
 }  // namespace
 
 bool frmSystemAnalogInput_960::showsUnits(qint16 kivType, const QString& version) {
-  return (kivType == 6 && rt::versionAtLeast(version, kSystemInputUnits960)) || kivType == 11 ||
-         kivType == 15;
+  return (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, kSystemInputUnits960)) || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType);
 }
 
 frmSystemAnalogInput_960::frmSystemAnalogInput_960()

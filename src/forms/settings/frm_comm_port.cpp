@@ -18,6 +18,7 @@
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
 #include "formkit/write_failure.h"
+#include "dictionary/device_types.h"
 
 #include <QLabel>
 #include <cmath>
@@ -347,7 +348,7 @@ void frmCommPort::beforeLoad() {
   } else if (t == 8) {
     Frame(17).setVisible(rt::versionAtLeast(v, kRbxAckTimeout233));
     idleLine(rt::versionAtLeast(v, kIdleTime233));
-  } else if (t == 4 || t == 5) {
+  } else if (devfamily::isMidSeries(t)) {
     idleLine(true);
     const bool extra = rt::versionAtLeast(v, kExtraKeyOn523);
     Frame(20).setVisible(extra);
@@ -404,7 +405,7 @@ void frmCommPort::SetFormData() {
   }
   if (t == 8) tabs.setTabVisible(3, true);
   else if (t == 10) tabs.setTabVisible(3, !mEcmPort);
-  else if (t == 12 || t == 13) tabs.setTabVisible(3, false);
+  else if (devfamily::isDistrictRegulator(t)) tabs.setTabVisible(3, false);
   else tabs.setTabVisible(3, i >= 1);
   if (oneOf(t, {2, 3, 4, 5, 16, 18})) tabs.setTabVisible(4, i >= 1);
   bool rtsCts = true;

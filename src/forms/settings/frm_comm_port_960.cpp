@@ -19,6 +19,7 @@
 #include "forms/window_ids.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/device_types.h"
 #include <cmath>
 
 namespace {
@@ -81,8 +82,7 @@ using namespace controlarray;
 QString frmCommPort_960::commTypeText(int code, qint16 kivType, const QString& version, bool* baudRatesUsable) {
   bool usable = true;
   QString text;
-  const bool newEthernet = (kivType == 6 && rt::versionAtLeast(version, kEthernetCode19_960)) || kivType == 11 ||
-                           kivType == 15;
+  const bool newEthernet = (devfamily::isKiv960(kivType) && rt::versionAtLeast(version, kEthernetCode19_960)) || devfamily::isPv4400(kivType) || devfamily::isKiv960L(kivType);
   switch (code) {
     case 0: text = QStringLiteral("No Module"); break;
     case 9: text = QStringLiteral("MVS"); break;
@@ -95,7 +95,7 @@ QString frmCommPort_960::commTypeText(int code, qint16 kivType, const QString& v
     case 13: text = QStringLiteral("HART"); break;
     case 15:
     case 19:
-      if ((code == 15 && kivType == 6 && !newEthernet) || (code == 19 && newEthernet)) {
+      if ((code == 15 && devfamily::isKiv960(kivType) && !newEthernet) || (code == 19 && newEthernet)) {
         text = QStringLiteral("Ethernet");
         usable = false;
       } else {
@@ -383,7 +383,7 @@ void frmCommPort_960::SetFormData() {
   const int q = listPosition();
   OptionButton(49).setEnabled(false);
   for (int option : {32, 48, 50}) OptionButton(option).setEnabled(q != 2);
-  if (q != 2) OptionButton(49).setEnabled((t == 6 && rt::versionAtLeast(v, kLcdOwner960)) || t == 11 || t == 15);
+  if (q != 2) OptionButton(49).setEnabled((devfamily::isKiv960(t) && rt::versionAtLeast(v, kLcdOwner960)) || devfamily::isPv4400(t) || devfamily::isKiv960L(t));
   OptionButton(38).setEnabled(q >= 3 && q <= 6);
   const QString status = Label(18).Caption().trimmed();
   Label(18).setCaption(status + QStringLiteral(": ") + modemStatusText(status));

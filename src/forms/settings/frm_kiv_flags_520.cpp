@@ -19,6 +19,7 @@
 #include "ui/mouse_pointer.h"
 #include "ui/tab_strip.h"
 
+#include "dictionary/device_types.h"
 #include <cmath>
 
 using settingsforms::oneOf;
@@ -299,7 +300,7 @@ void frmKivFlags_520::sourceChosen(int source) {
 }
 
 void frmKivFlags_520::SetPassThroughMode() {
-  if (kivType() != 10) return;
+  if (!devfamily::isMarlix237(kivType())) return;
   TextBox(1).setText(QString::number(passThroughValue(chosenPort(kSourceNone), chosenPort(kDestinationNone))));
 }
 
@@ -415,7 +416,7 @@ bool frmKivFlags_520::watchFlash(int index, std::optional<qint64>& freeBytes) {
   if (!done) return false;
   TextBox(2).setText(kCompleted);
   mFlashOperationRunning = false;
-  if (save && kivType() == 10 && versionAtLeast(QStringLiteral("1.32"))) {
+  if (save && devfamily::isMarlix237(kivType()) && versionAtLeast(QStringLiteral("1.32"))) {
     FormFuncs::Delay(2000);
     if (!self) return false;
     ParameterValue bytes;

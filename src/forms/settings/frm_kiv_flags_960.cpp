@@ -10,6 +10,8 @@
 #include "ui/mouse_pointer.h"
 #include "forms/window_ids.h"
 
+#include "dictionary/device_types.h"
+
 namespace {
 
 constexpr qint16 kSystem = 91;
@@ -161,7 +163,7 @@ QString frmKivFlags_960::confirmation(int index) const {
   if (index >= 7) text += frameCaptionOf(index) + QLatin1Char(' ');
   text += QString::fromLatin1(kActionTable[index].caption) + QLatin1Char('?');
   text = StripAccessKeys(text);
-  if (index == kFactoryDefaults && kivType() == 11) text = n2 + text;
+  if (index == kFactoryDefaults && devfamily::isPv4400(kivType())) text = n2 + text;
   return text;
 }
 

@@ -15,6 +15,8 @@
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
 
+#include "dictionary/device_types.h"
+#include "runtime/line_break.h"
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -279,7 +281,7 @@ bool frmKIVInformation::ShowModuleSlots() {
     const QString prefix = s <= 3 ? QStringLiteral("      ") : QStringLiteral("Slot%1 ").arg(s - 4);
     QStringList values;
     for (size_t k = 0; k < 4; ++k) values << view->Config()->ValueText(rows[i * 4 + k]).trimmed();
-    text += prefix + values.join(QStringLiteral("  ")) + QStringLiteral("\r\n");
+    text += prefix + values.join(QStringLiteral("  ")) + rt::kCrLf;
   }
   list.setText(text);
   return true;
@@ -336,7 +338,7 @@ void frmKIVInformation::afterSaveStep(int button, bool saved) {
 }
 
 void frmKIVInformation::WarmStartIfCountsChanged() {
-  if (kivType() != 10 || !isOnlineView()) return;
+  if (!devfamily::isMarlix237(kivType()) || !isOnlineView()) return;
   if (mMetricRead == mMetric && mMeterRunCountRead == mMeterRunCount && mPidCountRead == mPidCount) return;
   ui::Label& status = control<ui::Label>(QStringLiteral("lbStatus"), -1);
   status.setCaption(QStringLiteral("Performing Warm Start..."));

@@ -18,6 +18,7 @@
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "forms/window_ids.h"
+#include "dictionary/device_types.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -646,7 +647,7 @@ void frmKIVInformation_960::applyGates() {
   Label(74).setVisible(g.virtualDo);
   TextBox(80).setVisible(g.virtualDo);
   TextBox(81).setVisible(g.virtualDo);
-  if (g.virtualDo && (t == 11 || t == 15)) bindControl(TextBox(81), ControlBinding::parameter(91, 55));
+  if (g.virtualDo && (devfamily::isPv4400(t) || devfamily::isKiv960L(t))) bindControl(TextBox(81), ControlBinding::parameter(91, 55));
   Frame(17).setVisible(g.arpProtection);
   Frame(18).setVisible(g.rollover);
   if (g.rollover && t == 6) bindControl(TextBox(83), ControlBinding::parameter(91, 53));
@@ -784,7 +785,7 @@ void frmKIVInformation_960::SetFormData() {
     const QString sep = QStringLiteral("  ");
     if (kivSeries() != 1) TextBox(3).setText(TextBox(74).Text() + QStringLiteral("  Series 1"));
     else if (t == 6) TextBox(3).setText(TextBox(74).Text() + sep + TextBox(75).Text());
-    else if (t == 11 || t == 15) TextBox(3).setText(TextBox(74).Text() + sep + TextBox(79).Text());
+    else if (devfamily::isPv4400(t) || devfamily::isKiv960L(t)) TextBox(3).setText(TextBox(74).Text() + sep + TextBox(79).Text());
   });
   step([&] { TextBox(85).setText(lockStateText(code(84))); });
 }

@@ -24,6 +24,7 @@
 #include "ui/mouse_pointer.h"
 #include "forms/window_ids.h"
 
+#include "dictionary/device_types.h"
 #include <QFontDatabase>
 #include <QLayout>
 #include <QMenuBar>
@@ -85,7 +86,7 @@ QString commBuffColumn(int port, frmKivMemory::Direction direction, bool offset)
 
 // --- what the pieces compute --------------------------------------------------------
 
-bool frmKivMemory::segmented(qint16 kivType) { return kivType == 2 || kivType == 3 || kivType == 16 || kivType == 18; }
+bool frmKivMemory::segmented(qint16 kivType) { return devfamily::isSingleBoxOrKiv610(kivType); }
 
 bool frmKivMemory::buffersOffered(qint16 kivType, const QString& v) {
   auto after = [&](const char* t) { return rt::compareVersionText(v, QString::fromLatin1(t)) > 0; };
@@ -304,7 +305,7 @@ void frmKivMemory::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
 }
 
 void frmKivMemory::readBufferAddresses(qint16 kivType, const QString& firmware) {
-  const bool marlix237 = kivType == 10;
+  const bool marlix237 = devfamily::isMarlix237(kivType);
   for (int item : {11, 12, 13}) mnuPopUpCommBuffer_.item(item).setVisible(true);
   if (marlix237) {
     readMarlix237Buffers();

@@ -37,7 +37,7 @@ std::vector<qint16> offeredPointTypes(qint16 kivType, qint16 appTypeId) {
     default: break;
   }
   if (appTypeId == 3) return {3, 4, 1, 2, 5, 40};
-  if (kivType == 4 || kivType == 5 || kivType == 8) return {3, 4, 1, 2, 5, 47, 48};
+  if (devfamily::isMidSeries(kivType) || devfamily::isMarlix233(kivType)) return {3, 4, 1, 2, 5, 47, 48};
   return {3, 4, 1, 2, 5, 40, 10, 6};
 }
 
@@ -48,7 +48,7 @@ std::optional<std::vector<Row>> rowsOf(qint16 t, qint16 kivType) {
     case 3: return own(t, {0, 1, 14});
     case 4: return own(t, {0, 1, 6});
     case 5:
-      if (kivType == 10) return own(t, {0, 1, 13, 16, 17, 18, 19, 21});
+      if (devfamily::isMarlix237(kivType)) return own(t, {0, 1, 13, 16, 17, 18, 19, 21});
       return own(t, {0, 1, 13, 16, 17, 18, 19});
     case 6: return own(t, {0, 1, 2, 14, 22, 23, 24, 26, 34, 35, 36});
     case 10: return own(t, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
@@ -57,7 +57,7 @@ std::optional<std::vector<Row>> rowsOf(qint16 t, qint16 kivType) {
     case 36: return own(t, {5, 7, 8});
     case 40: return own(t, {0, 8, 11, 9, 10});
     case 47:
-      if (kivType == 10)
+      if (devfamily::isMarlix237(kivType))
         return related(46, {51, 52, 53}, t, {2, 3, 62, 0, 1, 61, 36, 46, 63, 37, 47, 64, 40, 50, 67, 4, 16});
       return related(46, {51, 52, 53}, t, {2, 3, 0, 1, 36, 46, 37, 47, 40, 50, 4, 16});
     case 48: return own(t, {0, 1, 2, 6, 13, 16, 23, 25});

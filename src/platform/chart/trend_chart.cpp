@@ -4,6 +4,7 @@
 #include "chart/trend_chart.h"
 
 #include "ui/control.h"
+#include "runtime/line_break.h"
 
 #include <QChart>
 #include <QDateTimeAxis>
@@ -207,7 +208,7 @@ void TrendChart::setHeader(const QString& text) {
   header_ = text;
   // A header of several lines (CR LF, CR or LF between them) shows them one under the other.
   QString shown = text.toHtmlEscaped();
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  shown.replace(rt::kCrLf, QStringLiteral("<br>"));
   shown.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
   shown.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
   chart()->setTitle(shown);

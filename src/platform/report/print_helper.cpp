@@ -4,6 +4,7 @@
 #include "db/whole_file.h"
 #include "report/render.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "ui/toolbar.h"
@@ -90,7 +91,7 @@ void ExportReportFormat(const QString& caption, const Document& pages) {
       // file there is as it was, and the person can choose another place.
       const QString reason = e.description().trimmed();
       ui::msgBox(QStringLiteral("The report could not be exported to ") + QDir::toNativeSeparators(path) +
-                     QStringLiteral(".\r\n") + (reason.isEmpty() ? QString() : reason + QStringLiteral("\r\n")) +
+                     QStringLiteral(".\r\n") + (reason.isEmpty() ? QString() : reason + rt::kCrLf) +
                      QStringLiteral("Nothing was written there. Free some space or choose another folder or name, "
                                     "then export again."),
                  ui::Buttons::OK, ui::Icon::Warning);

@@ -16,6 +16,7 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/format.h"
+#include "runtime/line_break.h"
 
 namespace script {
 
@@ -1223,7 +1224,7 @@ bool constant(const QString& name, Value& out) {
   else if (name == QLatin1String("empty")) out = Value();
   else if (name == QLatin1String("null")) out = Value::null();
   else if (name == QLatin1String("nothing")) out = Value(std::shared_ptr<HostObject>());
-  else if (name == QLatin1String("vbcrlf")) out = Value(QStringLiteral("\r\n"));
+  else if (name == QLatin1String("vbcrlf")) out = Value(rt::kCrLf);
   else if (name == QLatin1String("vbcr")) out = Value(QStringLiteral("\r"));
   else if (name == QLatin1String("vblf")) out = Value(QStringLiteral("\n"));
   else if (name == QLatin1String("vbtab")) out = Value(QStringLiteral("\t"));

@@ -8,12 +8,14 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "runtime/line_break.h"
+
 namespace ui::detail {
 
-inline QString withCrLf(QString text) { return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+inline QString withCrLf(QString text) { return text.replace(QLatin1Char('\n'), rt::kCrLf); }
 
 inline QString withLf(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(rt::kCrLf, QStringLiteral("\n"));
   return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 

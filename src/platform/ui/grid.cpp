@@ -4,6 +4,7 @@
 
 #include "runtime/error.h"
 #include "ui/controls.h"
+#include "runtime/line_break.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -163,7 +164,7 @@ void Grid::setTextMatrix(int row, int col, const QString& text) {
   // A carriage return parts the lines of a cell: shown as line breaks, read back as written.
   if (text.contains(QLatin1Char('\r'))) {
     QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    shown.replace(rt::kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     item->setText(shown);
     item->setData(kLinesTextRole, text);
   } else {

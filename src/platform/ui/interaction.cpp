@@ -3,6 +3,7 @@
 #include "ui/message_count.h"
 #include "ui/file_dialog_filter.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -276,7 +277,7 @@ Answer defaultAnswer(const Message& m) {
 
 QString oneLine(const QString& text) {
   QString s = text;
-  s.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
+  s.replace(rt::kCrLf, QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
       .replace(QLatin1Char('\n'), QLatin1Char(' '));
   return s.simplified();
 }
