@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
        QStringLiteral("The line drops after N requests: every later request is met by a line drop, as a device "
                       "that stops answering halfway."),
        QStringLiteral("n")},
+      {QStringLiteral("line-drop-at-logout"),
+       QStringLiteral("The line drops at the device's logout, as a device that goes away as the program leaves it.")},
       {QStringLiteral("backplanes"),
        QStringLiteral("The device reports N expansion backplanes (flagship family; default none)."),
        QStringLiteral("n")},
@@ -454,6 +456,8 @@ int main(int argc, char** argv) {
     }
     sim.setFaultChooser(kivsim::eitherOf(kivsim::refuseParameterWrites(t, p), sim.faultChooser()));
   }
+  if (parser.isSet(QStringLiteral("line-drop-at-logout")))
+    sim.setFaultChooser(kivsim::eitherOf(kivsim::dropLineAtLogout(), sim.faultChooser()));
   if (parser.isSet(QStringLiteral("refuse-passthru-lock")))
     sim.setFaultChooser(kivsim::eitherOf(kivsim::refusePassthruLockWrites(device.kivType()), sim.faultChooser()));
   for (const QString& refused : parser.values(QStringLiteral("refuse-initialize"))) {

@@ -29,6 +29,10 @@ Simulator::FaultChooser refuseParameterReads(int pointType, int parameter, int c
 // `devicePoint` (from 0; below 0: any point) of `pointType`.
 Simulator::FaultChooser refusePointReads(int pointType, int devicePoint = -1, int code = 3);
 
+// The line drops (LineDrop) at the device's logout (opcode 17 carrying the
+// word "LOGOUT"): a device that goes away as the program leaves it.
+Simulator::FaultChooser dropLineAtLogout();
+
 // Both choosers in turn: the first that chooses a fault gives it.
 Simulator::FaultChooser eitherOf(Simulator::FaultChooser first, Simulator::FaultChooser second);
 

@@ -151,6 +151,8 @@ void BoundForm::controlGotFocus(ui::Control& control) {
 void BoundForm::SetDataChanged() {
   if (filling_) return;
   mDataChanged = true;
+  // An edit on a device whose line was lost has nowhere to go.
+  if (Common::LineLostUnder(*this)) return;
   if (ui::Control* apply = findControl(kCommandButton, kButtonApply)) apply->setEnabled(true);
 }
 

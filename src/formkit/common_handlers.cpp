@@ -114,13 +114,14 @@ bool readAfterSave(BoundForm& form, FormDef& formDef) {
   return true;
 }
 
-// True when the form shows a device whose line was lost.
-bool lineLostUnder(BoundForm& form) {
+bool lineLostUnder(BoundForm& form) { return Common::LineLostUnder(form); }
+
+}  // namespace
+
+bool LineLostUnder(BoundForm& form) {
   ViewAccess* view = form.parentView();
   return view && view->ViewType() == kViewOnline && linkstate::lineLost();
 }
-
-}  // namespace
 
 qint16 KeyFilterModeOf(qint16 dataTypeCode) {
   switch (dataTypeCode) {

@@ -59,6 +59,10 @@ bool Common_cmdButton_Click(BoundForm& form, FormDef& formDef, qint16 index, boo
 // failed: the point is not changed and the edits stay.
 bool Common_ComboBox_Click(BoundForm& form, FormDef& formDef, bool& saved, bool ask, bool takeNewPoint);
 
+// True when the form shows a device whose line was lost: nothing it would
+// send can reach the device, and Apply stays disabled.
+bool LineLostUnder(BoundForm& form);
+
 // Non-zero when the user closes the window from its close box while the form is busy.
 qint16 CancelCloseWhileBusy(int closeReason, bool busy);
 

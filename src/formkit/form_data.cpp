@@ -779,6 +779,15 @@ bool SaveFormData(BoundForm& form, FormDef& formDef) {
     std::optional<ParameterList> values = changedValues(form, formDef, &typed);
     if (!values) return false;
     ViewAccess* view = form.parentView();
+    // Nothing can be sent over a lost line: said as it is, the edits kept.
+    const auto& clockEdited = form.steps().clockEdited;
+    const bool somethingToSend = !values->empty() || (clockEdited && clockEdited());
+    if (somethingToSend && view->ViewType() == kViewOnline && linkstate::lineLost()) {
+      ui::msgBox(QStringLiteral("The changes were not written: the connection to the device was lost, and nothing "
+                                "was sent to it. Connect to the device again and make the changes there."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
     if (!saveClockFirst(form, *view, formDef)) return false;
     if (values->empty()) return true;
     ui::FormRef<BoundForm> self(&form);

@@ -181,7 +181,8 @@ void PastePointParameters(BoundForm& form) {
       }
     }
     form.mDataChanged = true;
-    if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply)) apply->setEnabled(true);
+    if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply); apply && !LineLostUnder(form))
+      apply->setEnabled(true);
     if (!refusals.isEmpty())
       ui::msgBox(QStringLiteral("These values of the copied point were not pasted; their fields keep the values they "
                                 "had:\r\n") +

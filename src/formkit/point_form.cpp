@@ -21,7 +21,10 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/form_ops.h"
 
+#include <algorithm>
 #include <array>
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <cmath>
@@ -61,6 +64,13 @@ void PointForm::ShowTheForm(qint16 iPointNumber, qint32 Mode, qint16 tab) {
   scanTimer_.stop();
   linkTurn_.cancel();
   heldPoint_ = -1;
+  // A form opened again (on a new connection) has its device buttons back.
+  if (deviceActionsLost()) {
+    lostButtons_.clear();
+    enableButton(kButtonUpdate, true);
+    enableButton(kButtonOK, true);
+    if (options_.autoScan) enableButton(kButtonAutoScan, true);
+  }
   // A form that keeps its device values per load takes them at its first opening.
   if (options_.deviceValuesOncePerLoad && !loadValues_) loadValues_ = readDeviceValues();
   resetFlags();
@@ -114,6 +124,8 @@ void PointForm::cmdButton_Click(int index) {
   // nothing, as while the form itself is busy.
   const bool needsDevice = index == kButtonUpdate || index == kButtonApply || (index == kButtonOK && mDataChanged);
   if (needsDevice && linkBusy()) return;
+  // Nothing reaches a device whose line was lost (the buttons are disabled).
+  if ((needsDevice || (index == kButtonAutoScan && !ownTwelve)) && deviceActionsLost()) return;
   const bool checked = index == kButtonOK || index == kButtonUpdate || index == kButtonApply || index == kButtonCopy ||
                        index == kButtonPaste;
   if (checked && !acceptButton(index)) return;
@@ -452,7 +464,32 @@ bool PointForm::linkBusy() const { return isOnlineView() && LinkTurn::busy(); }
 // --- looks --------------------------------------------------------------------
 
 void PointForm::enableButton(int index, bool enabled) {
+  // What needs a device whose line was lost stays disabled.
+  if (enabled && std::find(lostButtons_.begin(), lostButtons_.end(), index) != lostButtons_.end()) return;
   if (ui::Control* b = findControl(kCommandButton, index)) b->setEnabled(enabled);
+}
+
+void PointForm::lineLost() {
+  if (!isOnlineView() || deviceActionsLost()) return;
+  if (mScanMode == 1) StopAutoScan();
+  stopEveryTick();
+  std::vector<int> buttons{int(kButtonUpdate), int(kButtonOK), int(kButtonApply)};
+  if (options_.autoScan) buttons.push_back(kButtonAutoScan);
+  for (PointFormBlock* block : blocks_)
+    for (int b : block->lineLost()) buttons.push_back(b);
+  for (int b : buttons) enableButton(b, false);
+  lostButtons_ = std::move(buttons);
+}
+
+void disableDeviceActionsOfOpenPointForms() {
+  // The forms stand alone (modal) or inside the main window and the tree windows.
+  std::vector<QPointer<QWidget>> widgets;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    widgets.emplace_back(top);
+    for (QWidget* child : top->findChildren<QWidget*>()) widgets.emplace_back(child);
+  }
+  for (const QPointer<QWidget>& w : widgets)
+    if (auto* form = dynamic_cast<PointForm*>(w.data())) form->lineLost();
 }
 
 void PointForm::lockKeepingTabStop(ui::TextBox& box, bool locked) {

@@ -49,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // How a point form departs from the standard one.
 struct PointFormOptions {
@@ -141,6 +142,9 @@ class PointFormBlock {
   virtual void tabClicked() {}
   // The form unloads (after leavePoint).
   virtual void unloadStep() {}
+  // The device's line was lost: the block's timers stop, and the buttons it
+  // gives here (those that need the device) stay disabled from now on.
+  virtual std::vector<int> lineLost() { return {}; }
 
  protected:
   PointForm& form() const { return form_; }
@@ -184,6 +188,12 @@ class PointForm : public BoundForm {
   void scanTick();
   void StartAutoScan();
   void StopAutoScan();
+  // The line of the form's device was lost: the scan stops, and Update,
+  // Auto Scan, OK, Apply and the blocks' device buttons stay disabled, as
+  // the menus are, until the form closes (a new connect makes a new view).
+  void lineLost();
+  // True once lineLost has disabled the form's device buttons.
+  bool deviceActionsLost() const { return !lostButtons_.empty(); }
 
   // --- what the forms and the tests read --------------------------------------
   ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(QStringLiteral("TextBox"), index); }
@@ -405,6 +415,8 @@ class PointForm : public BoundForm {
 
   const PointFormOptions options_;
   std::vector<PointFormBlock*> blocks_;
+  // The buttons the lost line disabled for good.
+  std::vector<int> lostButtons_;
   std::optional<DeviceValues> loadValues_;  // taken at the first opening when values are kept per load
 
   int pendingClicks_ = 0;  // point changes that arrived while one was being read
@@ -415,3 +427,8 @@ class PointForm : public BoundForm {
   app::Timer scanTimer_;
   LinkTurn linkTurn_;  // a point change that waits for the link
 };
+
+// The line of the devices was lost: every open point form of an online view
+// disables what needs its device (PointForm::lineLost).
+void disableDeviceActionsOfOpenPointForms();
+

@@ -7,6 +7,7 @@
 #include "link/link_services.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
+#include "ui/title_width.h"
 #include "link/window_ids.h"
 
 #include <QGridLayout>
@@ -56,6 +57,8 @@ frmDirectConnect::frmDirectConnect() : LinkWindow(kOnTop) {
   // Cancel only raises the flag: the connect that reads it does the stopping.
   QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { m_Cancel = true; });
   m_Cancel = false;
+  // The few short labels would make the window too narrow for its title.
+  setMinimumWidth(ui::titleLeastWidth(*this));
 }
 
 // --- frmBaudRateChange ------------------------------------------------------

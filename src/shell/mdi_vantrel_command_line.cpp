@@ -217,12 +217,16 @@ bool mdiVantrel::runDirective(const CommandLine::Directive& d, CommandLineSettin
     // A file that was whole when the line dropped is kept and the save is
     // done; what it could not do on the device (its event entry, which the
     // save window named, and the logout) is said.
-    if (linkstate::lineLost())
-      ui::writeErrorLine(QStringLiteral("The command line's SAVE directive saved its file; the device was not logged "
-                                        "out: The connection to the device was lost."));
-    // The program ends through its main window's shut-down.
+    const QString notLoggedOut = QStringLiteral("The command line's SAVE directive saved its file; the device was "
+                                                "not logged out: The connection to the device was lost.");
+    const bool lostBefore = linkstate::lineLost();
+    if (lostBefore) ui::writeErrorLine(notLoggedOut);
+    const int linesLostBefore = linkstate::linesLost();
+    // The program ends through its main window's shut-down, which logs out.
     mCommandLineEnded = true;
     endDuringStartup();
+    // A line lost at the logout itself is said last.
+    if (!lostBefore && linkstate::linesLost() != linesLostBefore) ui::writeErrorLine(notLoggedOut);
   } else if (k == QLatin1String("OPENCONFIG")) {
     return openConfigDirective(d);
   } else if (k == QLatin1String("NEWCONFIG")) {

@@ -250,10 +250,15 @@ void firmwareUpdateLockDown(mdiVantrel& w, const ViewFacts& f, const PassSteps& 
 // A lost line takes no request until a new connect: nothing that reads or
 // writes the device is offered; the connect and the files stay.
 void lineLostLockDown(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
-  if (!f.online() || !linkstate::lineLost()) return;
+  const bool lost = f.online() && linkstate::lineLost();
+  // The two whole menus are offered again once the line is back (a new
+  // connect, a reconnect) or another view is active.
   steps.step([&] {
     for (const char* name : {"mnuConfigure", "mnuMeter"})
-      w.menu(QString::fromLatin1(name)).qmenu()->menuAction()->setEnabled(false);
+      w.menu(QString::fromLatin1(name)).qmenu()->menuAction()->setEnabled(!lost);
+  });
+  if (!lost) return;
+  steps.step([&] {
     ui::Menu& kiv = w.menu(QStringLiteral("mnuKiv"));
     for (int i : {4, 5, 6, 7, 8, 9, 10}) kiv.item(i).setEnabled(false);
     for (const char* name : {"mnuViewHistory", "mnuViewTransactionHistory", "mnuViewAlarms", "mnuViewEvents",

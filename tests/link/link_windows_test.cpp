@@ -451,6 +451,10 @@ TEST_F(LinkDialogsTest, DirectConnectCancelIsReadUntilTheWindowIsUnloaded) {
   EXPECT_FALSE(f.m_Cancel);
   EXPECT_FALSE(linkDialogs().connectProgressCancelled());
   f.show();
+  // Wide enough for its title in the bar's bold face beside the bar's icon and buttons.
+  QFont bold = f.font();
+  bold.setBold(true);
+  EXPECT_GE(f.width(), QFontMetrics(bold).horizontalAdvance(f.windowTitle()) + 100);
   f.cmdCancel->click();
   EXPECT_TRUE(f.m_Cancel);
   EXPECT_TRUE(f.isVisible());  // Cancel only raises the flag

@@ -10,10 +10,14 @@
 #include "common/case_name.h"
 #include "common/collect_menu.h"
 #include "common/press.h"
+#include "common/user_input.h"
 #include "common/program_window_fixture.h"
 #include "common/sim_session.h"
 
 #include "device/cls_kiv.h"
+#include "directory/frm_kiv_directory.h"
+#include "formkit/common_handlers.h"
+#include "formkit/point_form.h"
 #include "shell/tree_window.h"
 #include "transfer/frm_save_config.h"
 #include "tree/frm_config_tree.h"
@@ -23,6 +27,7 @@
 #include "sim_device.h"
 #include "sim_personas.h"
 #include "sim_program_site.h"
+#include "sim_refusals.h"
 #include "ui/form_registry.h"
 #include "ui/status_bar.h"
 #include "views/views.h"
@@ -259,6 +264,126 @@ TEST_F(LostLineProgram, TheViewSaysOffLineInItsTitleAndTreeRootAtTheLoss) {
   EXPECT_EQ(lossMessages(), 1) << said().toStdString();
 }
 
+// A point form open when its device's line is lost offers nothing that
+// needs the device from then on: Update, Auto Scan, OK and Apply are
+// disabled, as the menus are, an edit made after the loss enables no Apply,
+// and Cancel still closes the form. The loss is said once.
+TEST_F(LostLineProgram, AnOpenPointFormDisablesItsDeviceButtonsAtTheLoss) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  messages->clear();
+  struct Seen {
+    bool shown = false, applyAfterEdit = false, closed = false;
+    bool update = true, autoScan = true, ok = true, apply = true, applyAfterLaterEdit = true, cancel = false;
+  } seen;
+  // The form opens as a modal window: what follows runs while it is shown.
+  std::function<void()> afterLoss = [&] {
+    auto* f = ui::loadedFormAs<PointForm>(QStringLiteral("frmAnalogInput_960"));
+    if (!f) return;
+    seen.update = f->cmdButton(kButtonUpdate).Enabled();
+    seen.autoScan = f->cmdButton(PointForm::kButtonAutoScan).Enabled();
+    seen.ok = f->cmdButton(kButtonOK).Enabled();
+    seen.apply = f->cmdButton(kButtonApply).Enabled();
+    seen.cancel = f->cmdButton(kButtonCancel).Enabled();
+    userinput::type(f->TextBox(3).lineEdit(), QStringLiteral("1"));
+    seen.applyAfterLaterEdit = f->cmdButton(kButtonApply).Enabled();
+    // A press of a disabled button does nothing; Cancel closes.
+    testui::press(*f, kButtonUpdate);
+    testui::press(*f, kButtonCancel);
+    seen.closed = true;
+  };
+  std::function<void()> whenShown = [&] {
+    auto* f = ui::loadedFormAs<PointForm>(QStringLiteral("frmAnalogInput_960"));
+    if (!f || !f->isVisible()) {
+      app::singleShot(20, whenShown);
+      return;
+    }
+    seen.shown = true;
+    f->TextBox(3).lineEdit()->setFocus();
+    f->TextBox(3).setSelStart(0);
+    f->TextBox(3).setSelLength(static_cast<int>(f->TextBox(3).Text().size()));
+    userinput::type(f->TextBox(3).lineEdit(), QStringLiteral("5"));
+    seen.applyAfterEdit = f->cmdButton(kButtonApply).Enabled();
+    // The device goes away while the form is shown.
+    sim->disconnectTcpClients();
+    app::singleShot(500, afterLoss);
+  };
+  app::singleShot(20, whenShown);
+  testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
+  settleUntil([&] { return seen.closed; }, 8000);
+  settle(100);
+  ASSERT_TRUE(seen.shown) << said().toStdString();
+  EXPECT_TRUE(seen.applyAfterEdit) << "an edit on a healthy line enables Apply";
+  EXPECT_FALSE(seen.update);
+  EXPECT_FALSE(seen.autoScan);
+  EXPECT_FALSE(seen.ok);
+  EXPECT_FALSE(seen.apply);
+  EXPECT_FALSE(seen.applyAfterLaterEdit) << "an edit after the loss enables no Apply";
+  EXPECT_TRUE(seen.cancel);
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmAnalogInput_960"))) << "Cancel closed the form";
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("not known"))) << text.toStdString();
+}
+
+// After a lost line a person disconnects the dead view and connects again
+// from the device directory, as after any other connection: the new view is
+// On Line, its menus are offered again and the device answers.
+TEST_F(LostLineProgram, DisconnectAndConnectAgainFromTheDirectoryAfterALostLine) {
+  frmKivDirectory* directory = frmKivDirectory::loaded();
+  ASSERT_TRUE(directory);
+  ui::MenuItem& toggle = window->menu(QStringLiteral("mnuKiv")).item(2);
+  const auto connectFromTheDirectory = [&] {
+    const ui::Node entry = directory->TreeView1->Nodes(QStringLiteral("o17"));
+    ASSERT_TRUE(entry);
+    directory->TreeView1->setSelectedItem(entry);
+    directory->TreeView1->NodeClick(entry);
+    ASSERT_EQ(toggle.Caption(), QStringLiteral("&Connect"));
+    ASSERT_TRUE(toggle.Enabled());
+    testui::choose(window->menu(QStringLiteral("mnuKiv")), 2);
+    settle(300);
+  };
+  connectFromTheDirectory();
+  ASSERT_TRUE(onlineView()) << said().toStdString();
+  messages->clear();
+  sim->dropLineAfter(0);
+  testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
+  settle(500);
+  ASSERT_EQ(lossMessages(), 1) << said().toStdString();
+  ASSERT_FALSE(window->menu(QStringLiteral("mnuConfigure")).qmenu()->menuAction()->isEnabled());
+  // The device is back on its line.
+  sim->dropLineAfter(-1);
+  window->EnableMenuItems();
+  EXPECT_EQ(toggle.Caption(), QStringLiteral("Dis&connect"));
+  ASSERT_TRUE(toggle.Enabled()) << "the dead view can be disconnected";
+  testui::choose(window->menu(QStringLiteral("mnuKiv")), 2);
+  settle(300);
+  flushDeletes();
+  EXPECT_EQ(onlineView(), nullptr);
+  connectFromTheDirectory();
+  const std::shared_ptr<clsView> view = onlineView();
+  ASSERT_TRUE(view) << said().toStdString();
+  EXPECT_TRUE(treeWindowOf(*view)->Caption().startsWith(QLatin1String("On Line - "))) << treeWindowOf(*view)->Caption().toStdString();
+  EXPECT_TRUE(window->menu(QStringLiteral("mnuConfigure")).qmenu()->menuAction()->isEnabled());
+  EXPECT_TRUE(window->menu(QStringLiteral("mnuViewEvents")).item(1).Enabled());
+  EXPECT_NE(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  // The device answers on the new connection: a point form opens.
+  bool shown = false;
+  std::function<void()> closeWhenShown = [&] {
+    auto* f = ui::loadedFormAs<PointForm>(QStringLiteral("frmAnalogInput_960"));
+    if (f && f->isVisible()) {
+      shown = f->cmdButton(kButtonUpdate).Enabled();
+      testui::press(*f, kButtonCancel);
+      return;
+    }
+    app::singleShot(20, closeWhenShown);
+  };
+  app::singleShot(20, closeWhenShown);
+  testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
+  settle(500);
+  EXPECT_TRUE(shown) << said().toStdString();
+}
+
 // --- a save ----------------------------------------------------------------------------
 
 // Where in the save the line drops: after N requests of it, or at a request
@@ -488,6 +613,39 @@ TEST_F(LostLineProgram, APointTheDeviceDoesNotGiveOpensNoFormAndNamesThePoint) {
       << texts.last().toStdString();
   EXPECT_TRUE(texts.last().contains(QLatin1String("error code 3"))) << texts.last().toStdString();
   EXPECT_TRUE(texts.last().contains(QLatin1String("The form is not opened."))) << texts.last().toStdString();
+}
+
+// A device that gives a point but not the tags of its type: the form opens
+// on the point, its point list showing each point by its number.
+TEST_F(LostLineProgram, APointFormWhoseTagsTheDeviceDoesNotGiveListsThePointNumbers) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  messages->clear();
+  sim->setFaultChooser(kivsim::refuseParameterReads(103, 0));
+  QStringList entries;
+  bool shown = false;
+  QString tag;
+  std::function<void()> closeWhenShown = [&] {
+    auto* f = ui::loadedFormAs<PointForm>(QStringLiteral("frmAnalogInput_960"));
+    if (f && f->isVisible()) {
+      shown = true;
+      for (int i = 0; i < f->ComboBox(0).ListCount(); ++i) entries << f->ComboBox(0).List(i);
+      tag = f->tagBox().Text();
+      testui::press(*f, kButtonCancel);
+      return;
+    }
+    app::singleShot(20, closeWhenShown);
+  };
+  app::singleShot(20, closeWhenShown);
+  testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
+  settleUntil([&] { return shown; }, 8000);
+  settle(200);
+  sim->setFaultChooser({});
+  ASSERT_TRUE(shown) << said().toStdString();
+  ASSERT_FALSE(entries.isEmpty());
+  for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i], QString::number(i + 1));
+  EXPECT_FALSE(tag.trimmed().isEmpty()) << "the point itself was read";
+  EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmAnalogInput_960")));
 }
 
 // A reply that leaves after its request's time-out comes while the retry

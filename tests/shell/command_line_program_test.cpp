@@ -280,6 +280,21 @@ TEST_P(FailingProgramRun, EndsWithItsStatusAndReasonAndLeavesTheOlderFile) {
 INSTANTIATE_TEST_SUITE_P(Cases, FailingProgramRun, ::testing::ValuesIn(kFailingRuns),
                          [](const auto& info) { return testcase::nameOf(info.param.what); });
 
+// The device goes away at the logout that follows a whole save: the file is
+// kept and the run counts as done, and the last line says the device was not
+// logged out because the line was lost.
+TEST_F(ProgramRun, ALineLostAtTheLogoutAfterASaveKeepsTheFileAndSaysSo) {
+  startSimulator({QStringLiteral("--line-drop-at-logout")});
+  const QString file = QDir(root).filePath(QStringLiteral("site.960"));
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                 QStringLiteral("/SAVE:") + file});
+  EXPECT_EQ(status, 0) << errors.toStdString();
+  EXPECT_TRUE(isSqliteFile(file)) << errors.toStdString();
+  EXPECT_EQ(lastErrorLine(), QStringLiteral("vantrel: The command line's SAVE directive saved its file; the device was "
+                                            "not logged out: The connection to the device was lost."))
+      << errors.toStdString();
+}
+
 TEST_F(ProgramRun, ADeviceThatStopsAnsweringHalfwayFailsTheSave) {
   // Replies paced at a slow line rate, so the run is caught midway.
   startSimulator({QStringLiteral("--baud"), QStringLiteral("9600")});

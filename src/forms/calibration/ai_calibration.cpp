@@ -332,6 +332,13 @@ bool AiCalibrationPage::stopTicks() {
   return mInCalTick;
 }
 
+std::vector<int> AiCalibrationPage::lineLost() {
+  // The live value has nothing to read, and the point cannot be frozen or calibrated.
+  mCalTimerOn = false;
+  calTimer_.stop();
+  return {kButtonFreeze, kButtonVerify, kButtonCalibrate};
+}
+
 void AiCalibrationPage::resetFlags() {
   mFreezeRequested = false;
   mInCalTick = false;

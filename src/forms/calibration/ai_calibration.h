@@ -84,6 +84,7 @@ class AiCalibrationPage : public PointFormBlock {
   void resetFlags() override;
   void tabClicked() override;
   void unloadStep() override;
+  std::vector<int> lineLost() override;
 
  private:
   bool onScan(qint32 mode) const;

@@ -1,5 +1,6 @@
 // The interaction service: scripted and Qt implementations.
 #include "ui/interaction.h"
+#include "ui/title_width.h"
 #include "ui/message_count.h"
 #include "ui/file_dialog_filter.h"
 #include "runtime/error.h"
@@ -21,10 +22,6 @@
 
 namespace ui {
 namespace {
-
-// What a title bar holds beside its caption: the window's icon, its buttons
-// and their margins.
-constexpr int kTitleBarAllowance = 140;
 
 std::shared_ptr<Interaction>& service() {
   static std::shared_ptr<Interaction> s = std::make_shared<ScriptedInteraction>();
@@ -209,9 +206,7 @@ Answer QtInteraction::messageBox(const Message& m) {
   // title bar's bold face, with room for the bar's icon and buttons, sets
   // the box's least width.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const int least = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
+    const int least = titleLeastWidth(box);
     grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
   }
