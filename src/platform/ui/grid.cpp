@@ -14,8 +14,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
-#include <execinfo.h>
-#include <cstdio>
 
 namespace ui {
 namespace {
@@ -57,14 +55,6 @@ class GridTable : public QTableWidget {
   GridTable(int rows, int cols, QWidget* parent) : QTableWidget(rows, cols, parent) {}
   ~GridTable() override {
     if (!hooks) return;
-    if (qEnvironmentVariableIsSet("VANTREL_GRIDDIAG")) {
-      static int n = 0;
-      if (n++ < 3) {
-        fprintf(stderr, "GRIDDIAG widget first, focus %d\n", hasFocus() ? 1 : 0);
-        void* frames[40];
-        backtrace_symbols_fd(frames, backtrace(frames, 40), 2);
-      }
-    }
     removeEventFilter(hooks);
     if (QWidget* port = viewport()) port->removeEventFilter(hooks);
     QObject::disconnect(this, nullptr, hooks, nullptr);
