@@ -135,6 +135,11 @@ ParameterValue Field::valueOfText(ViewAccess* view, const QString& text) const {
       if (!foreign.isEmpty())
         refuse(text, QStringLiteral("the device's character set has no \"%1\" (U+%2)")
                          .arg(foreign, QString::number(foreign.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+      // The device keeps as many characters as the parameter is long and
+      // cuts the rest: a longer text would be written other than it reads.
+      if (type.code != kDataTypeUnlisted && type.size > 0 && rt::toAnsi(text).size() > type.size)
+        refuse(text, type.size == 1 ? QStringLiteral("the parameter holds 1 character")
+                                    : QStringLiteral("the parameter holds at most %1 characters").arg(type.size));
     }
     try {
       return ParameterValue::fromText(view, type, text);

@@ -95,7 +95,7 @@ class Field {
   // scaling undone. Refused (FieldRefused thrown): a number box left blank or
   // holding anything but a number in ASCII digits; a number outside the
   // field's limits or beyond what its type holds; a date, a TLP or a value
-  // of the value list that does not read.
+  // of the value list that does not read; a text longer than the parameter.
   ParameterValue valueOfText(ViewAccess* view, const QString& text) const;
   // A number a selection control stands for (a list entry's, an option's
   // bits merged into the value) as a value of the field's type: the type's

@@ -24,6 +24,13 @@ namespace {
 
 QString threeDigits(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
+// The point type of the form's point list; -1 when it has none.
+qint16 selectorPointType(const FormDef& formDef) {
+  for (const ControlDef& d : formDef.Controls)
+    if (d.Parameter == kParamPointSelector) return d.PointType;
+  return -1;
+}
+
 // The control's value as text, as a copied line holds it; false for a kind without a value.
 bool valueText(const ui::Control& c, QString& text) {
   if (auto* box = dynamic_cast<const ui::TextBox*>(&c)) text = box->Text();
@@ -61,13 +68,7 @@ QString accessOf(BoundForm& form, const ui::Control& c, QVariant* name = nullptr
 
 void CopyPointParameters(BoundForm& form, const FormDef& formDef) {
   try {
-    qint16 pointType = -1;
-    for (const ControlDef& d : formDef.Controls) {
-      if (d.Parameter == kParamPointSelector) {
-        pointType = d.PointType;
-        break;
-      }
-    }
+    const qint16 pointType = selectorPointType(formDef);
     if (pointType < 0) return;
 
     QString lines;
@@ -144,19 +145,38 @@ void PastePointParameters(BoundForm& form) {
     // one the target parameter's type or limits cannot hold is not pasted,
     // and its field keeps its own value.
     QStringList refusals;
-    for (int i = 1; i + 1 < parts.size(); ++i) {
+    bool pasted = false;
+    // Why the paste stopped short of the clipboard's end; empty when it did not.
+    QString stopped;
+    const qint16 formType = selectorPointType(form.formDef);
+    const QString clipTypeText = parts.value(0).mid(17, 3);
+    bool typeRead = false;
+    const int clipType = clipTypeText.toInt(&typeRead);
+    if (!typeRead || clipTypeText.size() != 3 || (formType >= 0 && clipType != formType)) {
+      stopped = QStringLiteral("The clipboard holds the parameters of another type of point; copy a point of this "
+                               "form's type first. Nothing was pasted.");
+    }
+    for (int i = 1; stopped.isEmpty() && i + 1 < parts.size(); ++i) {
       const QString& line = parts[i];
-      if (line.size() < 3) throw rt::Error(rt::kInvalidArgument);
-      const qint16 position = rt::cInt(rt::val(line.left(3)));
+      // A line begins with the three digits of the control its value goes into.
+      bool numbered = line.size() >= 3;
+      for (int k = 0; numbered && k < 3; ++k) numbered = line[k].unicode() >= '0' && line[k].unicode() <= '9';
+      const int position = numbered ? line.left(3).toInt() : -1;
+      if (position < 0 || position >= form.ControlCount()) {
+        stopped = QStringLiteral("The clipboard holds no point parameters this form can take: its line \"%1\" names "
+                                 "none of the form's fields. %2")
+                      .arg(line.left(40), pasted ? QStringLiteral("The values before it were pasted, the rest were not.")
+                                                 : QStringLiteral("Nothing was pasted."));
+        break;
+      }
       const QString value = line.mid(3);
-      if (position < 0 || position >= form.ControlCount()) throw rt::Error(rt::kInvalidArgument);
       ui::Control& c = form.Controls(position);
       // Only a control whose parameter may be written takes a value.
       if (!accessOf(form, c).startsWith(QLatin1String("R/W"))) continue;
       const bool option = (value == QLatin1String("True") || value == QLatin1String("False")) &&
                           dynamic_cast<ui::OptionButton*>(&c);
       if (!option) {
-        if (const std::optional<FieldRefused> refused = refusalOf(form, position, value)) {
+        if (const std::optional<FieldRefused> refused = refusalOf(form, static_cast<qint16>(position), value)) {
           refusals << QStringLiteral("\"%1\" for %2: %3.").arg(refused->typed, refused->fieldText(), refused->reason);
           continue;
         }
@@ -177,17 +197,24 @@ void PastePointParameters(BoundForm& form) {
       } else if (auto* label = dynamic_cast<ui::Label*>(&c)) {
         label->setCaption(value);
       } else {
-        throw rt::Error(rt::kObjectDoesNotSupport);
+        // A control of a kind that holds no value: its line is left out.
+        continue;
       }
+      pasted = true;
     }
-    form.mDataChanged = true;
-    if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply); apply && !LineLostUnder(form))
-      apply->setEnabled(true);
-    if (!refusals.isEmpty())
-      ui::msgBox(QStringLiteral("These values of the copied point were not pasted; their fields keep the values they "
-                                "had:\r\n") +
-                     refusals.join(rt::kCrLf),
-                 ui::Buttons::OK, ui::Icon::Warning);
+    if (pasted || stopped.isEmpty()) {
+      form.mDataChanged = true;
+      if (ui::Control* apply = form.findControl(controlarray::kCommandButton, kButtonApply); apply && !LineLostUnder(form))
+        apply->setEnabled(true);
+    }
+    QString said = stopped;
+    if (!refusals.isEmpty()) {
+      if (!said.isEmpty()) said += rt::kCrLf + rt::kCrLf;
+      said += QStringLiteral("These values of the copied point were not pasted; their fields keep the values they "
+                             "had:") + rt::kCrLf +
+              refusals.join(rt::kCrLf);
+    }
+    if (!said.isEmpty()) ui::msgBox(said, ui::Buttons::OK, ui::Icon::Warning);
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("PastePointParameters Error "), e, ui::Icon::Warning);
   }

@@ -18,6 +18,7 @@
 #include "dictionary/parameter_def_cache.h"
 #include "dictionary/tlp_text.h"
 #include "link/device_text.h"
+#include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
@@ -251,7 +252,21 @@ void clsConfigFile_960::writeRows(const ParameterList& list, ParameterList& tags
     // other value becomes its parameter's type and the text the file keeps
     // of that.
     const bool asStored = text && (entry.value.type() == type || type.code == kDataTypeUnlisted);
-    rows.emplace_back(*bookmark, asStored ? *text : valueForWrite(view, row, type, entry.value).fileRowText());
+    QString rowText = asStored ? *text : valueForWrite(view, row, type, entry.value).fileRowText();
+    // A text is never stored longer than its parameter, which a device it
+    // goes to keeps cut: only a row the file held so already stays as it is.
+    if (type.isText() && type.code != kDataTypeUnlisted && type.size > 0 && rt::toAnsi(rowText).size() > type.size &&
+        storedValue(row.PointType, *number, row.Parameter) != rowText) {
+      throw rt::Error(rt::kOverflow,
+                      QStringLiteral("The value \"%1\" of TLP %2,%3,%4 cannot be written: the parameter holds at most %5 "
+                                     "characters. Nothing of this change was written.")
+                          .arg(rowText)
+                          .arg(row.PointType)
+                          .arg(row.PointNumber)
+                          .arg(row.Parameter)
+                          .arg(type.size));
+    }
+    rows.emplace_back(*bookmark, std::move(rowText));
   }
   for (const auto& [bookmark, value] : rows) {
     rs.Bookmark(bookmark);

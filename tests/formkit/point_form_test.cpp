@@ -222,7 +222,8 @@ TEST_F(PointForm, PasteTakesOnlyWritableControlsAndMarkedTexts) {
              QStringLiteral("1001"), 0},
         Case{"header only", head, true, QStringLiteral("ALPHA"), QStringLiteral("1001"), 0},
         Case{"text after the last line", head + QStringLiteral("001NEW"), true, QStringLiteral("ALPHA"), QStringLiteral("1001"), 0},
-        Case{"no such position", head + QStringLiteral("001NEW\r\n099X\r\n"), false, QStringLiteral("NEW"), QStringLiteral("1001"), 1},
+        // The value before the line that names no control went in: the form holds an edit.
+        Case{"no such position", head + QStringLiteral("001NEW\r\n099X\r\n"), true, QStringLiteral("NEW"), QStringLiteral("1001"), 1},
         Case{"short line", head + QStringLiteral("01\r\n"), false, QStringLiteral("ALPHA"), QStringLiteral("1001"), 1},
         Case{"another program's text", QStringLiteral("hello"), false, QStringLiteral("ALPHA"), QStringLiteral("1001"), 0}}) {
     setPointValues(1, 1.5f, 7, 1, 9600, "ALPHA");

@@ -8,6 +8,12 @@
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "common/press.h"
+#include "common/user_input.h"
+#include "forms/points/frm_discrete_input.h"
+#include "forms/points/frm_pulse_input_960.h"
+#include "forms/points/point_forms.h"
+#include "transfer/frm_save_config.h"
+#include "transfer/save_configuration.h"
 
 using namespace formstest;
 
@@ -119,6 +125,56 @@ TEST_F(FileView, AFormOnAFileGoesOnWhileADeviceExchangeWaits) {
   EXPECT_EQ(f->formDef.PointNumber, 2);
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   closeForms();
+  releaseView(file.view);
+}
+
+// Typing into a box of a point form on a file the program saved enables
+// Apply, as on the device, and Apply writes the typed text into the file.
+TEST_F(FileView, TypingIntoAPointFormOnASavedFileEnablesApply) {
+  struct Case {
+    const char* what;
+    int pointType;
+    int box;
+    int parameter;
+    std::function<PointForm*(const std::shared_ptr<clsView>&)> open;
+  };
+  const Case cases[] = {
+      {"analog input units", 103, 1, 1,
+       [this](const std::shared_ptr<clsView>& on) -> PointForm* { return open<frmAnalogInput_960>(1, false, on); }},
+      {"analog output units", 104, 2, 1,
+       [this](const std::shared_ptr<clsView>& on) -> PointForm* { return open<frmAnalogOutput_960>(1, false, on); }},
+      {"discrete input tag", 101, -1, 0,
+       [this](const std::shared_ptr<clsView>& on) -> PointForm* { return open<frmDiscreteInput_960>(1, false, on); }},
+      {"pulse input units", 105, 8, 1,
+       [this](const std::shared_ptr<clsView>& on) -> PointForm* { return open<frmPulseInput_960>(1, false, on); }},
+  };
+  connect({6, QStringLiteral("3.30")}, {{101, 1}, {103, 1}, {104, 1}, {105, 1}});
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("saved.960"));
+  ASSERT_EQ(saveConfigurationFile(view, path, SaveCaller::CommandLine), kSaveCompleted)
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  cfgtest::OpenedFile file = openFile(path);
+  ASSERT_TRUE(file.view);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PointForm* f = c.open(file.view);
+    ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    ui::TextBox& box = c.box < 0 ? f->tagBox() : f->TextBox(c.box);
+    ASSERT_FALSE(f->cmdButton(kButtonApply).Enabled());
+    userinput::activate(f);
+    QLineEdit* edit = box.lineEdit();
+    userinput::click(edit);
+    edit->selectAll();
+    userinput::type(edit, QStringLiteral("KPA"));
+    ASSERT_EQ(box.Text(), QStringLiteral("KPA"));
+    EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+    messages->clear();
+    testui::press(*f, kButtonApply);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    TLP_List rows{{static_cast<qint16>(c.pointType), 1, static_cast<qint16>(c.parameter), {}}};
+    ASSERT_EQ(file.view->Config()->GetParameterValues(rows), 0);
+    EXPECT_EQ(rows[0].Value.trimmed(), QStringLiteral("KPA"));
+    closeForms();
+  }
   releaseView(file.view);
 }
 

@@ -733,6 +733,32 @@ TEST_F(ControlTest, AGridsClickSeesTheCellPressedEvenWithItsReleaseAtOnce) {
   EXPECT_EQ(clicks, (QList<QPoint>{{2, 3}, {3, 2}, {1, 4}}));
 }
 
+// A grid whose table a frame of its form holds (as a panel's tab takes a grid
+// its window keeps) goes with that frame, before the grid itself; with the
+// focus on it, the focus leaves the table while Qt destroys it, and no
+// handler of the grid may run on the half-destroyed table.
+TEST_F(ControlTest, AGridWithTheFocusInAFormThatGoesRaisesNothingOnItsTableGoing) {
+  ui::Form* f = makeForm();
+  ui::Grid& grid = f->addGrid("MSHFlexGrid");
+  grid.setRows(4);
+  ui::Frame& frame = f->beginFrame("fraDevices", -1, "Devices");
+  f->end();
+  grid.widget()->setParent(frame.widget());
+  grid.widget()->show();
+  QStringList events;
+  const auto whole = [&grid] { return qobject_cast<QTableWidget*>(grid.widget()) != nullptr; };
+  grid.LostFocus = [&] { events << (whole() ? "LostFocus" : "LostFocus on a table being destroyed"); };
+  grid.GotFocus = [&] { events << "GotFocus"; };
+  showActive(f);
+  grid.SetFocus();
+  ASSERT_TRUE(grid.widget()->hasFocus());
+  ASSERT_EQ(events, QStringList{"GotFocus"});
+  events.clear();
+  // The form goes as its owner deletes it, shown and with the focus in it.
+  delete f;
+  EXPECT_TRUE(events.isEmpty()) << events.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(ControlTest, AGroupedColumnSpansEachHeadingOverItsGroup) {
   ui::Form* f = makeForm();
   ui::Grid& grid = f->addGrid("MSHFlexGrid");

@@ -63,6 +63,17 @@ class DownloadRoundTrip : public ShellFixture {
     window->show();
     settle(300);
     if (onFirst) onFirst();
+    saveConnected(file);
+    if (HasFatalFailure()) return;
+    if (onFile) onFile();
+    gComm().TcpIpPort(secondPort);
+    ASSERT_TRUE(window->ConnectToKiv(0, 240, 240)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+    settle(300);
+    ASSERT_EQ(gComm().TcpIpPort(), secondPort);
+  }
+
+  // File > Save Configuration of the device connected, into `file`.
+  void saveConnected(const QString& file) {
     messages->queueFileName(file);
     whenReady<frmSaveConfig>(
         QStringLiteral("frmSaveConfig"),
@@ -70,11 +81,12 @@ class DownloadRoundTrip : public ShellFixture {
         [](frmSaveConfig& f) { testui::press(f, 1); });
     window->SaveFile();
     ASSERT_TRUE(QFileInfo::exists(file)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    if (onFile) onFile();
-    gComm().TcpIpPort(secondPort);
-    ASSERT_TRUE(window->ConnectToKiv(0, 240, 240)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
-    settle(300);
-    ASSERT_EQ(gComm().TcpIpPort(), secondPort);
+  }
+
+  // The user displays a saved file holds: number and data of each.
+  static QList<QStringList> userDisplays(const QString& file) {
+    return testdb::rows(file, QStringLiteral("SELECT DisplayNumber, hex(Data) FROM tKivDisplay WHERE Type = 254 "
+                                             "ORDER BY DisplayNumber"));
   }
 
   std::optional<PointValues> softPoint(int point) { return gKiv().GetPointData(98, static_cast<qint16>(point), true); }
@@ -125,13 +137,20 @@ TEST_F(DownloadRoundTrip, SavedEditedAndDownloadedIntoASecondDevice) {
 
 // A file saved from the showroom device holds its user displays (the rows of
 // the user's own displays, beside those of its user programs and the empty
-// slots): File > Download offers "User Displays", and with it ticked alone
-// the run writes them and completes.
+// slots): File > Download into a device that holds none offers "User
+// Displays", and with it ticked alone the run writes them and completes; the
+// device saved again holds the same displays, byte for byte.
 TEST_F(DownloadRoundTrip, AFileHoldingUserDisplaysOffersThemAndTheRunWritesThem) {
   const QString file = QDir(folder).filePath(QStringLiteral("showroom.960"));
-  saveFromFirstThenConnectSecond("showroom-960", "showroom-960", file);
+  const QString before = QDir(folder).filePath(QStringLiteral("before.960"));
+  const QString after = QDir(folder).filePath(QStringLiteral("after.960"));
+  saveFromFirstThenConnectSecond("showroom-960", "960", file);
   if (HasFatalFailure()) return;
-  ASSERT_GT(testdb::rows(file, QStringLiteral("SELECT DisplayNumber FROM tKivDisplay WHERE Type = 254")).size(), 0);
+  const QList<QStringList> shown = userDisplays(file);
+  ASSERT_GT(shown.size(), 0);
+  saveConnected(before);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(userDisplays(before), shown) << "the device held the displays before the download";
   messages->clear();
   messages->queueFileName(file);
   messages->queueAnswer(ui::Answer::Yes);
@@ -152,9 +171,13 @@ TEST_F(DownloadRoundTrip, AFileHoldingUserDisplaysOffersThemAndTheRunWritesThem)
       });
   window->DownloadConfigFile();
   EXPECT_EQ(caption, QStringLiteral("User Displays"));
-  EXPECT_TRUE(offered);
+  ASSERT_TRUE(offered);
   EXPECT_EQ(outcome, QStringLiteral("Download Configuration COMPLETED."))
       << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->clear();
+  saveConnected(after);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(userDisplays(after), shown);
 }
 
 // A file saved from a device tells the firmware it was saved from: downloaded

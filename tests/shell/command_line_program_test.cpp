@@ -161,8 +161,18 @@ TEST_F(ProgramRun, SaveOverTcpWritesTheConfigurationEndsTheProgramAndTheFileOpen
 // The start reads the build's answer of the forms' binding check while the
 // dictionary's rows are the ones it was made for, even after a write that
 // changed only the file's header: the answer's message (here one the check
-// itself would not give) is what the start says.
-TEST_F(ProgramRun, AStartTakesTheShippedBindingCheckAnswerAfterAWriteThatChangedNoRow) {
+// itself would not give) is what the start says. A changed row voids the
+// answer: the start runs the check itself, which finds nothing to say.
+TEST_F(ProgramRun, AStartTakesTheShippedBindingCheckAnswerWhileTheDictionarysRowsAreUnchanged) {
+  struct Case {
+    const char* what;
+    const char* write;  // what is done to the dictionary after the answer was made
+    bool answerHolds;
+  };
+  const Case cases[] = {
+      {"a write that changed only the header", "PRAGMA user_version = 7", true},
+      {"a description changed", "UPDATE tAlarmCodes SET Description = 'Low Alarm!' WHERE AlarmCode = 0", false},
+  };
   const QString dictionary = QDir(root).filePath(QStringLiteral("prog/kiv.mdb"));
   const QString answer = QDir(root).filePath(QStringLiteral("prog/vantrel_binding_check.txt"));
   QFile shipped(answer);
@@ -172,18 +182,24 @@ TEST_F(ProgramRun, AStartTakesTheShippedBindingCheckAnswerAfterAWriteThatChanged
   ASSERT_GE(lines.size(), 4);
   const bindingcheck::Key key{lines[1].mid(8), lines[2].mid(6), lines[3].mid(11)};
   ASSERT_TRUE(key.complete());
-  {
-    db::Connection c(dictionary);
-    c.execute(QStringLiteral("PRAGMA user_version = 7"));
-  }
-  EXPECT_EQ(bindingcheck::rowsHash(dictionary), key.dictionary);
   const QString found = QStringLiteral("frmMarker TextBox(1): point type 104 has no parameter 241");
-  bindingcheck::writeAnswer(answer, key, found);
-  const QString file = QDir(root).filePath(QStringLiteral("checked.960"));
-  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
-                                 QStringLiteral("/SAVE:") + file});
-  EXPECT_EQ(status, 0) << errors.toStdString();
-  EXPECT_TRUE(errors.contains(found)) << errors.toStdString();
+  // In this order each case starts from the dictionary the one before left.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      db::Connection cn(dictionary);
+      cn.execute(QString::fromLatin1(c.write));
+    }
+    EXPECT_EQ(bindingcheck::rowsHash(dictionary) == key.dictionary, c.answerHolds);
+    bindingcheck::writeAnswer(answer, key, found);
+    const QString file = QDir(root).filePath(QStringLiteral("checked.960"));
+    QFile::remove(file);
+    const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"),
+                                   QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort), QStringLiteral("/SAVE:") + file});
+    EXPECT_EQ(status, 0) << errors.toStdString();
+    EXPECT_TRUE(isSqliteFile(file)) << errors.toStdString();
+    EXPECT_EQ(errors.contains(found), c.answerHolds) << errors.toStdString();
+  }
 }
 
 TEST_F(ProgramRun, SaveOverASerialLineWritesTheConfiguration) {

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -46,10 +47,29 @@ class CellColourDelegate : public QStyledItemDelegate {
   }
 };
 
+// The grid's table. Qt may delete it before its control (a container of
+// the form's goes first and takes it along): the control's hooks leave it
+// while it is still whole, so no event of its tear-down (the focus leaving
+// it, its children going) reaches the control on a half-destroyed table.
+class GridTable : public QTableWidget {
+ public:
+  GridTable(int rows, int cols, QWidget* parent) : QTableWidget(rows, cols, parent) {}
+  ~GridTable() override {
+    if (!hooks) return;
+    removeEventFilter(hooks);
+    if (QWidget* port = viewport()) port->removeEventFilter(hooks);
+    QObject::disconnect(this, nullptr, hooks, nullptr);
+    QObject::disconnect(verticalScrollBar(), nullptr, hooks, nullptr);
+  }
+  // The control's event filter and the context of its connections; null once the control is gone.
+  QPointer<QObject> hooks;
+};
+
 }  // namespace
 
-Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new QTableWidget(2, 2, parent)) {
+Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new GridTable(2, 2, parent)) {
   table_ = static_cast<QTableWidget*>(widget());
+  static_cast<GridTable*>(table_)->hooks = connections();
   // The fixed rows and columns are cells of the grid, not Qt's headers.
   table_->horizontalHeader()->hide();
   table_->verticalHeader()->hide();
@@ -66,9 +86,9 @@ Grid::Grid(QWidget* parent) : Control(ControlKind::Grid, new QTableWidget(2, 2, 
     syncQueued_ = true;
     QMetaObject::invokeMethod(
         connections(),
-        [this] {
+        [this, table = QPointer<QTableWidget>(table_)] {
           syncQueued_ = false;
-          takeSelectionFromView();
+          if (table) takeSelectionFromView();
         },
         Qt::QueuedConnection);
   };
@@ -554,9 +574,8 @@ void Grid::Sort(int order) {
 
 bool Grid::filterEvent(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  // The table is asked where its viewport is for a mouse event only: other
-  // events reach the filter while the table is being destroyed (the widget
-  // may go before this control), when it is no scroll area any more.
+  // No event of the table's tear-down comes here (GridTable lets go of the
+  // filter first); only a mouse event asks where the cell under it is.
   const bool mouse =
       type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
   if (mouse && watched == table_->viewport()) {
