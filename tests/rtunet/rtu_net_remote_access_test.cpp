@@ -147,7 +147,8 @@ TEST_F(RtuNetRemoteAccessTest, AReadFailingMidwayLeavesTheRecordAsItWas) {
     int failing;  // the request that fails: 2 the positions, 3 the firmware version
     const char* said;
   };
-  const Case cases[] = {{2, "Read I/O point position FAILED."}, {3, "Read device firmware version FAILED."}};
+  const Case cases[] = {{2, "Read I/O point position of device 2 FAILED."},
+                        {3, "Read device firmware version of device 2 FAILED."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
     net->clearFaults();
