@@ -541,7 +541,8 @@ TEST_F(RtuNetCfg, AnotherAccessPointsDesignIsAskedAboutThoughItsRadioIdIsTheSame
   flushDeletes();
   ASSERT_EQ(gViews().Count(), 0);
 
-  // The Kiv960L, connected from the device directory.
+  // The Kiv960L, at the same address on the line, connected again.
+  const quint16 port = static_cast<quint16>(gComm().TcpIpPort());
   const QString other = QStringLiteral("rtunet-ap-960l-1.50");
   const std::optional<kivsim::Persona> p = kivsim::namedPersona(other);
   ASSERT_TRUE(p);
@@ -549,17 +550,9 @@ TEST_F(RtuNetCfg, AnotherAccessPointsDesignIsAskedAboutThoughItsRadioIdIsTheSame
   startPersona(*p, path(QStringLiteral("kiv.mdb")));
   site = std::make_unique<kivsim::ProgramSite>(*device, *store, p, other);
   personaName = other;
-  const quint16 port = sim->listenTcp();
-  ASSERT_NE(port, 0);
-  {
-    db::Connection user(path(QStringLiteral("kiv_user.mdb")));
-    user.execute(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address, "
-                                "IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'AP 960L', -1, 1, 17, '127.0.0.1', ?, "
-                                "1, 1)"),
-                 {db::Value(qint64(port))});
-  }
+  ASSERT_EQ(sim->listenTcp(port), port);
   messages->clear();
-  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << shown();
+  ASSERT_TRUE(window->ConnectToKiv(0, 240, 240)) << shown();
   testwait::settle(200);
   ASSERT_TRUE(gViews().ActiveView());
   ASSERT_EQ(gViews().ActiveView()->KivType(), 15);
