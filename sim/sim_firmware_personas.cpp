@@ -28,10 +28,11 @@ Persona onSerialPort(Persona p, std::uint8_t series, int locked) {
 
 // A Kiv960 that holds device images and modules: two expansions of its
 // four (15 module slots), application modules in slots 1, 5 and 12, IEC62591
-// modules in slots 2 and 14, an RTU network module in slot 3, free flash and
-// the owner of its device port 2.
+// modules in slots 2 and 14 with a field device point each, an RTU network
+// module in slot 3, free flash and the owner of its device port 2.
 Persona withModules(Persona p) {
   p.numPoints[139] = 15;
+  p.numPoints[177] = std::max(p.numPoints[177], 2);
   p.numPoints[87] = 5;
   for (int e = 2; e <= 5; ++e) p.values.push_back({87, e, 6, numberBytes(e <= 3 ? 1 : 0, 1)});
   const std::pair<int, int> modules[] = {{1, 27}, {2, 36}, {3, 43}, {5, 27}, {12, 27}, {14, 36}};

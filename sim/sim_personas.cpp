@@ -1727,10 +1727,23 @@ Persona withOlderSensors(Persona p, const QString& moduleVersion = {}) {
 // through to COM1 (13.25 = 11) and, on firmware from 1.32, the free flash
 // configuration bytes (20.23 of point 1, a float) that a save leaves: no
 // number when the configuration exceeds them.
+// The I/O position table holds a point on every channel of both modules: the
+// on-board module's RTD (place 2) and channels AI, AI, AO, DO, PI, PI (8 to
+// 13, its configuration clearing every channel's bit), the auxiliary
+// module's DI, AI, AO, DO, DI, PI (32 to 37, bits 0 and 4 set); the site's
+// other inputs stand on places of no module.
 Persona withFlagsAndSixPointIo(Persona p, std::optional<float> freeBytes = std::nullopt) {
   p.numPoints[20] = 12;
   p.tags[14] = QStringList{"Local Port", "Comm 1", "Comm 2", "Comm 3"};
   p.numPoints[14] = 4;
+  p.tags[4] = kAnalogOutputs;
+  p.tags[5] = QStringList{"Turbine 1", "Water Mtr", "Aux Pulse"};
+  for (int type : {1, 2, 3, 4, 5}) p.numPoints[type] = static_cast<int>(p.tags[type].size());
+  const std::pair<int, std::uint8_t> places[] = {
+      {0, 3},  {2, 3},  {3, 1},  {4, 1},                                // no module's, and the RTD
+      {8, 3},  {9, 3},  {10, 4}, {11, 2}, {12, 5}, {13, 5},            // the on-board module
+      {32, 1}, {33, 3}, {34, 4}, {35, 2}, {36, 1}, {37, 5}};           // the auxiliary module
+  for (const auto& [place, type] : places) p.ioPositions[place] = type;
   p.modules[4] = {23, 0, QString()};
   p.modules[7] = {25, 0, QString()};
   p.values.push_back({20, 5, 11, numberBytes(0x80 | 0x200, 4)});

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -33,6 +36,24 @@
 #include "views/views.h"
 
 namespace {
+
+// The file box's least width.
+constexpr int kFileBoxWidth = 420;
+
+// The file's path shown whole where the screen has room: the box widens to
+// it (the window with it), and a path longer still keeps its file name in sight.
+void showPath(ui::TextBox& box, const QString& path) {
+  box.setText(path);
+  QLineEdit* line = box.lineEdit();
+  if (!line) return;
+  // As wide as the window can grow and stay on its screen.
+  const QScreen* screen = line->screen();
+  const int others = line->window()->width() - line->width();
+  const int room = screen ? screen->availableGeometry().width() - others : kFileBoxWidth;
+  const int needed = line->fontMetrics().horizontalAdvance(path) + line->fontMetrics().averageCharWidth();
+  const int chrome = line->sizeHint().width() - 17 * line->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  box.setMinimumTextWidth(std::max(kFileBoxWidth - chrome, std::min(needed, room)));
+}
 
 const QString& kButton = controlarray::kCommandButton;
 const QString& kOption = controlarray::kOptionButton;
@@ -156,7 +177,7 @@ void frmCollectKivData::buildSaveFrame() {
   beginRow();
   addLabel(kLabel, 0, QStringLiteral("File :"));
   ui::TextBox& file = addTextBox(controlarray::kTextBox, 0);
-  file.widget()->setMinimumWidth(420);
+  file.widget()->setMinimumWidth(kFileBoxWidth);
   addCommandButton(kButton, kBrowse, QStringLiteral("&Browse..."));
   end();
   end();
@@ -258,7 +279,7 @@ void frmCollectKivData::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
     if (!self) return;
     periodFromDailyLogs();
     efmFile_ = DefaultEfmFileName();
-    fileBox().setText(efmFile_);
+    showPath(fileBox(), efmFile_);
     if (append) {
       OptionButton(kAppend).setValue(true);
       OptionButton_Click(kAppend);
@@ -299,7 +320,7 @@ void frmCollectKivData::SetupCollectKind() {
   for (int i : std::initializer_list<int>{0, 1, 2, kSaveNew, kAppend}) OptionButton(i).setEnabled(gas && (i > 2 || OptionButton(i).Visible()));
   cmdButton(kBrowse).setEnabled(gas);
   if (gas) {
-    fileBox().setText(mAppend ? mAppendFile : mNewFile);
+    showPath(fileBox(), mAppend ? mAppendFile : mNewFile);
     session_->GetMeterData();
     session_->GetKivHeader();
     session_->GetHistoryPointers();
@@ -456,7 +477,7 @@ QString frmCollectKivData::SelectEfmFile() {
 void frmCollectKivData::BrowseForEfmFile() {
   const QString f = SelectEfmFile();
   if (f.isEmpty()) return;
-  fileBox().setText(f);
+  showPath(fileBox(), f);
   efmFile_ = f;
   (mAppend ? mAppendFile : mNewFile) = f;
   // The save dialog asked before an existing file was chosen.
@@ -516,12 +537,12 @@ void frmCollectKivData::OptionButton_Click(int index) {
     case kSaveNew:
       mAppend = false;
       efmFile_ = mNewFile;
-      fileBox().setText(efmFile_);
+      showPath(fileBox(), efmFile_);
       break;
     case kAppend:
       mAppend = true;
       efmFile_ = mAppendFile;
-      fileBox().setText(efmFile_);
+      showPath(fileBox(), efmFile_);
       break;
     case kSpecifyTimes:
     case kAllArchived:

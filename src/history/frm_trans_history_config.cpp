@@ -90,7 +90,7 @@ void frmTransHistoryConfig::buildRows() {
   QWidget* holder = fillFrame(beginFrame(controlarray::kFrame, 0));
   auto* grid = new QGridLayout(holder);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(4);
+  grid->setHorizontalSpacing(3);
   grid->setVerticalSpacing(2);
 
   auto header = [&](int index, const QString& first, const QString& second, int col) {
@@ -116,7 +116,9 @@ void frmTransHistoryConfig::buildRows() {
   header(19, QStringLiteral("Write"), QStringLiteral("Trigger"), kColLogNow);
   header(20, QStringLiteral("Configure"), QStringLiteral("Points"), kColConfig);
 
+  // The counts (16 bits, five digits at most) and the reserved memory (32 bits).
   const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
+  const int count = fontMetrics().horizontalAdvance(QStringLiteral("000000"));
   for (int k = 0; k < kSets; ++k) {
     const int row = kHeaderRows + k;
     const int n = k + 1;
@@ -138,9 +140,9 @@ void frmTransHistoryConfig::buildRows() {
     description.setMinimumTextWidth(description.lineEdit()->fontMetrics().horizontalAdvance(
         QString(frmTransPtConfig::kSetDescriptionLength, QLatin1Char('W'))));
     description.widget()->setFixedWidth(description.widget()->minimumWidth());
-    box(allocatedBox(k), ControlBinding::parameter(kConfigPointType, 0, n), kColAllocated, digits, true);
-    box(storedBox(k), ControlBinding::parameter(kConfigPointType, 1, n), kColStored, digits, false);
-    box(lastLoggedBox(k), ControlBinding::parameter(kConfigPointType, 7, n), kColLastLogged, digits, false);
+    box(allocatedBox(k), ControlBinding::parameter(kConfigPointType, 0, n), kColAllocated, count, true);
+    box(storedBox(k), ControlBinding::parameter(kConfigPointType, 1, n), kColStored, count, false);
+    box(lastLoggedBox(k), ControlBinding::parameter(kConfigPointType, 7, n), kColLastLogged, count, false);
     box(reservedBox(k), ControlBinding::parameter(kConfigPointType, 2, n), kColReserved, digits + digits / 4, false);
 
     // The two actions of a full set, a pair of their own on each row.
@@ -174,6 +176,11 @@ void frmTransHistoryConfig::buildRows() {
     config.setCaption(QStringLiteral("Config"));
     config.Click = [this, k] { ConfigurePoints(k); };
     grid->addWidget(config.widget(), row, kColConfig);
+    // The row's buttons as wide as their captions, not the style's least
+    // width of a dialog's button.
+    for (ui::CommandButton* b : {&clear, &logNow, &config})
+      b->widget()->setFixedWidth(b->widget()->fontMetrics().horizontalAdvance(b->Caption()) +
+                                 2 * b->widget()->fontMetrics().averageCharWidth());
   }
 
   // The space left, under the Memory Reserved column, at the form's own point.

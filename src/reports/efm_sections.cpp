@@ -38,12 +38,15 @@ std::vector<double> joined(std::initializer_list<std::vector<double>> parts) {
 bool isFlagshipRun(qint16 t) { return t == kOrificeRun || t == kTurbineRun; }
 
 // The four fields of a parameter line at their boxes: name and value (right-aligned), twice.
+// A value of several lines (a calculation standard's three) prints them one
+// under the other, the line growing with them.
 void parameterFields(report::Section& detail, const std::array<QRect, 4>& boxes) {
   const report::Font font{kTextPoints};
   const QString names[] = {QStringLiteral("ParameterName_0"), QStringLiteral("ParameterValue_0"),
                            QStringLiteral("ParameterName_1"), QStringLiteral("ParameterValue_1")};
   for (size_t i = 0; i < boxes.size(); ++i)
-    detail.field(names[i], boxes[i], names[i], font, i % 2 ? report::Align::Right : report::Align::Left);
+    detail.field(names[i], boxes[i], names[i], font, i % 2 ? report::Align::Right : report::Align::Left).canGrow =
+        i % 2 == 1;
 }
 
 }  // namespace

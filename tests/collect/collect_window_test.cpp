@@ -18,6 +18,7 @@
 #include "collect/frm_collect_kiv_data.h"
 #include "common/page_sheet.h"
 #include "common/scoped_test_context.h"
+#include "common/settle.h"
 #include "composition/composition.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
@@ -336,6 +337,22 @@ TEST_F(CollectWindowTest, TheFirstPassKeepsStoredPointsTheSecondRefreshesTheChec
   EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfigHeader")), 1);
   EXPECT_EQ(count(file, QStringLiteral("SELECT ConfigHeaderID FROM tConfigHeader")), header);
   EXPECT_EQ(count(file, QStringLiteral("SELECT count(*) FROM tConfig")), 1);
+}
+
+// A file chosen deep in the folders shows whole: the box, and the window
+// with it, widen to the path where the screen has room.
+TEST_F(CollectWindowTest, ALongFilePathShowsWhole) {
+  QString folder = dir.path();
+  for (const char* part : {"north region", "well pad 17"}) folder = QDir(folder).filePath(QString::fromLatin1(part));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = QDir(folder).filePath(QStringLiteral("North Well orifice meters.efm"));
+  ASSERT_GT(file.size(), 70) << "longer than the box holds at its least width";
+  frmCollectKivData& f = open();
+  messages->queueFileName(file);
+  testui::press(f, frmCollectKivData::kBrowse);
+  testwait::settle(50);
+  EXPECT_EQ(f.fileBox().Text(), file);
+  EXPECT_EQ(testui::layoutFaults(f).join(QStringLiteral(" | ")).toStdString(), std::string());
 }
 
 // The default name of a new file names a file that exists: Collect asks

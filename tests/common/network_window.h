@@ -19,6 +19,7 @@
 #include "common/settle.h"
 #include "dictionary/databases.h"
 #include "rtunet/frm_rtu_network.h"
+#include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
 #include "rtunet/rtu_net_design.h"
 #include "rtunet/rtu_net_node_key.h"
@@ -160,6 +161,20 @@ inline void dragDeviceToCanvas(frmRtuNetwork& f, qint16 network, qint16 n, int x
   mouseEvent(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
   mouseEvent(viewport, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
   testwait::settle(50);
+}
+
+// Device n's picture on the design's canvas pressed and dragged `dx` pixels
+// to the right, as a person moves it; false when the device has no picture.
+inline bool dragPicture(frmRtuNetwork& f, qint16 n, int dx) {
+  QWidget* pic = f.designCanvas().picture(n);
+  if (!pic) return false;
+  const QPoint from(10, 10);
+  mouseEvent(pic, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, from + QPoint(3, 0), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseMove, from + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+  mouseEvent(pic, QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::LeftButton, Qt::NoButton);
+  testwait::settle(20);
+  return true;
 }
 
 // Item `item` of the pop-up menu of device n's node in the Design tab's tree

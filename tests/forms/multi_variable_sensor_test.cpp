@@ -26,6 +26,7 @@
 #include "common/page_sheet.h"
 #include "common/layout_check.h"
 #include "ui/tab_strip.h"
+#include <QGroupBox>
 #include <QTabWidget>
 
 using namespace formstest;
@@ -182,29 +183,39 @@ TEST_F(MultiVariableSensor, TheFormSpellsOutItsCodesAndUnlocksValuesOnlyOffScan)
   EXPECT_EQ(f->TextBox(8).Text(), QString());
 }
 
-// The General page's columns reach across its tab instead of stopping
-// short of the tab's right edge; pictures of every page for review.
-TEST_F(MultiVariableSensor, TheGeneralPageFillsTheWidthOfItsTab) {
+// Every page's frames reach across its tab instead of stopping short of its
+// right edge, at the size the window opens at and in a wide window: the
+// framed areas inside the page's own frame are measured, not the page's
+// frame alone (which always fills the page). Pictures of every page for review.
+TEST_F(MultiVariableSensor, EveryPagesFramesFillTheWidthOfItsTab) {
   connectTo("452-mvs-1.12");
   frmMultiVariableSensor* f = openSensor(1);
   ASSERT_TRUE(f);
   ui::TabStrip& tabs = f->SSTab();
+  QWidget* window = f->window();
+  const QSize opened = window->size();
   QList<QPixmap> pictures;
-  for (int t = 0; t < tabs.tabWidget()->count(); ++t) {
-    if (!tabs.tabWidget()->isTabVisible(t)) continue;
-    tabs.setTab(t);
-    QCoreApplication::processEvents();
-    QWidget* page = tabs.page(t);
-    QRect used;
-    for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (child->isVisibleTo(page)) used = used.united(child->geometry());
-    const QString caption = tabs.tabWidget()->tabText(t);
-    SCOPED_TRACE(caption.toStdString());
-    if (caption == QLatin1String("General")) {
-      EXPECT_LE(page->width() - used.right(), 24) << "page " << page->width() << " wide, its frames end at "
-                                                  << used.right();
+  for (const QSize size : {opened, QSize(1500, opened.height())}) {
+    window->resize(size);
+    for (int t = 0; t < tabs.tabWidget()->count(); ++t) {
+      if (!tabs.tabWidget()->isTabVisible(t)) continue;
+      tabs.setTab(t);
+      QCoreApplication::processEvents();
+      const QString caption = tabs.tabWidget()->tabText(t);
+      SCOPED_TRACE(caption.toStdString() + " at " + std::to_string(window->width()));
+      QWidget* page = tabs.page(t);
+      QGroupBox* pageFrame = nullptr;
+      for (QGroupBox* g : page->findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly))
+        if (g->isVisibleTo(page)) pageFrame = g;
+      ASSERT_TRUE(pageFrame);
+      int right = -1;
+      for (QGroupBox* g : pageFrame->findChildren<QGroupBox*>())
+        if (g->isVisibleTo(pageFrame)) right = std::max(right, g->mapTo(pageFrame, g->rect().topRight()).x());
+      if (right < 0) continue;  // a page of rows without frames
+      EXPECT_LE(pageFrame->contentsRect().right() - right, 24)
+          << "the page's frame is " << pageFrame->width() << " wide, its frames end at " << right;
+      if (size == opened) pictures << testui::checkedGrab(*f);
     }
-    pictures << testui::checkedGrab(*f);
   }
   testui::savePagesSideBySide(pictures, QStringLiteral("frmMultiVariableSensor.png"));
 }

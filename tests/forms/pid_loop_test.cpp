@@ -806,10 +806,14 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   EXPECT_FALSE(f->trendShown());
   EXPECT_EQ(f->cmdButton(107).Caption(), QStringLiteral("&Show Trend"));
   EXPECT_FALSE(f->cmdButton(108).Visible());
-  const int narrowWidth = f->width();
+  const QSize shortForm = f->size();
   f->cmdButtonClick(107);
   EXPECT_TRUE(f->trendShown());
-  EXPECT_GT(f->width(), narrowWidth) << "the strip beside the tabs";
+  EXPECT_GT(f->height(), shortForm.height()) << "the strip below the buttons";
+  // The strip lies below the button row, as wide as the form's rows.
+  const QRect strip(f->trendChart().mapTo(f, QPoint(0, 0)), f->trendChart().size());
+  EXPECT_GT(strip.top(), f->cmdButton(107).widget()->mapTo(f, QPoint(0, 0)).y()) << "below the buttons";
+  EXPECT_LE(f->width(), shortForm.width() + 2) << "no wider than the form";
   EXPECT_EQ(f->cmdButton(107).Caption(), QStringLiteral("&Hide Trend"));
   EXPECT_EQ(f->cmdButton(108).Caption(), QStringLiteral("Pause"));
   EXPECT_TRUE(f->cmdButton(108).Visible());
@@ -817,7 +821,7 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   EXPECT_EQ(f->trendChart().xMax(), 240);
   // A plot tall enough to read, its three lines told apart on the plot's white.
   QCoreApplication::processEvents();
-  EXPECT_GE(f->trendChart().chart()->plotArea().height(), f->height() / 3.0);
+  EXPECT_GE(f->trendChart().chart()->plotArea().height(), 80);
   QList<QColor> lines;
   for (QAbstractSeries* series : f->trendChart().chart()->series())
     if (auto* line = qobject_cast<QLineSeries*>(series)) lines << line->pen().color();
@@ -862,7 +866,7 @@ TEST_F(PidTrend, ShowTrendSamplesAfterOneSecondThenAtTheLoopPeriod) {
   f->cmdButtonClick(107);
   EXPECT_FALSE(f->trendShown());
   EXPECT_FALSE(f->cmdButton(108).Visible());
-  EXPECT_EQ(f->width(), narrowWidth) << "the window gives the strip's width back";
+  EXPECT_EQ(f->size(), shortForm) << "the window gives the strip's height back";
   runFor(2000);
   f->cmdButtonClick(107);
   EXPECT_EQ(samples(*f), 0);

@@ -199,10 +199,10 @@ TEST_F(RenderForms, EachPidLoopFormIsDrawnToAPicture) {
     loop->SSTab().setTab(0);
     loop->adjustSize();
     QCoreApplication::processEvents();
-    const int before = firstPage().width();
+    const int before = firstPage().height();
     const QPixmap trend = testui::checkedGrab(*loop);
     savePagesSideBySide({trend}, QStringLiteral("frmPIDLoop_960_trend.png"));
-    EXPECT_GT(trend.width(), before) << "the trend strip lies beside the tabs";
+    EXPECT_GT(trend.height(), before) << "the trend strip lies below the buttons";
   }
 }
 

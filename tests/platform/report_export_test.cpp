@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <cctype>
+#include <csignal>
+#include <sys/resource.h>
 #include <map>
 
 #include <zlib.h>
@@ -385,6 +387,71 @@ TEST_F(ReportExport, TheSpreadsheetsTotalsStandUnderTheirColumns) {
   }
   EXPECT_EQ(cells.count(QStringLiteral("C3")), 0u);
   EXPECT_EQ(cells.count(QStringLiteral("C4")), 0u);
+  // The text file puts them in the same columns: a spreadsheet that opens it
+  // finds each total under its values.
+  const QStringList lines = QString::fromLatin1(report::toText(report::layout(r))).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[2], QStringLiteral("Total\t4\t\t30"));
+  EXPECT_EQ(lines[3], QStringLiteral("\t\t\t30"));
+}
+
+// A number whose whole part the field's pattern would spell out digit by
+// digit (a single's -3E+38 in "0.000") prints in the exponent form with the
+// pattern's decimals, in the page, the text file and its total; the sheet
+// keeps it a number in that form. Numbers below 1E+15 keep the pattern.
+TEST_F(ReportExport, HugeNumbersPrintInTheExponentFormWithTheFieldsDecimals) {
+  const struct {
+    const char* value;
+    const char* text;
+    const char* sheetFormat;
+  } cases[] = {
+      {"-3.00000005e+38", "-3.000E+38", "0.000E+00"},
+      {"1e15", "1.000E+15", "0.000E+00"},
+      {"999999999999999", "999999999999999.000", "0.000"},
+      {"12.5", "12.500", "0.000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    report::Report r;
+    r.detail.height = 270;
+    r.detail.field(QStringLiteral("v"), {0, 0, 2880, 270}, QStringLiteral("Flow")).format = QStringLiteral("0.000");
+    r.singleGroup = true;
+    r.groupFooter.height = 270;
+    report::Control& total = r.groupFooter.field(QStringLiteral("t"), {0, 0, 2880, 270}, QStringLiteral("Flow"));
+    total.sumOverGroup = true;
+    total.format = QStringLiteral("0.000");
+    r.records = report::Records({QStringLiteral("Flow")});
+    r.records.add({QString::fromLatin1(c.value)});
+    const report::Document doc = report::layout(r);
+    EXPECT_EQ(QString::fromLatin1(report::toText(doc)),
+              QString::fromLatin1(c.text) + QLatin1Char('\n') + QString::fromLatin1(c.text) + QLatin1Char('\n'));
+    const QString path = dir_.filePath(QStringLiteral("huge.xlsx"));
+    report::writeXlsx(doc, path);
+    const std::map<QString, SheetCell> cells = sheetCells(path);
+    for (const char* ref : {"A1", "A2"}) {
+      const auto it = cells.find(QString::fromLatin1(ref));
+      ASSERT_NE(it, cells.end()) << ref;
+      EXPECT_EQ(it->second.type, QStringLiteral("n")) << ref;
+      EXPECT_EQ(it->second.format, QString::fromLatin1(c.sheetFormat)) << ref;
+      EXPECT_NEAR(it->second.value.toDouble() / QString::fromLatin1(c.value).toDouble(), 1.0, 1e-9) << ref;
+    }
+  }
+}
+
+// A sheet has no pages: the page header's "Page n of m" is one cell beside
+// the title, not four cells between the data.
+TEST_F(ReportExport, ThePageNumberIsOneCellOfTheSheet) {
+  const QString path = dir_.filePath(QStringLiteral("pages.xlsx"));
+  report::writeXlsx(doc_, path);
+  const std::map<QString, SheetCell> cells = sheetCells(path);
+  const auto a1 = cells.find(QStringLiteral("A1"));
+  const auto b1 = cells.find(QStringLiteral("B1"));
+  ASSERT_NE(a1, cells.end());
+  ASSERT_NE(b1, cells.end());
+  EXPECT_EQ(a1->second.value, QStringLiteral("Configuration: A3G1 - WELL <7> & 8"));
+  EXPECT_EQ(b1->second.value, QStringLiteral("Page 1 of 3"));
+  EXPECT_EQ(b1->second.type, QStringLiteral("s"));
+  EXPECT_EQ(cells.count(QStringLiteral("C1")), 0u);
 }
 
 TEST_F(ReportExport, TheHtmlFileReadsAsItsPagesWithEveryTextInPlace) {
@@ -472,13 +539,64 @@ TEST_F(ReportExport, AnExistingFileIsReplacedWhole) {
 }
 
 TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
-  ui_->queueFileName(dir_.filePath(QStringLiteral("missing/r.rtf")));
+  const QString path = dir_.filePath(QStringLiteral("missing/r.rtf"));
+  ui_->queueFileName(path);
   report::PrintHelper::ExportReportFormat(QStringLiteral("RTF"), doc_);
   ASSERT_EQ(ui_->messages.size(), 1u);
-  EXPECT_TRUE(ui_->messages[0].text.startsWith(QStringLiteral("PrintHelper:ExportReportFormat Error 75\n")))
-      << qPrintable(ui_->messages[0].text);
-  EXPECT_EQ(ui_->messages[0].icon, ui::Icon::None);
+  // Said in words that name the file and what to do, never as a routine's error number.
+  const QString said = ui_->messages[0].text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("The report could not be exported to ") + QDir::toNativeSeparators(path) +
+                              QStringLiteral(".\r\n")))
+      << qPrintable(said);
+  EXPECT_TRUE(said.endsWith(QStringLiteral("choose another folder or name, then export again."))) << qPrintable(said);
+  EXPECT_FALSE(said.contains(QStringLiteral("Error 75"))) << qPrintable(said);
+  EXPECT_EQ(ui_->messages[0].icon, ui::Icon::Warning);
   EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A disk that fills while the file is written (here the process's file size
+// limit, which fails a write past it as a full disk does): every format is
+// reported as not exported, naming the file, and leaves no file behind, the
+// PDF writer's silent failure included.
+TEST_F(ReportExport, ADiskThatFillsDuringTheExportIsReportedAndLeavesNothing) {
+  report::Report r;
+  r.detail.height = 270;
+  r.detail.field(QStringLiteral("v"), {0, 0, 2880, 270}, QStringLiteral("Flow")).format = QStringLiteral("0.000");
+  r.detail.field(QStringLiteral("t"), {2880, 0, 5000, 270}, QStringLiteral("Tag"));
+  r.records = report::Records({QStringLiteral("Flow"), QStringLiteral("Tag")});
+  for (int i = 0; i < 12000; ++i)
+    r.records.add({QString::number(i * 1.5), QStringLiteral("METER RUN %1 OF THE SALES STATION").arg(i)});
+  const report::Document doc = report::layout(r);
+  // The limit and the signal's handler are the process's: put back however the case ends.
+  struct FileSizeLimit {
+    struct rlimit before {};
+    void (*handler)(int) = SIG_DFL;
+    bool set = false;
+    explicit FileSizeLimit(rlim_t bytes) {
+      if (getrlimit(RLIMIT_FSIZE, &before) != 0) return;
+      handler = std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = before;
+      small.rlim_cur = bytes;
+      set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &before);
+      std::signal(SIGXFSZ, handler);
+    }
+  } limit(16 * 1024);
+  ASSERT_TRUE(limit.set);
+  for (const char* tool : {"PDF", "Excel", "RTF", "TXT", "HTML"}) {
+    SCOPED_TRACE(tool);
+    ui_->clear();
+    const QString path = dir_.filePath(QStringLiteral("full.out"));
+    ui_->queueFileName(path);
+    report::PrintHelper::ExportReportFormat(QString::fromLatin1(tool), doc);
+    ASSERT_EQ(ui_->messages.size(), 1u);
+    EXPECT_TRUE(ui_->messages[0].text.startsWith(QStringLiteral("The report could not be exported to ") +
+                                                 QDir::toNativeSeparators(path)))
+        << qPrintable(ui_->messages[0].text);
+    EXPECT_EQ(filesIn(), QStringList()) << "nothing half written is left";
+  }
 }
 
 class ReportPreviewTest : public uitest::FormTest {};

@@ -117,10 +117,6 @@ struct FaultToMend {
   const char* control;
 };
 const FaultToMend kFaultsToMend[] = {
-    {"in PID Loop", "QGroupBox \"Primary\" leaves"},
-    {"in Device Information", "QGroupBox borderless leaves"},
-    {"in Device Information", "Points Per Module\" cuts its caption"},
-    {"in Comm Port", "QGroupBox borderless leaves"},
     // Kept on purpose: the network's rows stand at their own width beside the module's fields.
     {"in RTU Network", "QGroupBox \"Network\" leaves"},
 };

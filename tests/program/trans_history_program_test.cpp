@@ -6,6 +6,7 @@
 #include "persona_program_fixture.h"
 #include "common/press.h"
 #include "common/settle.h"
+#include "common/window_layout_check.h"
 
 #include "app/timer.h"
 #include "history/frm_trans_history_config.h"
@@ -95,6 +96,32 @@ TEST_F(TransHistoryProgram, ConfigureTransactionHistoryOpensTheSetsAndTheirPoint
   EXPECT_EQ(seen.row, QStringLiteral("Net Vol"));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 
+}
+
+// The sets' window, opened from the menu with the main window at a small and
+// at a large size: every control in sight, nothing cut, and no wider than the
+// main window it opens over.
+TEST_F(TransHistoryProgram, TheSetsWindowFitsTheMainWindow) {
+  ASSERT_TRUE(connectOn(""));
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    settle(50);
+    QStringList faults;
+    int width = 0;
+    bool up = false;
+    whenUp<frmTransHistoryConfig>([&](frmTransHistoryConfig& f) {
+      up = true;
+      width = f.frameGeometry().width();
+      faults = testui::windowLayoutFaults(&f);
+      testui::press(f, kButtonCancel);
+    });
+    testui::choose(window->menu(QStringLiteral("mnuConfigure")), kTransactionHistoryItem);
+    settle(50);
+    ASSERT_TRUE(up);
+    EXPECT_LE(width, size.width());
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), std::string());
+  }
 }
 
 // No menu item names the points form: screen function 80 opens it through

@@ -345,6 +345,27 @@ TEST_F(HistorySections, UnreadHoursAreNamedAndValuesBeyondRangePrintTheMark) {
   EXPECT_EQ(messages->texts(), QStringList());
 }
 
+// A value near the single's limit (-3E+38) is a number the device can hold:
+// it prints in the exponent form, in its cell and in its day's total, never
+// as a row of 39 digits.
+TEST_F(HistorySections, ValuesNearTheSinglesLimitPrintInTheExponentForm) {
+  auto m = orificeModel();
+  ASSERT_TRUE(m);
+  std::vector<QDateTime> stamps;
+  std::vector<std::vector<double>> values;
+  for (int hour : {8, 9}) {
+    stamps.push_back(at(2, hour));
+    values.push_back({60, 40.0 + hour, 500.25, 60.5, 1.0021, 31.25, hour == 8 ? -3e38 : 512.5, 5.125});
+  }
+  writeHistory(lastFile(), kOrificePoints, historytype::kPeriodic, stamps, values);
+  const report::Document doc = pagesOf(m, kHourlySection);
+  const QString text = QString::fromLatin1(sectionText(doc, QStringLiteral("Periodic Volume Report")));
+  // In the column's decimals, in its cell and in the day's total.
+  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\t-3\\.0+E\\+38\\t"))), 2) << text.toStdString();
+  EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]{16}")))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("#RANGE#"))) << "a single holds it";
+}
+
 // A mid-series run on a device of type 10 takes its columns by TLP, each
 // from whichever alternative the device archives; a point the columns do not
 // name prints nowhere.

@@ -4,6 +4,7 @@
 // sections' rows, and the report view's life with its preview.
 #include "efm_fixture.h"
 #include "efm_report_design.h"
+#include "common/page_sheet.h"
 #include "common/report_fit.h"
 
 #include <QCryptographicHash>
@@ -32,6 +33,7 @@ ConfigFileBuilder fileFor(qint16 pointType) {
     b.value(115, 1, 0, "Turbine 1").value(115, 1, 1, "Sales turbine").value(115, 1, 10, "0");
     b.value(112, 1, 0, "Station 1").value(112, 1, 12, "0").value(112, 1, 26, "0.9").value(112, 1, 27, "?");
     b.value(112, 1, 28, "");
+    b.value(112, 1, 1, "0");  // the calculation standard, a value of three lines
     b.value(124, 1, 8, "7");
     return b;
   }
@@ -394,6 +396,13 @@ TEST_F(EfmReportTest, TheStationSectionOfARunOnItsStationPrintsTwentyLines) {
   const QList<QStringList> lines = linesUnder(doc, QStringLiteral("General Flow Parameters - Station"));
   ASSERT_EQ(lines.size(), 20);
   EXPECT_EQ(lines[0].value(1), QStringLiteral("Station 1"));
+  // The calculation standard prints its three lines one under the other, each whole.
+  const QMap<QString, QString> printed = printedUnder(doc, QStringLiteral("General Flow Parameters - Station"));
+  EXPECT_EQ(printed.value(QStringLiteral("Calculation standard")), QStringLiteral("AGA3-92/\nAGA7-96/\nAGA11-2003"));
+  std::vector<report::UnfitText> unfit;
+  for (int i = 0; i < doc.pageCount(); ++i) report::pageImage(doc, i, 96, &unfit);
+  for (const report::UnfitText& u : unfit) EXPECT_FALSE(u.text.contains(QStringLiteral("AGA11"))) << u.text.toStdString();
+  testui::savePagesSideBySide({QPixmap::fromImage(report::pageImage(doc, 0, 96))}, QStringLiteral("efm_station.png"));
 }
 
 // What a section prints of a meter: each printed name with the value beside it.

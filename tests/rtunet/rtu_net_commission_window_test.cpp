@@ -524,8 +524,13 @@ TEST_P(RtuCommissionClose, AsksByAnswer) {
   connect("rtunet-ap-960-3.70");
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f);
-  f->MarkDesignChanged();
-  ASSERT_TRUE(f->state().mDesignChanged);
+  // The person places device 2 on the design: the window counts the change itself.
+  f->SSTab().setTab(frmRtuNetwork::kDesignTab);
+  testwait::settle(10);
+  testnet::dragDeviceToCanvas(*f, 7, 2, 1410, 1420);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(2)) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_TRUE(f->state().mDesignChanged) << "the drop is a change of the design";
+  messages->clear();
   for (ui::Answer a : c.answers) messages->answers.push_back(a);
   if (c.treeCloses) shellServices().closeTreeWindow(gViews().ActiveView());
   else testnet::closeBox(*f);

@@ -413,7 +413,9 @@ TEST_F(RtuNetDownload, TheCloseQuestionsFailedDownloadKeepsTheWindow) {
   frmRtuNetwork* f = openNetwork();
   ASSERT_TRUE(f);
   QPointer<frmRtuNetwork> window(f);
-  f->MarkDesignChanged();
+  // The person moves device 3's picture: the window counts the change itself.
+  ASSERT_TRUE(testnet::dragPicture(*f, 3, 40));
+  ASSERT_TRUE(f->state().mDesignChanged) << "a moved picture is a change of the design";
   messages->clear();
   messages->answers.push_back(ui::Answer::Yes);  // download the changes
   testnet::closeBox(*f);

@@ -36,6 +36,9 @@ TEST_P(ModuleChannelKeys, EachChannelHasItsOwnNodeAndNoErrorShows) {
   ASSERT_TRUE(p);
   p->modules.erase(7);
   for (const auto& [slot, module] : l.modules) p->modules[slot] = module;
+  // Its I/O points on the first places, one after another: none on the
+  // places of slots 6 and 7 (24 on).
+  p->ioPositions.clear();
   connect(*p);
   tree->BuildTree();
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();

@@ -54,7 +54,7 @@ class frmPIDLoop_960 : public PidDefinitionForm {
   bool ownExchangeRunning() const override { return trend_.sampling(); }
 
  private:
-  // The constructor's pages, then the trend beside them.
+  // The constructor's pages, then the trend below the buttons.
   void buildGeneralPage();
   void buildDefinitionFrames();
   void buildOutputFrame();

@@ -1,4 +1,4 @@
-// The live trend of the PID loop forms: its strip beside the tabs, its
+// The live trend of the PID loop forms: its strip below the buttons, its
 // sample timer at the loop period, the moving window of 240 samples, Pause,
 // Hide and the read-outs under the pointer.
 #include "forms/points/pid_trend.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-// The strip's least size (twips); beside the tabs it takes their height.
+// The strip's least size (twips): its height the strip the form adds below its buttons.
 constexpr int kChartHeight = 3000;
 constexpr int kChartWidth = 6600;
 constexpr int kReadoutWidth = 1200;
@@ -63,20 +63,15 @@ void PidTrend::build() {
   if (QBoxLayout* row = rowHolding(f.formLayout(), f.cmdButton(PointForm::kButtonAutoScan).widget()))
     row->insertWidget(row->indexOf(f.cmdButton(PointForm::kButtonAutoScan).widget()), trend.widget());
 
-  // The trend beside the tabs, as tall as they are, hidden until the trend
-  // is shown: below the buttons it would make the form taller than a small
-  // screen, or its plot too flat to read.
+  // The trend in a strip of its own below the button row, as wide as the
+  // form, hidden until the trend is shown.
   f.beginRow();
   ui::PictureBox& host = f.addPictureBox(QStringLiteral("Chart"), -1);
   f.end();
-  if (QBoxLayout* row = rowHolding(f.formLayout(), host.label())) row->removeWidget(host.label());
-  auto* beside = new QWidget(&f);
-  auto* besideLayout = new QHBoxLayout(beside);
-  besideLayout->setContentsMargins(0, 0, 0, 0);
-  if (QLayoutItem* replaced = f.formLayout()->replaceWidget(f.SSTab().widget(), beside)) delete replaced;
-  // The tabs keep their own width; the strip takes what room the window has beyond them.
-  besideLayout->addWidget(f.SSTab().widget(), 0);
-  besideLayout->addWidget(host.label(), 1);
+  if (QBoxLayout* row = rowHolding(f.formLayout(), host.label())) {
+    for (int i = 0; i < row->count(); ++i) row->setStretch(i, 0);
+    row->setStretch(row->indexOf(host.label()), 1);
+  }
   host.label()->setMinimumSize(ui::twipsToPixels(kChartWidth), ui::twipsToPixels(kChartHeight));
   host.label()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* hostLayout = new QVBoxLayout(host.label());
@@ -200,7 +195,7 @@ void PidTrend::continueTrend() {
 
 void PidTrend::fitHeight() {
   if (form_.layout()) form_.layout()->activate();
-  // The form takes the trend's width when it shows and gives it back when it goes.
+  // The form takes the strip's height when it shows and gives it back when it goes.
   form_.resize(form_.sizeHint());
   keepOnScreen();
 }

@@ -1,5 +1,5 @@
 // The live trend of a PID loop form: the "&Show Trend" button beside Auto
-// Scan, a strip beside the tabs with the loop's setpoint and process
+// Scan, a strip below the buttons with the loop's setpoint and process
 // variable on the left axis and its output on the right one, 240 samples in
 // view (a full strip moves its window on by one), "Pause"/"Continue", and
 // three read-outs of the sample nearest to the pointer. The form says how a

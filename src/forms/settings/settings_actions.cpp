@@ -131,9 +131,13 @@ void fillPages(PointForm& form, int pages) {
 }
 
 void showEveryTab(ui::TabStrip& tabs) {
-  if (QTabWidget* pages = tabs.tabWidget())
-    pages->setMinimumWidth(pages->tabBar()->sizeHint().width() +
-                           pages->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth));
+  // The tab bar's least width is then that of its tabs, as they come and go,
+  // and the tab control's stays what its pages need besides: a least width
+  // set by hand would let a page's controls be squeezed and cut.
+  if (QTabWidget* pages = tabs.tabWidget()) {
+    pages->tabBar()->setElideMode(Qt::ElideNone);
+    pages->setUsesScrollButtons(false);
+  }
 }
 
 int numberIn(const QString& text) {

@@ -76,7 +76,7 @@ bool linkIsTcp();
 // frame fills its page, so that a short page leaves no bare room below it.
 void fillPages(PointForm& form, int pages);
 
-// Every tab of the pages shown stays in view: the tab control is as wide as its tabs.
+// Every tab of the pages shown stays in view: the tab control is as wide as its tabs, and never narrower than its pages need.
 void showEveryTab(ui::TabStrip& tabs);
 
 // A number of a text box (0 when its text holds none), as the forms compare counts.

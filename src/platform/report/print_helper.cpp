@@ -1,5 +1,6 @@
 #include "report/print_helper.h"
 
+#include "db/file_lock.h"
 #include "db/whole_file.h"
 #include "report/render.h"
 #include "runtime/error.h"
@@ -8,6 +9,7 @@
 #include "ui/toolbar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 
 namespace report {
@@ -78,7 +80,22 @@ void ExportReportFormat(const QString& caption, const Document& pages) {
                                                         filter, QString(), ext);
     if (path.isEmpty()) return;
     ui::rememberFileDialogChoice(kDialogKind, path);
-    exportDocument(pages, tool->format, path);
+    try {
+      exportDocument(pages, tool->format, path);
+    } catch (const db::FileInUse& e) {
+      ui::msgBox(QStringLiteral("The report was not exported: ") + e.description(), ui::Buttons::OK, ui::Icon::Warning);
+      return;
+    } catch (const rt::Error& e) {
+      // A full disk, a folder that takes no file, a name that is taken: the
+      // file there is as it was, and the person can choose another place.
+      const QString reason = e.description().trimmed();
+      ui::msgBox(QStringLiteral("The report could not be exported to ") + QDir::toNativeSeparators(path) +
+                     QStringLiteral(".\r\n") + (reason.isEmpty() ? QString() : reason + QStringLiteral("\r\n")) +
+                     QStringLiteral("Nothing was written there. Free some space or choose another folder or name, "
+                                    "then export again."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return;
+    }
     ui::msgBox(QStringLiteral("Export Complete."));
   } catch (const rt::Error& e) {
     ui::reportError(QStringLiteral("PrintHelper:ExportReportFormat Error "), e, ui::Icon::None);

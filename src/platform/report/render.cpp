@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -338,15 +339,130 @@ void writePdf(const Document& doc, const QString& path) {
     paintAll(doc, writer, painter);
     painter.end();
   }
-  if (QFileInfo(path).size() == 0) throw rt::Error(75, QStringLiteral("The file could not be written."));
+  // The writer says nothing of a write that failed (a full disk): a file
+  // that does not end in the trailer the writer puts last is not whole.
+  QFile written(path);
+  const qint64 size = written.size();
+  if (size == 0 || !written.open(QIODevice::ReadOnly) || !written.seek(std::max<qint64>(0, size - 64)) ||
+      !written.readAll().contains("%%EOF"))
+    throw rt::Error(75, QStringLiteral("The file could not be written whole (is the disk full?)."));
 }
+
+namespace {
+
+// Where a text of the line above stands and the column it took.
+struct PlacedColumn {
+  int left = 0, right = 0;
+  int col = 0;
+};
+
+// The columns of a line's texts. A line with as many texts as the reference
+// line above, or more, sets them from the left and becomes the reference. A
+// shorter one (a totals row whose averages print nothing, a "Total" under
+// the time stamps) puts each text under the reference text it overlaps most,
+// or next to the text before it when it overlaps none; columns still rise
+// from left to right.
+// A line as a sheet writes it: a page number with the words that touch it
+// ("Page", "1", "of", "7") is one text ("Page 1 of 7"), held in `joined`,
+// not four cells between the data of a page.
+Line fileLine(const Line& line, std::vector<Printed>& joined) {
+  const auto isPageNumber = [](const Printed* p) { return p->kind == Kind::PageNumber || p->kind == Kind::PageCount; };
+  if (std::none_of(line.items.begin(), line.items.end(), isPageNumber)) return line;
+  joined.clear();
+  joined.reserve(line.items.size());
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // first and last item of each touching run
+  for (std::size_t i = 0; i < line.items.size(); ++i) {
+    constexpr int kTouching = 30;  // twips between two boxes that read as one phrase
+    if (!runs.empty() && line.items[i]->box.left() - line.items[runs.back().second]->box.right() <= kTouching)
+      runs.back().second = i;
+    else
+      runs.emplace_back(i, i);
+  }
+  Line out{line.top, line.height, {}};
+  for (const auto& [first, last] : runs) {
+    const bool phrase = first != last && std::any_of(line.items.begin() + static_cast<std::ptrdiff_t>(first),
+                                                     line.items.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                                                     isPageNumber);
+    if (!phrase) {
+      for (std::size_t i = first; i <= last; ++i) out.items.push_back(line.items[i]);
+      continue;
+    }
+    Printed p = *line.items[first];
+    p.kind = Kind::Label;
+    p.number.reset();
+    p.format.clear();
+    QStringList words;
+    for (std::size_t i = first; i <= last; ++i) {
+      if (!itemText(*line.items[i]).isEmpty()) words << itemText(*line.items[i]);
+      p.box = p.box.united(line.items[i]->box);
+    }
+    p.text = words.join(QLatin1Char(' '));
+    joined.push_back(std::move(p));
+    out.items.push_back(&joined.back());
+  }
+  return out;
+}
+
+std::vector<int> lineColumns(const Line& line, std::vector<PlacedColumn>& above) {
+  std::vector<int> columns(line.items.size(), 0);
+  const bool shorter = !line.items.empty() && line.items.size() < above.size();
+  if (!shorter) {
+    if (!line.items.empty()) above.clear();
+    for (std::size_t i = 0; i < line.items.size(); ++i) {
+      columns[i] = static_cast<int>(i);
+      above.push_back({line.items[i]->box.left(), line.items[i]->box.right(), columns[i]});
+    }
+    return columns;
+  }
+  for (std::size_t i = 0; i < line.items.size(); ++i) {
+    const QRect& box = line.items[i]->box;
+    const int next = i == 0 ? 0 : static_cast<int>(columns[i - 1] + 1);
+    int col = next;
+    int best = 0;
+    for (const PlacedColumn& c : above) {
+      const int overlap = std::min(box.right(), c.right) - std::max(box.left(), c.left);
+      if (overlap > best) {
+        best = overlap;
+        col = c.col;
+      }
+    }
+    columns[i] = std::max(col, next);
+  }
+  return columns;
+}
+
+}  // namespace
 
 QByteArray toText(const Document& doc) {
   QString out;
+  const auto holdsValues = [](const Line& l) {
+    return std::any_of(l.items.begin(), l.items.end(), [](const Printed* p) { return p->number.has_value(); });
+  };
   for (int i = 0; i < doc.pageCount(); ++i) {
     if (i > 0) out += QLatin1Char('\n');
+    // The last row of values of the page: a shorter row of values under it
+    // (a totals row) keeps each text in the column of the values it stands
+    // under, so a spreadsheet that opens the file finds each total under its
+    // column. Other lines (headings, notes, footers) are written as they are.
+    std::vector<PlacedColumn> above;
+    bool aboveHoldsValues = false;
     for (const Band& b : doc.pages[i].bands)
-      for (const Line& l : bandLines(b)) out += l.texts().join(QLatin1Char('\t')) + QLatin1Char('\n');
+      for (const Line& l : bandLines(b)) {
+        const bool values = holdsValues(l);
+        const bool shorter = !l.items.empty() && l.items.size() < above.size();
+        if (shorter && !(values && aboveHoldsValues)) {
+          out += l.texts().join(QLatin1Char('\t')) + QLatin1Char('\n');
+          continue;
+        }
+        if (!shorter && !l.items.empty()) aboveHoldsValues = values;
+        const std::vector<int> columns = lineColumns(l, above);
+        QStringList fields;
+        for (std::size_t k = 0; k < l.items.size(); ++k) {
+          while (fields.size() < columns[k]) fields << QString();
+          fields << itemText(*l.items[k]);
+        }
+        out += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+      }
   }
   return rt::toAnsi(out);
 }
@@ -452,6 +568,8 @@ Cell cellOf(const Printed& p) {
     cell.type = Cell::Type::Number;
     cell.number = *p.number;
     cell.format = sheetFormat(p.format);
+    // A value the report printed in the exponent form keeps that form in its cell.
+    if (text.contains(QLatin1Char('E'))) cell.format += QStringLiteral("E+00");
     return cell;
   }
   if (const QRegularExpressionMatch m = numberText.match(text); m.hasMatch()) {
@@ -492,44 +610,61 @@ Cell cellOf(const Printed& p) {
   return cell;
 }
 
-// Where a text of the line above stands and the column it took.
-struct PlacedColumn {
-  int left = 0, right = 0;
-  lxw_col_t col = 0;
-};
+}  // namespace
 
-// The columns of a line's texts. A line with as many texts as the reference
-// line above, or more, sets them from the left and becomes the reference. A
-// shorter one (a totals row whose averages print nothing, a "Total" under
-// the time stamps) puts each text under the reference text it overlaps most,
-// or next to the text before it when it overlaps none; columns still rise
-// from left to right.
-std::vector<lxw_col_t> lineColumns(const Line& line, std::vector<PlacedColumn>& above) {
-  std::vector<lxw_col_t> columns(line.items.size(), 0);
-  const bool shorter = !line.items.empty() && line.items.size() < above.size();
-  if (!shorter) {
-    if (!line.items.empty()) above.clear();
-    for (std::size_t i = 0; i < line.items.size(); ++i) {
-      columns[i] = static_cast<lxw_col_t>(i);
-      above.push_back({line.items[i]->box.left(), line.items[i]->box.right(), columns[i]});
+namespace {
+
+// Whether the .xlsx at `path` is whole: its zip's closing record ends the
+// file, and its sheet and its shared texts inflate to the end tags that
+// close them.
+bool sheetIsWhole(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray zip = f.readAll();
+  const auto u16 = [&zip](qsizetype at) {
+    return static_cast<quint32>(static_cast<quint8>(zip[at])) | static_cast<quint32>(static_cast<quint8>(zip[at + 1])) << 8;
+  };
+  const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+  constexpr qsizetype kEnd = 22;  // the closing record, without a comment
+  const qsizetype end = zip.size() - kEnd;
+  if (end < 0 || u32(end) != 0x06054b50) return false;
+  const std::map<QByteArray, QByteArray> closing{{"xl/worksheets/sheet1.xml", "</worksheet>"},
+                                                 {"xl/sharedStrings.xml", "</sst>"}};
+  int found = 0;
+  qsizetype at = u32(end + 16);
+  for (quint32 i = 0, count = u16(end + 10); i < count; ++i) {
+    if (at < 0 || at + 46 > end || u32(at) != 0x02014b50) return false;
+    const quint32 method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24);
+    const quint32 nameLength = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
+    const qsizetype local = u32(at + 42);
+    const QByteArray name = zip.mid(at + 46, nameLength);
+    at += 46 + nameLength + extra + comment;
+    const auto tag = closing.find(name);
+    if (tag == closing.end()) continue;
+    if (local + 30 > end || u32(local) != 0x04034b50) return false;
+    const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+    if (data + static_cast<qsizetype>(packed) > end) return false;
+    QByteArray text(static_cast<qsizetype>(size), '\0');
+    if (method == 8) {
+      z_stream z{};
+      if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+      z.avail_in = packed;
+      z.next_out = reinterpret_cast<Bytef*>(text.data());
+      z.avail_out = size;
+      const int rc = inflate(&z, Z_FINISH);
+      inflateEnd(&z);
+      if (rc != Z_STREAM_END || z.total_out != size) return false;
+    } else if (method == 0 && packed == size) {
+      text = zip.mid(data, packed);
+    } else {
+      return false;
     }
-    return columns;
+    if (!text.trimmed().endsWith(tag->second)) return false;
+    ++found;
   }
-  for (std::size_t i = 0; i < line.items.size(); ++i) {
-    const QRect& box = line.items[i]->box;
-    const lxw_col_t next = i == 0 ? 0 : static_cast<lxw_col_t>(columns[i - 1] + 1);
-    lxw_col_t col = next;
-    int best = 0;
-    for (const PlacedColumn& c : above) {
-      const int overlap = std::min(box.right(), c.right) - std::max(box.left(), c.left);
-      if (overlap > best) {
-        best = overlap;
-        col = c.col;
-      }
-    }
-    columns[i] = std::max(col, next);
-  }
-  return columns;
+  // A sheet without a text has no shared texts.
+  return found >= 1;
 }
 
 }  // namespace
@@ -556,15 +691,17 @@ void writeXlsx(const Document& doc, const QString& path) {
   // after it (a totals row under its table) puts each text in the column of
   // the text above that it stands under.
   std::vector<PlacedColumn> above;
+  std::vector<Printed> joined;
   for (const Page& page : doc.pages)
     for (const Band& b : page.bands) {
       // A sheet has no pages: what each page heads or foots again is there once.
       if (b.repeated) continue;
-      for (const Line& line : bandLines(b)) {
-        const std::vector<lxw_col_t> columns = lineColumns(line, above);
+      for (const Line& band : bandLines(b)) {
+        const Line line = fileLine(band, joined);
+        const std::vector<int> columns = lineColumns(line, above);
         for (std::size_t i = 0; i < line.items.size(); ++i) {
           const Printed* p = line.items[i];
-          const lxw_col_t col = columns[i];
+          const auto col = static_cast<lxw_col_t>(columns[i]);
           const Cell cell = cellOf(*p);
           lxw_format* format = formatOf(cell.format, p->font.bold);
           switch (cell.type) {
@@ -586,6 +723,11 @@ void writeXlsx(const Document& doc, const QString& path) {
     }
   const lxw_error rc = workbook_close(book);
   if (rc != LXW_NO_ERROR) throw rt::Error(75, QString::fromUtf8(lxw_strerror(rc)));
+  // The library does not hear of a write that failed (a full disk, in the
+  // target's folder or in its own temporary files): read back, the sheet
+  // must end as a sheet ends.
+  if (!sheetIsWhole(path))
+    throw rt::Error(75, QStringLiteral("The file could not be written whole (is the disk full?)."));
 }
 
 }  // namespace report

@@ -25,6 +25,20 @@ Control& addControl(Section& s, Kind kind, const QString& name, QRect box, const
   return s.controls.back();
 }
 
+// From here on a pattern's whole digits pass the 15 a double holds.
+constexpr double kExponentFrom = 1e15;
+
+// A number in the field's pattern; one whose whole part the pattern would
+// spell out beyond the digits a double holds (-3E+38 in "0.000" has 39) in
+// the exponent form with the pattern's decimals ("-3.000E+38"), which a
+// person reads and a spreadsheet takes as the same number.
+QString reportNumber(double value, const QString& format) {
+  if (!std::isfinite(value) || std::fabs(value) < kExponentFrom) return rt::formatNumber(value, format);
+  const qsizetype point = format.indexOf(QLatin1Char('.'));
+  const int decimals = point < 0 ? 0 : static_cast<int>(format.size() - point - 1);
+  return QString::number(value, 'E', decimals);
+}
+
 bool isTicked(const QString& value) {
   const QString v = value.trimmed();
   return !v.isEmpty() && v != QLatin1String("0") && v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
@@ -236,7 +250,7 @@ class Pager {
     if (format.isEmpty()) return text;
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok ? rt::formatNumber(v, format) : text;
+    return ok ? reportNumber(v, format) : text;
   }
 
   // The header of the group that `row` opens, formatted by the report's event.
