@@ -39,7 +39,10 @@
 #include "device/device_link_facts.h"
 #include "device/kiv_header.h"
 #include "device/radio_module_firmware.h"
+#include "dictionary/config_reply_cache.h"
 #include "dictionary/config_source.h"
+#include "dictionary/db_support.h"
+#include "dictionary/device_families.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
 #include "link/cls_comm.h"
@@ -96,6 +99,8 @@ constexpr qint16 kImportPointType = 175;
 constexpr qint16 kRetries = 3;
 constexpr float kTimeoutSeconds = 6.0f;
 constexpr qint64 kScanMs = 1000;
+// The device type's byte in a configuration reply frame.
+constexpr int kConfigTypeByte = 24;
 constexpr qint64 kBlinkMs = 500;
 // How often a close that waits looks whether the job has ended.
 constexpr qint64 kJobEndPollMs = 100;
@@ -645,21 +650,8 @@ void frmRtuNetwork::endOpeningRequests() {
       names << QString::number(d) + QStringLiteral(" - ") + state_.mDevices[static_cast<std::size_t>(d)].Tag.trimmed();
   }
   silentDevices_.clear();
-  // A device behind the access point that keeps silent leaves the line's
-  // badge at OFF-LINE and its last request on the status line; the access
-  // point itself is asked once, and shows the line as it is.
-  KivReadWriteSupport::UpdateStatusBar(QString());
-  if (!linkstate::lineLost()) {
-    if (ConfigSource* config = mParentView ? mParentView->Config() : nullptr) {
-      ParameterList probe{{{modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0}, {}}};
-      try {
-        FormFuncs::tellReadFailure(config->ReadValues(probe));
-      } catch (const rt::Error&) {
-      }
-      if (!self) return;
-    }
-  }
-  KivReadWriteSupport::UpdateStatusBar(QString());
+  ShowLineAsItIs();
+  if (!self) return;
   // The focus a box gives back when it closes is the network window's: its
   // frame, not the one in front before the window opened, comes forward again.
   ui::bringToFront(this);
@@ -679,6 +671,24 @@ void frmRtuNetwork::endOpeningRequests() {
   QTimer::singleShot(0, this, [self] {
     if (self && self->isLoaded()) ui::bringToFront(self.get());
   });
+}
+
+void frmRtuNetwork::ShowLineAsItIs() {
+  // A device behind the access point that keeps silent leaves the line's
+  // badge at OFF-LINE and its last request on the status line; the access
+  // point itself is asked once, and shows the line as it is.
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  if (!state_.mOnline || linkstate::lineLost()) return;
+  ui::FormRef<frmRtuNetwork> self(this);
+  if (ConfigSource* config = mParentView ? mParentView->Config() : nullptr) {
+    ParameterList probe{{{modulePointType(), static_cast<qint16>(state_.mModuleLogical + 1), 0}, {}}};
+    try {
+      FormFuncs::tellReadFailure(config->ReadValues(probe));
+    } catch (const rt::Error&) {
+    }
+    if (!self) return;
+  }
+  KivReadWriteSupport::UpdateStatusBar(QString());
 }
 
 QString frmRtuNetwork::stationName() const {
@@ -1676,6 +1686,10 @@ void frmRtuNetwork::openNetworkDesign() {
     ShowProgressPanel();
     GetNetConfigData();
   }
+  // Device 1 is the access point the window is connected to: its
+  // configuration is its own as identified, whatever the file kept, so that
+  // the next save says whose design it is.
+  if (state_.mOnline) ReadNetworkDevice(1);
   // Offline the Network Devices list is the design's added files.
   if (state_.mOffline) GetUncomList_Offline();
   GetComListFromNcf();
@@ -1729,35 +1743,85 @@ void frmRtuNetwork::openNetworkDesign() {
   layOutDesign();
 }
 
+namespace {
+
+// The name of a device type byte of a configuration reply ("type N" where
+// the dictionary names none).
+QString deviceTypeName(int type) {
+  const qint16 kivType = type == 4 ? devfamily::kMarlix237 : static_cast<qint16>(type);
+  const QStringList& names = gKivTypeNames();
+  const QString name = kivType > 0 && kivType < names.size() ? names.at(kivType).trimmed() : QString();
+  return name.isEmpty() ? QStringLiteral("type %1").arg(type) : name;
+}
+
+// What identifies an access point: its radio ID (-1 unknown) and its device
+// type (0 unknown).
+struct AccessPointIdentity {
+  double radioId = -1;
+  int deviceType = 0;
+  QString text() const {
+    QStringList parts;
+    if (radioId > 0) parts << QStringLiteral("device ID ") + QString::number(radioId, 'g', 15);
+    if (deviceType > 0) parts << deviceTypeName(deviceType);
+    return parts.join(QStringLiteral(", "));
+  }
+};
+
+}  // namespace
+
 bool frmRtuNetwork::useAnotherAccessPoints() {
   // The file is found by the network's number and the station's name: two
   // access points of one number without a station name find the same one.
-  // The file's device 1 says whose design it is.
-  double kept = -1;
+  // The file's device 1 says whose design it is: its radio ID in the
+  // commissioned list, its device type in its configuration as read (and in
+  // the list, where the access point gives one).
+  AccessPointIdentity kept;
+  int keptListType = 0;
   try {
-    const db::Value v = netConfig_->connection().scalar(
-        QStringLiteral("SELECT Value FROM tConfigData WHERE ConfigHeaderID = 1 AND PointType = 173 AND PointNumber = 1 "
-                       "AND Parameter = 1"));
-    bool ok = false;
-    const double d = v.isNull() ? -1 : v.text().trimmed().toDouble(&ok);
-    kept = ok ? d : -1;
+    db::Connection& cn = netConfig_->connection();
+    const auto listValue = [&cn](int parameter) {
+      const db::Value v = cn.scalar(QStringLiteral("SELECT Value FROM tConfigData WHERE ConfigHeaderID = 1 AND "
+                                                   "PointType = 173 AND PointNumber = 1 AND Parameter = ?"),
+                                    {db::Value(qint64(parameter))});
+      bool ok = false;
+      const double d = v.isNull() ? -1 : v.text().trimmed().toDouble(&ok);
+      return ok ? d : -1.0;
+    };
+    kept.radioId = listValue(1);
+    keptListType = static_cast<int>(std::max(0.0, listValue(5)));
+    const db::Value config = cn.scalar(QStringLiteral("SELECT Config FROM tConfig WHERE ConfigHeaderID = 1"));
+    const QByteArray bytes = config.type() == db::Value::Type::Blob ? config.toByteArray() : QByteArray();
+    if (bytes.size() > kConfigTypeByte) kept.deviceType = static_cast<std::uint8_t>(bytes[kConfigTypeByte]);
   } catch (const rt::Error&) {
     return true;
   }
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  if (kept <= 0 || !config) return true;
-  ParameterList own{{{rtunet::kComListType, 1, 1}, {}}};
+  if (!config) return true;
+  AccessPointIdentity own;
+  int ownListType = 0;
+  ParameterList list{{{rtunet::kComListType, 1, 1}, {}}, {{rtunet::kComListType, 1, 5}, {}}};
   try {
-    if (FormFuncs::tellReadFailure(config->ReadValues(own)) != 0) return true;
+    if (FormFuncs::tellReadFailure(config->ReadValues(list)) == 0) {
+      own.radioId = leadingNumberOf(list[0].value);
+      ownListType = static_cast<int>(std::max(0.0, leadingNumberOf(list[1].value)));
+    }
   } catch (const rt::Error&) {
-    return true;
   }
-  const double id = leadingNumberOf(own[0].value);
-  if (id <= 0 || id == kept) return true;
+  if (const auto* reply = mParentView ? dynamic_cast<const ConfigReplyCache*>(mParentView->ConfigData()) : nullptr)
+    own.deviceType = reply->KivConfig(kConfigTypeByte);
+  // Each fact is compared where both sides know it.
+  const bool otherRadio = kept.radioId > 0 && own.radioId > 0 && kept.radioId != own.radioId;
+  const bool otherType = kept.deviceType > 0 && own.deviceType > 0 && kept.deviceType != own.deviceType;
+  const bool otherListType = keptListType > 0 && ownListType > 0 && keptListType != ownListType;
+  if (!otherRadio && !otherType && !otherListType) return true;
+  if (otherListType && !otherType) {
+    kept.deviceType = keptListType;
+    own.deviceType = ownListType;
+  }
   // Yes lets a save or a download replace the other access point's file: Enter and nobody present mean No.
   return ui::askBeforeDestroying(QStringLiteral("The network configuration file ") + QDir::toNativeSeparators(netConfig_->filePath()) +
-                 QStringLiteral(" was saved for another access point (device ID ") + QString::number(kept, 'g', 15) +
-                 QStringLiteral("); this access point's device ID is ") + QString::number(id, 'g', 15) +
+                 QStringLiteral(" was saved for another access point (") + kept.text() +
+                 QStringLiteral("); this access point is ") + own.text() +
                  QStringLiteral(".\r\nUse its design here? A save or a download then replaces that access point's "
                                 "file. No starts this access point's own design and keeps the file as it is until a "
                                 "save replaces it. Give each access point its own station name to keep their designs "

@@ -147,8 +147,11 @@ class frmRtuNetwork : public BoundForm {
   void MarkDesignChanged();
   void MarkDataChanged();
   // The selected devices of UncomList into free entries of the access
-  // point's list; each waits 3000 ms and reads both lists again.
+  // point's list; each waits 3000 ms and reads both lists again. The tab's
+  // other commands are closed meanwhile.
   void Commission();
+  // Its requests, wait and reads; the message to say after them ("" none).
+  QString CommissionSelected();
   // The two requests for one device (172.2 = entry, 172.3 = 255); true when both were taken.
   bool CommissionDevice(qint16 uncomPoint, qint16 entry);
   // The state of commissioned entry point - 1 (173.14); 255 when it cannot be read.
@@ -433,6 +436,16 @@ class frmRtuNetwork : public BoundForm {
   // The design written into the access point's net.cfg; true when it is
   // there and closed. Said when the file cannot be opened or written.
   bool NetCfgFileWrite();
+  // The devices on the design whose configuration net.cfg needs and cannot
+  // have, each with what the person can do ("Device n - tag: ..."); a
+  // device not read yet is read when `read`, else left for the download.
+  QStringList NetCfgBlockers(bool read);
+  // True (said in one message) when net.cfg could not be written: the
+  // download then sends nothing at all.
+  bool RefuseUnwritableNetCfg(bool read);
+  // The access point asked once after a device behind it kept silent, so
+  // that the line's badge and status line show the line as it is.
+  void ShowLineAsItIs();
   // The access point's net.cfg read into the design and the working copy
   // rebuilt from it; false (said) when it could not be read or does not add
   // up, the design and the working copy then as they were.
@@ -788,6 +801,7 @@ class frmRtuNetwork : public BoundForm {
   std::optional<bool> newTemplateBeforeLock_;  // "New Template" enabled when the Design tab was locked
   std::vector<qint16> decommissioned_;  // the remote devices New Template decommissioned in its last run
   bool downloading_ = false;        // "&Download Changes" runs
+  bool downloadRefused_ = false;    // the last download sent nothing: refused, and said so
   bool closeAfterCommand_ = false;  // a close asked for during the download or a drop's read
   // The closes waiting for the job's end, and the clock that looks for it.
   std::vector<std::function<void()>> closesAfterJob_;

@@ -447,6 +447,21 @@ qint16 frmRtuNetwork::GetComEntryState(qint16 point) {
 void frmRtuNetwork::Commission() {
   if (refusedReadOnly()) return;
   ui::FormRef<frmRtuNetwork> self(this);
+  // No other command of the tab can run while the devices are commissioned:
+  // their buttons say so until the lists are read again.
+  const bool scanOpen = cmdButton(9).Enabled();
+  DisableTabControls();
+  cmdButton(9).setEnabled(false);
+  const QString message = CommissionSelected();
+  if (!self) return;
+  EnableTabControls();
+  cmdButton(9).setEnabled(scanOpen);
+  UpdateIdentifyButton();
+  if (!message.isEmpty()) ui::msgBox(message, ui::Buttons::OK, ui::Icon::Information);
+}
+
+QString frmRtuNetwork::CommissionSelected() {
+  ui::FormRef<frmRtuNetwork> self(this);
   ui::Grid& uncom = UncomList();
   ui::Grid& com = ComList();
   QString message;
@@ -464,21 +479,20 @@ void frmRtuNetwork::Commission() {
       // The row shows its device is on its way until the lists are read again.
       com.setTextMatrix(c.entry + 1, 1, QStringLiteral("."));
       CommissionDevice(c.uncomPoint, c.entry);
-      if (!self) return;
+      if (!self) return {};
     }
     if (plan.full) message = QStringLiteral("Commissioned List is full.");
   } catch (const rt::Error& e) {
     if (self) ui::reportError(Name() + QStringLiteral(":Commission Error "), e, ui::Icon::Warning);
-    return;
+    return {};
   }
   // The access point moves the devices meanwhile; the window stays live.
   FormFuncs::Delay(rtunet::kCommissionWaitMs);
-  if (!self) return;
+  if (!self) return {};
   GetUncomList();
-  if (!self) return;
+  if (!self) return {};
   GetComList();
-  if (!self) return;
-  if (!message.isEmpty()) ui::msgBox(message, ui::Buttons::OK, ui::Icon::Information);
+  return message;
 }
 
 bool frmRtuNetwork::DecommissionDevice(qint16 device) {
@@ -783,8 +797,11 @@ int frmRtuNetwork::AskSaveNetworkChanges() {
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   bool kept = false;
   if (state_.mOnline) {
-    // No to the warm start keeps the window, and its changes, open.
-    if (ConfirmWarmStart() != kYes) {
+    // No to the warm start keeps the window, and its changes, open; so does
+    // a download the design tells already cannot be carried out (said).
+    if (RefuseUnwritableNetCfg(false) || !self) {
+      kept = true;
+    } else if (ConfirmWarmStart() != kYes) {
       kept = true;
     } else if (self) {
       // As the button runs it: under the window's operation, with its summary of failed devices.

@@ -58,6 +58,13 @@ bool frmRtuNetwork::DownloadNetConfig() {
   }
   rtunet::RtuNetworkState& s = state_;
   downloadFailures_.clear();
+  // What would leave net.cfg unwritten refuses the download before anything is
+  // sent: the devices would hold tables the access point's file does not.
+  if (RefuseUnwritableNetCfg(true)) {
+    downloadRefused_ = true;
+    return false;
+  }
+  if (!self) return false;
   bool ok = true;
   try {
     // Imports into an entry that is not commissioned leave the design first,
@@ -261,6 +268,8 @@ void frmRtuNetwork::progressText(const QString& text) {
 
 void frmRtuNetwork::DownloadChanges() {
   ui::FormRef<frmRtuNetwork> self(this);
+  // Refused before the warm start is asked about, where the design tells it already.
+  if (RefuseUnwritableNetCfg(false) || !self) return;
   if (mDownloadWarning && ConfirmWarmStart() != 6) return;
   if (!self) return;
   DownloadChangesClick();
@@ -283,12 +292,20 @@ bool frmRtuNetwork::DownloadChangesClick() {
   ui::FormRef<frmRtuNetwork> self(this);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   downloading_ = true;
+  const bool wasEnabled = cmdButton(12).Enabled();
   // Pressed again while its batches go, it would start a second download under the first.
   cmdButton(12).setEnabled(false);
+  downloadRefused_ = false;
   const bool ok = DownloadNetConfig();
   if (self) downloading_ = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!self) return false;
+  if (downloadRefused_) {
+    // Said in its one message: nothing was sent.
+    if (progress_) progress_->hide();
+    cmdButton(12).setEnabled(wasEnabled || DesignHasChanges());
+    return false;
+  }
   if (ok) {
     progressText(QStringLiteral("Download COMPLETED."));
     ui::msgBox(QStringLiteral("Download COMPLETED."), ui::Buttons::OK, ui::Icon::Information);

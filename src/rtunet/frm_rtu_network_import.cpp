@@ -134,7 +134,9 @@ void frmRtuNetworkImport::SaveFormData() {
   mImportValues[kFaultValue] = f.control<ui::TextBox>(kBox, 2).Text();
 }
 
-std::optional<float> frmRtuNetworkImport::faultValueOf(const QString& text) {
+std::optional<float> frmRtuNetworkImport::faultValueOf(const QString& typed) {
+  // Spaces around the number (a pasted one) are no part of it, as in every number box.
+  const QString text = typed.trimmed();
   // Only the plain form: a thousands separator or a hex prefix would give the
   // device another number than the one the user meant ("1,5" is not 15).
   static const QRegularExpression plain(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
@@ -156,9 +158,10 @@ bool frmRtuNetworkImport::faultValueAccepted() {
   // A plain number beyond a float is named as such, not as no number.
   static const QRegularExpression plain(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
   QString text = QStringLiteral("The Fault Value must be a number.");
-  if (plain.match(box.Text()).hasMatch()) {
-    const bool negative = box.Text().startsWith(QLatin1Char('-'));
-    const double value = box.Text().toDouble();
+  const QString typed = box.Text().trimmed();
+  if (plain.match(typed).hasMatch()) {
+    const bool negative = typed.startsWith(QLatin1Char('-'));
+    const double value = typed.toDouble();
     if (std::isfinite(value) && std::fabs(value) < FLT_MIN) {
       text = QStringLiteral("The Fault Value is too small: a number other than 0 must be at least 1.175494E-38 "
                             "or at most -1.175494E-38.");

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
+#include <algorithm>
 
 #include "db/connection.h"
 #include "db/statement.h"
@@ -149,6 +150,69 @@ void frmRtuNetwork::buildNetCfgImage(rtunet::NetCfgImage& image, QStringList& fa
   }
 }
 
+QStringList frmRtuNetwork::NetCfgBlockers(bool read) {
+  ui::FormRef<frmRtuNetwork> self(this);
+  QStringList out;
+  if (!state_.mOnline || !state_.mIsAccessPoint || !designCanvas_) return out;
+  const std::vector<rtunet::DevicePicture> pictures = designCanvas_->pictures();
+  for (qint16 d = 1; d <= state_.deviceCount() && d < static_cast<qint16>(pictures.size()); ++d) {
+    const rtunet::DevicePicture& picture = pictures[static_cast<std::size_t>(d)];
+    if (!picture.loaded || !picture.visible) continue;
+    const auto known = [this, d] {
+      const rtunet::RtuNetDeviceRecord& r = state_.mDevices[static_cast<std::size_t>(d)];
+      return !r.ConfigBytes.isEmpty() && !r.PositionBytes.isEmpty();
+    };
+    if (known()) continue;
+    const rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(d)];
+    const QString name = QStringLiteral("Device ") + QString::number(d) + QStringLiteral(" - ") + record.Tag.trimmed();
+    // Why a device cannot be read, and what the person can do about it.
+    QString why;
+    if (d > 1 && record.Commissioned != 1) {
+      why = QStringLiteral("it is not commissioned on this access point; commission it on the Commission tab, or "
+                           "delete its picture from the design.");
+    } else if (d > 1 && record.DeviceId <= 0) {
+      why = QStringLiteral("it has no radio in this network; commission it on the Commission tab, or delete its "
+                           "picture from the design.");
+    } else if (d > 1 && record.CommStatus == 1) {
+      why = QStringLiteral("it is being commissioned; download again once its commissioning has ended.");
+    } else if (d > 1 && record.CommStatus != 0) {
+      why = QStringLiteral("its communication has failed; download again once the access point reaches it.");
+    } else if (d > 1 && std::find(unanswered_.begin(), unanswered_.end(), d) != unanswered_.end()) {
+      why = QStringLiteral("it did not answer while the window opened; identify it to ask it again, then download.");
+    } else if (read) {
+      const QString text = QStringLiteral("Reading device ") + QString::number(d) + QStringLiteral(" - ") + record.Tag.trimmed();
+      if (!progress_ || !progress_->isVisible()) ShowProgressPanel();
+      progressText(text);
+      KivReadWriteSupport::UpdateStatusBar(text);
+      ReadNetworkDevice(d);
+      if (!self) return {};
+      if (known()) continue;
+      why = d == 1 ? QStringLiteral("the access point's own configuration could not be read; connect to it again, "
+                                    "then download.")
+                   : QStringLiteral("it did not answer; check that it is powered and within reach of the access point, "
+                                    "then download again.");
+    } else {
+      // Read when the download starts.
+      continue;
+    }
+    out << name + QStringLiteral(": ") + why;
+  }
+  return out;
+}
+
+bool frmRtuNetwork::RefuseUnwritableNetCfg(bool read) {
+  ui::FormRef<frmRtuNetwork> self(this);
+  const QStringList blockers = NetCfgBlockers(read);
+  if (!self) return true;
+  if (blockers.isEmpty()) return false;
+  if (progress_) progress_->hide();
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  warn(QStringLiteral("Nothing was downloaded: the network configuration file ") + fileName() +
+       QStringLiteral(" holds the configuration of every device on the design, and these could not be read:\r\n") +
+       blockers.join(QStringLiteral("\r\n")));
+  return true;
+}
+
 bool frmRtuNetwork::NetCfgFileWrite() {
   ui::FormRef<frmRtuNetwork> self(this);
   const std::shared_ptr<clsView> ap = parentClsView();
@@ -159,28 +223,11 @@ bool frmRtuNetwork::NetCfgFileWrite() {
     KivReadWriteSupport::UpdateStatusBar(text);
   };
   // Each device's block carries its configuration and point-type positions
-  // as read: device 1's come from the window's own view, a remote device not
-  // read in this session is read now. A device still without them leaves the
-  // file unwritten: zeros would come back as a real configuration.
-  QStringList unknown;
-  {
-    const std::vector<rtunet::DevicePicture> pictures = designCanvas_->pictures();
-    for (qint16 d = 1; d <= state_.deviceCount() && d < static_cast<qint16>(pictures.size()); ++d) {
-      const rtunet::DevicePicture& picture = pictures[static_cast<std::size_t>(d)];
-      if (!picture.loaded || !picture.visible) continue;
-      const rtunet::RtuNetDeviceRecord& record = state_.mDevices[static_cast<std::size_t>(d)];
-      if (!record.ConfigBytes.isEmpty() && !record.PositionBytes.isEmpty()) continue;
-      const bool reachable = d == 1 || (state_.mOnline && record.Commissioned == 1 && record.CommStatus == 0);
-      if (reachable) {
-        progress(QStringLiteral("Reading device ") + QString::number(d) + QStringLiteral(" - ") + record.Tag.trimmed());
-        ReadNetworkDevice(d);
-        if (!self) return false;
-      }
-      const rtunet::RtuNetDeviceRecord& after = state_.mDevices[static_cast<std::size_t>(d)];
-      if (after.ConfigBytes.isEmpty() || after.PositionBytes.isEmpty())
-        unknown << QStringLiteral("Device ") + QString::number(d) + QStringLiteral(" - ") + after.Tag.trimmed();
-    }
-  }
+  // as read: a device still without them leaves the file unwritten, zeros
+  // would come back as a real configuration. The download refuses before
+  // anything is sent (NetCfgBlockers); this is the last guard.
+  const QStringList unknown = NetCfgBlockers(true);
+  if (!self) return false;
   if (!unknown.isEmpty()) {
     progress(QString());
     warn(QStringLiteral("The configuration of these devices could not be read: the network configuration file ") +

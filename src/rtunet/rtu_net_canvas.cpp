@@ -273,6 +273,15 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
   tree.setEnabled(false);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   bool placed = false;
+  bool changed = false;
+  // The design's commands cannot run while the dropped device is read: their
+  // buttons say so, and are as they were after it.
+  std::vector<std::pair<int, bool>> commands;
+  if (!s.mBuildingLayout)
+    for (int b : {11, 12, 15, 21}) {
+      commands.emplace_back(b, window_.cmdButton(b).Enabled());
+      window_.cmdButton(b).setEnabled(false);
+    }
   try {
     const RtuNetDeviceRecord& record = s.mDevices[static_cast<size_t>(d)];
     const QImage image = devicePictureImage(devicePictureIndex(record.KivType, record.DeviceFlags));
@@ -331,10 +340,13 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
         if (!self) return false;
         AddIoToTree(tree, s, d, [this](qint16 n) { return CRemoteView(n); }, userTypes);
         HighlightRtu(d);
-        MarkDesignChanged();
+        changed = true;
         placed = true;
       } else {
         removePicture(d);
+        // The failure was the device's, not the line's: the badge shows the access point's link.
+        if (s.mOnline && d > 1) window_.ShowLineAsItIs();
+        if (!self) return false;
       }
     }
   } catch (const rt::Error& e) {
@@ -343,6 +355,8 @@ bool DesignCanvas::placeDevice(qint16 d, float x, float y) {
   }
   if (!self) return false;
   readingDrop_ = false;
+  for (const auto& [b, enabled] : commands) window_.cmdButton(b).setEnabled(enabled);
+  if (changed) MarkDesignChanged();
   ui::setScreenMousePointer(pointer);
   // The device's new groups may be wider than the tree: it stays at its
   // left edge, its expanders in sight.

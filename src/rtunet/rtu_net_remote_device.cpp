@@ -57,10 +57,16 @@ bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceReco
     return rtunetaccess::exchange(source.access, opcode, data, reply);
   };
   QByteArray inner;
-  status(QStringLiteral("Reading device configuration..."));
+  // Each failure names the device, as the person knows it on the design.
+  const QString name = QStringLiteral("device ") + QString::number(source.device) +
+                       (record.Tag.trimmed().isEmpty() ? QString() : QStringLiteral(" - ") + record.Tag.trimmed());
+  const QString noAnswer = QStringLiteral(": it did not answer through the access point. Check that it is powered "
+                                          "and within reach of the access point, then try again.");
+  status(QStringLiteral("Reading the configuration of ") + name + QStringLiteral("..."));
   // The configuration is kept only when its reply reaches the device type.
   if (exchange(6, {}, inner) != 0 || inner.size() <= kPosKivType - 6) {
-    failed(QStringLiteral("Read device configuration, Opcode 6, FAILED."));
+    status(QString());
+    failed(QStringLiteral("Read device configuration of ") + name + QStringLiteral(" FAILED") + noAnswer);
     return false;
   }
   QByteArray config(kConfigBytes, '\0');
@@ -74,7 +80,8 @@ bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceReco
   const qint16 r = older ? exchange(167, QByteArray::fromHex("18000000"), inner)
                          : exchange(50, QByteArray(1, '\0'), inner);
   if (r != 0 || inner.size() < first + count) {
-    failed(QStringLiteral("Read I/O point position FAILED."));
+    status(QString());
+    failed(QStringLiteral("Read I/O point position of ") + name + QStringLiteral(" FAILED."));
     return false;
   }
   QByteArray positions(kPositionBytes, '\0');
@@ -83,7 +90,8 @@ bool readRemote(const DeviceReadSource& source, qint16 kivType, RtuNetDeviceReco
   status(QStringLiteral("Reading device firmware version..."));
   const QByteArray tlp = older ? QByteArray::fromHex("010f000b") : QByteArray::fromHex("015b0003");
   if (exchange(180, tlp, inner) != 0 || inner.size() < 4 + kVersionChars) {
-    failed(QStringLiteral("Read device firmware version FAILED."));
+    status(QString());
+    failed(QStringLiteral("Read device firmware version of ") + name + QStringLiteral(" FAILED."));
     return false;
   }
   QByteArray text = inner.mid(4, kVersionChars);

@@ -139,6 +139,9 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
     const QString linkBefore = ui::statusBar().panelText(2);
     const int linesLostBefore = linkstate::linesLost();
     bool done = true;
+    // A person who asked for a window sees it as it opens, with its waits and
+    // their Cancel, as from the menu: the main window shows before it does.
+    if (!unattended && d.keyword == QLatin1String("MENU") && !isVisible()) show();
     const bool ran = runStep([&] {
       if (d.keyword == QLatin1String("TCPIP") || d.keyword == QLatin1String("COMM")) {
         done = connectDirective(d, settings);

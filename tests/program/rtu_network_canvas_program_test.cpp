@@ -10,6 +10,8 @@
 #include "persona_program_fixture.h"
 #include "save_configuration.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,7 @@
 #include "rtunet/rtu_net_node_key.h"
 #include "ui/menu.h"
 #include "ui/percent_scroll_area.h"
+#include "ui/status_bar.h"
 #include "ui/tab_strip.h"
 #include "ui/tree_view.h"
 #include "ui/twip_canvas.h"
@@ -307,6 +310,45 @@ TEST_F(RtuNetworkCanvasProgram, AClosePressedDuringADropsReadClosesTheWindowWhen
   // The read ended and placed the device: the close asked about the changed design.
   EXPECT_TRUE(shown().contains(QStringLiteral("Changes have been made to the Network Configuration."))) << shown().toStdString();
   EXPECT_FALSE(ui::isFormLoaded(QStringLiteral("frmRtuNetwork"))) << shown().toStdString();
+  flushDeletes();
+}
+
+// A device behind the access point that does not answer when it is dropped:
+// the failure names it, the line's badge stays ON-LINE (the access point
+// answers), and while its read runs "&Download Changes" shows it cannot be
+// pressed; afterwards it is as it was before the drop.
+TEST_F(RtuNetworkCanvasProgram, ADroppedDeviceThatDoesNotAnswerIsNamedAndTheLineStaysOnLine) {
+  ASSERT_TRUE(connectTo("rtunet-ap-960-3.70", {QStringLiteral("--silent-network-device"), QStringLiteral("2")}))
+      << shown().toStdString();
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  // The access point placed first: the design has a change to download.
+  dragDeviceTo(*f, 1, 6000, 1400);
+  ASSERT_TRUE(f->designCanvas().DevicePictureLoaded(1)) << shown().toStdString();
+  ASSERT_TRUE(f->cmdButton(12).Enabled());
+  // The button as the person sees it while the dropped device is read.
+  std::vector<bool> downloadOpen;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, f, [&] {
+    if (f->designCanvas().readingDroppedDevice()) downloadOpen.push_back(f->cmdButton(12).widget()->isEnabled());
+  });
+  messages->clear();
+  watch.start();
+  dragDeviceTo(*f, 2, 1410, 1420);
+  settle(50);
+  watch.stop();
+  ASSERT_FALSE(downloadOpen.empty()) << "the read ran without the event loop";
+  EXPECT_EQ(std::count(downloadOpen.begin(), downloadOpen.end(), true), 0);
+  EXPECT_FALSE(f->designCanvas().DevicePictureLoaded(2));
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("Read device configuration of device 2 - RTU 2 FAILED: it did not answer through "
+                                       "the access point. Check that it is powered and within reach of the access "
+                                       "point, then try again.")});
+  EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOnLine);
+  EXPECT_TRUE(f->cmdButton(12).Enabled()) << "as before the drop";
+  messages->queueAnswer(ui::Answer::No);
+  f->Unload();
   flushDeletes();
 }
 

@@ -4,6 +4,7 @@
 #include "persona_program_fixture.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <cctype>
 #include <string>
 
@@ -79,6 +80,34 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
+
+// The window asked for on the command line opens in sight, as from the
+// menu: the main window shows while the opening still runs, and the person
+// sees the network window (its waits and their Cancel) before it ends.
+TEST_F(PersonaProgramTest, TheCommandLinesNetworkWindowShowsWhileItOpens) {
+  programtest::startSimulatorProgram(simulator, "rtunet-ap-960-3.70", port);
+  makeComposedWindow();
+  bool loading = true;
+  bool seenOpening = false;  // the network window in sight while the start-up still runs
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, window.get(), [&] {
+    if (!loading || seenOpening) return;
+    for (frmRtuNetwork* f : testnet::openNetworkWindows())
+      if (f->isVisible() && window->isVisible()) seenOpening = true;
+  });
+  watch.start();
+  const bool started = window->MDIForm_Load(environment(
+      QStringLiteral("/LOGIN:SUK:3846 /TCPIP:127.0.0.1:%1 \"/MENU:Configure:I/O:Network Radio Module\"").arg(port)));
+  loading = false;
+  watch.stop();
+  ASSERT_TRUE(started) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(seenOpening) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  const std::vector<frmRtuNetwork*> open = testnet::openNetworkWindows();
+  ASSERT_EQ(open.size(), 1u) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  messages->queueAnswer(ui::Answer::No);
+  EXPECT_TRUE(open.front()->Unload());
+}
 
 // A remote network device in a view of its own, through the access point
 // that passes frames addressed to the device on to it.

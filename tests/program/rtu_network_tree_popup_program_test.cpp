@@ -401,7 +401,7 @@ TEST_F(RtuNetworkTreePopupProgram, RefreshDeviceTreeOfASilentDeviceLeavesTheTree
   for (int i = 1; i <= f->TreeView().Nodes.Count(); ++i) keys << f->TreeView().Nodes(i).Key();
   messages->clear();
   chooseOn(*f, deviceNode(*f, 2), kRefreshDeviceTree);
-  EXPECT_TRUE(shown().contains(QStringLiteral("FAILED."))) << shown().toStdString();
+  EXPECT_TRUE(shown().contains(QStringLiteral("Read device configuration of device 2 - RTU 2 FAILED"))) << shown().toStdString();
   QStringList after;
   for (int i = 1; i <= f->TreeView().Nodes.Count(); ++i) after << f->TreeView().Nodes(i).Key();
   EXPECT_EQ(after, keys);

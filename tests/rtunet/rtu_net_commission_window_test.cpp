@@ -189,6 +189,39 @@ TEST_F(RtuCommission, CommissionTwoIntoFreeEntriesAndDecommissionOne) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
+// While the commissioning waits for the access point and reads its lists,
+// the tab's other commands and lists show they cannot be used; afterwards
+// they are open again as before.
+TEST_F(RtuCommission, TheTabsOtherCommandsAreClosedWhileItRuns) {
+  connect("rtunet-ap-960-3.70");
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f);
+  const std::vector<int> buttons = {6, 7, 8, 9, 10, 16};
+  const auto openButtons = [&] {
+    QStringList out;
+    for (int b : buttons)
+      if (f->cmdButton(b).widget()->isEnabled()) out << QString::number(b);
+    if (f->UncomList().widget()->isEnabled()) out << QStringLiteral("UncomList");
+    if (f->ComList().widget()->isEnabled()) out << QStringLiteral("ComList");
+    if (f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab)) out << QStringLiteral("Design tab");
+    return out;
+  };
+  testui::clickCell(f->UncomList(), 1);
+  ASSERT_TRUE(f->cmdButton(6).Enabled());
+  // What the person sees at each request of the commissioning.
+  std::vector<QStringList> seen;
+  sim->setFaultChooser(kivsim::watching([&](std::uint8_t, const QByteArray&) { seen.push_back(openButtons()); }));
+  testui::press(*f, 6);
+  sim->setFaultChooser({});
+  ASSERT_FALSE(seen.empty());
+  for (const QStringList& open : seen) EXPECT_TRUE(open.isEmpty()) << open.join(' ').toStdString();
+  // Done: Update, Discover, Auto Scan, the lists and the other tabs are open again.
+  const QStringList after = openButtons();
+  for (const char* again : {"8", "9", "10", "UncomList", "ComList", "Design tab"})
+    EXPECT_TRUE(after.contains(QString::fromLatin1(again))) << again << ": " << after.join(' ').toStdString();
+  EXPECT_EQ(column(f->ComList(), 1, 4), (QStringList{"RTU 1", "RTU 2", "RTU 3", "Well 7"}));
+}
+
 // The design follows the lists: a device commissioned gets its node in the
 // tree; one decommissioned takes its node, its picture and its import's
 // line with it.
@@ -272,7 +305,7 @@ TEST_F(RtuCommission, AnotherAccessPointsFileIsAskedAboutBeforeItsDesignIsUsed) 
       holdsFlow = holdsFlow || f->state().mExports[static_cast<size_t>(e)].IoTlp == QStringLiteral("101,1,3");
     if (c.another) {
       ASSERT_EQ(asked.size(), 1u) << messages->texts().join(QLatin1Char('|')).toStdString();
-      EXPECT_TRUE(asked[0].text.contains(QStringLiteral("(device ID %1); this access point's device ID is %2.")
+      EXPECT_TRUE(asked[0].text.contains(QStringLiteral("(device ID %1); this access point is device ID %2, Kiv960.")
                                              .arg(own + 500)
                                              .arg(own)))
           << asked[0].text.toStdString();

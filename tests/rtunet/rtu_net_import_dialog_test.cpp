@@ -602,7 +602,8 @@ TEST_F(RtuNetImportDialog, PointTagsThatCannotBeReadAreSaidOnceAndPickNothing) {
 
 // The fault value reaches the device as the decimal number typed or not at
 // all: a comma, a "&H" number, blanks and a number beyond a float are
-// refused and the import keeps its value.
+// refused and the import keeps its value; spaces around a number (a pasted
+// one) are no part of it, as in the other number boxes.
 TEST_F(RtuNetImportDialog, TheFaultValueIsAPlainDecimalAFloatHolds) {
   connect("rtunet-ap-960-3.70");
   saveDesign();
@@ -614,7 +615,7 @@ TEST_F(RtuNetImportDialog, TheFaultValueIsAPlainDecimalAFloatHolds) {
     const char* said = "The Fault Value must be a number.";
   } const cases[] = {
       {"1,5", std::nullopt},  {"&H10", std::nullopt},  {"", std::nullopt},     {"   ", std::nullopt},
-      {" 2", std::nullopt},   {"1 5", std::nullopt},   {"1.2.3", std::nullopt}, {"1e", std::nullopt},
+      {" 2.5", 2.5f},         {"2.5 ", 2.5f},          {"1 5", std::nullopt},   {"1.2.3", std::nullopt}, {"1e", std::nullopt},
       {".", std::nullopt},    {"-12.75", -12.75f},     {"2.5", 2.5f},          {"+3", 3.0f},
       {".5", 0.5f},           {"1.5E+3", 1500.0f},     {"-0.25e-1", -0.025f},
       {"1e39", std::nullopt, "The Fault Value is too large: it must lie between -3.402823E+38 and 3.402823E+38."},

@@ -509,6 +509,76 @@ TEST_F(RtuNetCfg, ACloseDuringTheOpeningClosesTheWindowWhenTheOpeningEnds) {
   EXPECT_EQ(pcTimeStamp(), static_cast<qint64>(kivsim::kNetCfgStamp)) << "the opening kept the design it read";
 }
 
+// Two access points of network 7 without a station name find the same
+// network file on the PC: a design the program saved on the Kiv960 is asked
+// about when the Kiv960L (the same radio ID, 101) opens it, naming what
+// tells the two apart; the Kiv960 itself opens it without a word.
+TEST_F(RtuNetCfg, AnotherAccessPointsDesignIsAskedAboutThoughItsRadioIdIsTheSame) {
+  connect("rtunet-ap-960-3.70-netcfg");
+  QFile::remove(networkFile);
+  // The PC keeps no file: the design is rebuilt from the access point's and saved.
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  ASSERT_TRUE(QFileInfo::exists(networkFile)) << shown();
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(testnet::closes(*f));
+  flushDeletes();
+  const QByteArray saved = pcFileBytes();
+  const auto askedAbout = [this] {
+    QStringList asked;
+    for (const QString& text : messages->texts())
+      if (text.contains(QStringLiteral("was saved for another access point"))) asked << text;
+    return asked;
+  };
+  // Its own access point again: nothing asked.
+  messages->clear();
+  f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  EXPECT_TRUE(askedAbout().isEmpty()) << shown();
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(testnet::closes(*f));
+  for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+  flushDeletes();
+  ASSERT_EQ(gViews().Count(), 0);
+
+  // The Kiv960L, at the same address on the line, connected again.
+  const quint16 port = static_cast<quint16>(gComm().TcpIpPort());
+  const QString other = QStringLiteral("rtunet-ap-960l-1.50");
+  const std::optional<kivsim::Persona> p = kivsim::namedPersona(other);
+  ASSERT_TRUE(p);
+  site.reset();
+  startPersona(*p, path(QStringLiteral("kiv.mdb")));
+  site = std::make_unique<kivsim::ProgramSite>(*device, *store, p, other);
+  personaName = other;
+  ASSERT_EQ(sim->listenTcp(port), port);
+  messages->clear();
+  ASSERT_TRUE(window->ConnectToKiv(0, 240, 240)) << shown();
+  testwait::settle(200);
+  ASSERT_TRUE(gViews().ActiveView());
+  ASSERT_EQ(gViews().ActiveView()->KivType(), 15);
+  ASSERT_EQ(QDir(QFileInfo(gTemplateDbFile()).absolutePath())
+                .filePath(rtunet::newNetworkFileName(
+                    kNetwork, gViews().ActiveView()->ConfigData()->StationName().trimmed())),
+            networkFile)
+      << "the two access points find the same file";
+  messages->clear();
+  messages->queueAnswer(ui::Answer::No);
+  f = openNetwork();
+  ASSERT_TRUE(f) << shown();
+  const QStringList asked = askedAbout();
+  ASSERT_EQ(asked.size(), 1) << shown();
+  EXPECT_TRUE(asked.front().contains(QStringLiteral(
+      "was saved for another access point (device ID 101, Kiv960); this access point is device ID 101, Kiv960L.")))
+      << asked.front().toStdString();
+  // No: the Kiv960L starts its own design, and the Kiv960's file is kept as it was.
+  EXPECT_FALSE(f->cmdButton(12).Enabled()) << shown();
+  messages->queueAnswer(ui::Answer::No);
+  messages->queueAnswer(ui::Answer::No);
+  ASSERT_TRUE(testnet::closes(*f));
+  flushDeletes();
+  EXPECT_EQ(pcFileBytes(), saved);
+}
+
 // The lock on the program's clock: another host's claim is never taken or
 // given back; this host's value left after the claim ran out is renewed
 // before the next exchange and given back at the close.

@@ -291,19 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
         // First time: both devices initialized before their tables are written.
         DownloadCase{"FirstTimeInitializesEachDevice", "rtunet-ap-960l-1.50", Design::NewExchange, nullptr,
                      kCompleted, "", 1, true, true, true},
-        // A device whose communication has failed is skipped and named.
-        DownloadCase{"CommunicationFailedIsSkipped", "rtunet-ap-960-3.70", Design::DeviceThreeOnly, nullptr,
-                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network configuration file net.cfg",
-                     "Device 3 - RTU 3 was not downloaded: its communication has failed.", 0, false, false, false,
-                     // Its configuration was never read: net.cfg is not written with zeros in its place.
-                     "The configuration of these devices could not be read: the network configuration file net.cfg was not written.\r\nDevice 3 - RTU 3"},
-        // A device still being commissioned likewise.
-        DownloadCase{"BeingCommissionedIsSkipped", "rtunet-ap-960l-1.50", Design::DeviceThreeOnly,
-                     [](RtuNetDownload& t) { t.store->setValue(173, 2, 8, QByteArray(1, '\1')); },
-                     "Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network configuration file net.cfg",
-                     "Device 3 - RTU 3 was not downloaded: it is being commissioned.", 0, false, false, false,
-                     // Its configuration was never read: net.cfg is not written with zeros in its place.
-                     "The configuration of these devices could not be read: the network configuration file net.cfg was not written.\r\nDevice 3 - RTU 3"},
         // A refused initialize: said, and nothing written to that device.
         DownloadCase{"RefusedInitializeWritesNothing", "rtunet-ap-960l-1.50", Design::NewExchange,
                      [](RtuNetDownload& t) { t.net().refuseInitialize.insert(2); },
@@ -337,8 +324,89 @@ INSTANTIATE_TEST_SUITE_P(
                      "Request to initialize imports and exports for device 1 - RTU 1 FAILED.", 0, true, true, true}),
     [](const ::testing::TestParamInfo<DownloadCase>& info) { return std::string(info.param.name); });
 
-// Yes to the close question runs the button's download: a failure shows the
-// same summary of failed devices, hides the progress and keeps the window.
+// --- what the download refuses before anything is sent -------------------------------------------
+
+// A device on the design whose configuration net.cfg needs and cannot have:
+// the download refuses in one message that names it and what to do, and no
+// device is written, no warm start runs and net.cfg is left alone.
+struct RefusalCase {
+  const char* name;
+  const char* persona;
+  // Set before the window opens, or (`afterOpening`) once it is open.
+  void (*fault)(RtuNetDownload& t);
+  bool afterOpening;
+  const char* device;  // the line of the message that names the device
+  bool warned;         // the warm-start warning came first (the device is read after it)
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuNetDownloadRefused : public RtuNetDownload, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RtuNetDownloadRefused, BeforeAnythingIsSent) {
+  const RefusalCase& c = GetParam();
+  connect(QString::fromLatin1(c.persona));
+  if (HasFatalFailure()) return;
+  // Devices 1 and 2 exchange a value never downloaded; device 3 is on the design too.
+  saveDesign(Design::NewExchange);
+  if (HasFatalFailure()) return;
+  if (c.fault && !c.afterOpening) c.fault(*this);
+  frmRtuNetwork* f = openNetwork();
+  ASSERT_TRUE(f) << shown().toStdString();
+  if (c.fault && c.afterOpening) c.fault(*this);
+  ASSERT_TRUE(f->cmdButton(12).Enabled());
+  messages->clear();
+  sim->clearRequests();
+  net().clearFrames();
+  const int restartsBefore = device->restartCount();
+  if (c.warned) messages->answers.push_back(ui::Answer::Yes);
+  testui::press(*f, 12);
+  testwait::settle(20);
+  const QString refusal = QStringLiteral(
+                              "Nothing was downloaded: the network configuration file net.cfg holds the configuration "
+                              "of every device on the design, and these could not be read:\r\n") +
+                          QString::fromLatin1(c.device);
+  ASSERT_FALSE(messages->texts().isEmpty());
+  EXPECT_EQ(messages->texts().last(), refusal) << shown().toStdString();
+  EXPECT_EQ(messages->texts().first() == QString::fromLatin1(kWarmStartWarning), c.warned) << shown().toStdString();
+  for (const QString& m : messages->texts()) EXPECT_FALSE(m.contains(QStringLiteral("Download to one or more")));
+  // Nothing reached a device: no table, no initialize, no warm start, no file, no clock.
+  const Writes ap = apWrites();
+  EXPECT_FALSE(anyOf(ap, QStringLiteral("^(17[45]\\.|(139|20)\\.\\d+\\.(22|24)$)"))) << ap.join(' ').toStdString();
+  for (int n : {2, 3}) EXPECT_TRUE(remoteWrites(n).isEmpty()) << n << ": " << remoteWrites(n).join(' ').toStdString();
+  EXPECT_EQ(device->restartCount(), restartsBefore);
+  EXPECT_TRUE(requestsOf(203).isEmpty()) << "net.cfg was not opened";
+  // The changes wait for the next download.
+  EXPECT_TRUE(f->cmdButton(12).Enabled());
+  EXPECT_TRUE(f->state().mExports[1].Modified);
+  ASSERT_TRUE(f->progressPanel());
+  EXPECT_FALSE(f->progressPanel()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, RtuNetDownloadRefused,
+    ::testing::Values(
+        // Device 3's entry is free on this access point: it stands on the design without a radio.
+        RefusalCase{"WithoutARadio", "rtunet-ap-960-3.70-fewer", nullptr, false,
+                    "Device 3 - RTU 3: it has no radio in this network; commission it on the Commission tab, or "
+                    "delete its picture from the design.",
+                    false},
+        RefusalCase{"CommunicationFailed", "rtunet-ap-960-3.70", nullptr, false,
+                    "Device 3 - RTU 3: its communication has failed; download again once the access point reaches it.",
+                    false},
+        RefusalCase{"BeingCommissioned", "rtunet-ap-960l-1.50",
+                    [](RtuNetDownload& t) { t.store->setValue(173, 2, 8, QByteArray(1, '\1')); }, false,
+                    "Device 3 - RTU 3: it is being commissioned; download again once its commissioning has ended.",
+                    false},
+        // Device 3 answered while the window opened and is silent now: it is read after the warning.
+        RefusalCase{"SilentAtTheDownload", "rtunet-ap-960l-1.50", [](RtuNetDownload& t) { t.net().silent.insert(3); },
+                    true,
+                    "Device 3 - RTU 3: it did not answer; check that it is powered and within reach of the access "
+                    "point, then download again.",
+                    true}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// Yes to the close question runs the button's download: a download that
+// cannot be carried out says so, hides the progress and keeps the window.
 TEST_F(RtuNetDownload, TheCloseQuestionsFailedDownloadKeepsTheWindow) {
   connect(QStringLiteral("rtunet-ap-960-3.70"));
   saveDesign(Design::DeviceThreeOnly);
@@ -350,14 +418,16 @@ TEST_F(RtuNetDownload, TheCloseQuestionsFailedDownloadKeepsTheWindow) {
   ASSERT_TRUE(f->state().mDesignChanged) << "a moved picture is a change of the design";
   messages->clear();
   messages->answers.push_back(ui::Answer::Yes);  // download the changes
-  messages->answers.push_back(ui::Answer::Yes);  // the warm-start warning
   testnet::closeBox(*f);
   testwait::settle(20);
   ASSERT_TRUE(window) << shown().toStdString();
   ASSERT_FALSE(messages->texts().isEmpty());
+  // Device 3's link has failed: refused before the warm start is asked about.
+  EXPECT_EQ(messages->texts().size(), 2) << shown().toStdString();
   EXPECT_EQ(messages->texts().last(),
-            QStringLiteral("Download to one or more devices FAILED.\r\nDevice 3 - RTU 3\r\nDevice 1 - network "
-                           "configuration file net.cfg"))
+            QStringLiteral("Nothing was downloaded: the network configuration file net.cfg holds the configuration of "
+                           "every device on the design, and these could not be read:\r\nDevice 3 - RTU 3: its "
+                           "communication has failed; download again once the access point reaches it."))
       << shown().toStdString();
   ASSERT_TRUE(f->progressPanel());
   EXPECT_FALSE(f->progressPanel()->isVisible());
@@ -902,9 +972,10 @@ namespace shelltest {
 namespace {
 
 // The network job under way, and the close the person asks for meanwhile:
-// the first four during one of their requests; a device of the list that
-// shows itself and an Auto Scan between its ticks once they are so.
-enum class Job { Download, Discovery, ListUpdate, AutoScan, Identify, ScanBetweenTicks };
+// the first four and a commissioning during one of their requests; a device
+// of the list that shows itself and an Auto Scan between its ticks once they
+// are so; the window's opening during a request once the window shows.
+enum class Job { Download, Discovery, ListUpdate, AutoScan, Identify, ScanBetweenTicks, Commission, Opening };
 enum class CloseOf { Program, View, Window };
 
 struct CloseCase {
@@ -952,8 +1023,13 @@ class RtuNetCloseDuringJob : public RtuNetDownload, public ::testing::WithParamI
 TEST_P(RtuNetCloseDuringJob, WaitsForTheJobThenClosesAsAsked) {
   const CloseCase& c = GetParam();
   connectFor(c.job);
-  frmRtuNetwork* f = openNetworkOn(c.job == Job::Download ? frmRtuNetwork::kDesignTab : frmRtuNetwork::kCommissionTab);
-  ASSERT_TRUE(f) << shown().toStdString();
+  ui::FormRef<frmRtuNetwork> held;
+  frmRtuNetwork* f = nullptr;
+  if (c.job != Job::Opening) {
+    f = openNetworkOn(c.job == Job::Download ? frmRtuNetwork::kDesignTab : frmRtuNetwork::kCommissionTab);
+    ASSERT_TRUE(f) << shown().toStdString();
+    held = ui::FormRef<frmRtuNetwork>(f);
+  }
   messages->clear();
   sim->clearRequests();
   net().clearFrames();
@@ -962,16 +1038,35 @@ TEST_P(RtuNetCloseDuringJob, WaitsForTheJobThenClosesAsAsked) {
   bool asked = false;
   const bool inARequest = c.job != Job::Identify && c.job != Job::ScanBetweenTicks;
   sim->setFaultChooser(kivsim::watching([&](std::uint8_t, const QByteArray&) {
-    if (!inARequest || ++seen != 3 || asked) return;
+    if (!inARequest || asked) return;
+    if (c.job == Job::Opening) {
+      // Once the window shows, while its opening still asks.
+      const std::vector<frmRtuNetwork*> open = testnet::openNetworkWindows();
+      if (open.empty() || !open.front()->isVisible()) return;
+      f = open.front();
+      held = ui::FormRef<frmRtuNetwork>(f);
+    } else if (++seen != 3) {
+      return;
+    }
     asked = true;
-    QTimer::singleShot(0, window.get(), [&, f] { askClose(c.close, f); });
+    QTimer::singleShot(0, window.get(), [&] { askClose(c.close, f); });
   }));
-  ui::FormRef<frmRtuNetwork> held(f);
   switch (c.job) {
     case Job::Download: pressDownload(*f); break;
     case Job::Discovery: testui::press(*f, 10); break;
     case Job::ListUpdate: testui::press(*f, 8); break;
     case Job::AutoScan: testui::press(*f, 9); break;
+    case Job::Commission:
+      // The first heard device into the first free entry.
+      testui::clickCell(f->UncomList(), 1);
+      ASSERT_TRUE(f->cmdButton(6).Enabled());
+      testui::press(*f, 6);
+      break;
+    case Job::Opening: {
+      ui::Menu& io = window->menu(QStringLiteral("mnuConfigureIO"));
+      testui::choose(io, testnet::kNetworkRadioItem);
+      break;
+    }
     case Job::Identify:
       // Device 2 of the list read shows itself; the close comes while it does.
       testui::press(*f, 8);
@@ -985,11 +1080,11 @@ TEST_P(RtuNetCloseDuringJob, WaitsForTheJobThenClosesAsAsked) {
       // The close comes once the scan's first tick has ended, before its next.
       app::Timer& ticks = f->Timer1();
       std::function<void()> tick = ticks.onTimeout;
-      ticks.onTimeout = [&, tick, f] {
+      ticks.onTimeout = [&, tick] {
         tick();
         if (asked || !held || f->state().mInScan) return;
         asked = true;
-        QTimer::singleShot(0, window.get(), [&, f] { askClose(c.close, f); });
+        QTimer::singleShot(0, window.get(), [&] { askClose(c.close, f); });
       };
       testui::press(*f, 9);
       break;
@@ -1076,6 +1171,12 @@ const CloseCase kClosesDuringJobs[] = {
     {"ScanBetweenTicksProgram", Job::ScanBetweenTicks, CloseOf::Program},
     {"ScanBetweenTicksView", Job::ScanBetweenTicks, CloseOf::View},
     {"ScanBetweenTicksWindow", Job::ScanBetweenTicks, CloseOf::Window},
+    {"CommissionProgram", Job::Commission, CloseOf::Program},
+    {"CommissionView", Job::Commission, CloseOf::View},
+    {"CommissionWindow", Job::Commission, CloseOf::Window},
+    {"OpeningProgram", Job::Opening, CloseOf::Program},
+    {"OpeningView", Job::Opening, CloseOf::View},
+    {"OpeningWindow", Job::Opening, CloseOf::Window},
 };
 
 INSTANTIATE_TEST_SUITE_P(Jobs, RtuNetCloseDuringJob, ::testing::ValuesIn(kClosesDuringJobs),

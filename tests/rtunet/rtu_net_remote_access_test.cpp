@@ -147,7 +147,8 @@ TEST_F(RtuNetRemoteAccessTest, AReadFailingMidwayLeavesTheRecordAsItWas) {
     int failing;  // the request that fails: 2 the positions, 3 the firmware version
     const char* said;
   };
-  const Case cases[] = {{2, "Read I/O point position FAILED."}, {3, "Read device firmware version FAILED."}};
+  const Case cases[] = {{2, "Read I/O point position of device 2 - RTU 2 FAILED."},
+                        {3, "Read device firmware version of device 2 - RTU 2 FAILED."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
     net->clearFaults();
@@ -163,7 +164,7 @@ TEST_F(RtuNetRemoteAccessTest, AReadFailingMidwayLeavesTheRecordAsItWas) {
     source.viewType = kViewOnline;
     source.access = rtunet::accessTo(2, kNetwork, view, nullptr);
     EXPECT_FALSE(rtunet::DoOpcode6(source, record));
-    EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.said)});
+    EXPECT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.said)}) << messages->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(record.ConfigBytes, changedConfig) << "the configuration of the failed read is not taken";
     EXPECT_EQ(record.PositionBytes, before.PositionBytes);
     EXPECT_EQ(record.FirmwareVersion, before.FirmwareVersion);
