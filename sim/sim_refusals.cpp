@@ -54,7 +54,7 @@ Simulator::FaultChooser refusePointReads(int pointType, int devicePoint, int cod
 
 Simulator::FaultChooser dropLineAtLogout() {
   return [](std::uint8_t opcode, const QByteArray& data) -> std::optional<Fault> {
-    if (opcode != 17 || !data.contains("LOGOUT")) return std::nullopt;
+    if (opcode != opcode::kLogin || !data.contains("LOGOUT")) return std::nullopt;
     Fault f;
     f.kind = FaultKind::LineDrop;
     return f;

@@ -136,7 +136,7 @@ bool clsKiv::identify(bool bReconnect) {
   const QStringList notes = KivDeviceInformation(*this).read();
   if (lost()) return false;
   // The user data reads that failed on the way, said together.
-  if (!notes.isEmpty()) tell(notes.join(QStringLiteral("\r\n")));
+  if (!notes.isEmpty()) tell(notes.join(rt::kCrLf));
   finishIdentification(bReconnect);
   return !lost();
 }

@@ -482,7 +482,7 @@ bool frmDisplayAdministrator::RefreshDisplayInfo() {
   KivUserDataRequests requests(*kiv);
   const bool read = requests.ReadUserDisplayInfo(kivType());
   if (!requests.notes().isEmpty())
-    ui::msgBox(requests.notes().join(QStringLiteral("\r\n")), ui::Buttons::OK, ui::Icon::Warning);
+    ui::msgBox(requests.notes().join(rt::kCrLf), ui::Buttons::OK, ui::Icon::Warning);
   ReadFlashSpace();
   return read;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formkit/write_failure.h"
+#include "runtime/line_break.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ namespace FormFuncs {
 // when the read's failure is the status line's (a refusal, a lost reply).
 inline QString withReadReason(const QString& own, const rt::Failure* failure) {
   const QString reason = readFailureText(failure);
-  return reason.isEmpty() ? own : own + QStringLiteral("\r\n") + reason;
+  return reason.isEmpty() ? own : own + rt::kCrLf + reason;
 }
 
 // The sentence a routine gave its failure, of whatever kind ("" for none):
@@ -26,7 +27,7 @@ inline QString failureSentence(const rt::Outcome& outcome) {
 // The same for a failed write.
 inline QString withWriteReason(const QString& own, const rt::Outcome& outcome) {
   const QString reason = writeFailureText(outcome);
-  return reason.isEmpty() ? own : own + QStringLiteral("\r\n") + reason;
+  return reason.isEmpty() ? own : own + rt::kCrLf + reason;
 }
 
 }  // namespace FormFuncs

@@ -209,7 +209,7 @@ bool frmRtuNetwork::RefuseUnwritableNetCfg(bool read) {
   KivReadWriteSupport::UpdateStatusBar(QString());
   warn(QStringLiteral("Nothing was downloaded: the network configuration file ") + fileName() +
        QStringLiteral(" holds the configuration of every device on the design, and these could not be read:\r\n") +
-       blockers.join(QStringLiteral("\r\n")));
+       blockers.join(rt::kCrLf));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Program-wide values of the start-up, the shell's shared connections and
 // the settings that hold built-in credentials.
 #include "shell/program_globals.h"
+#include "runtime/line_break.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ QString MissingFile::advice() const {
   return QDir::toNativeSeparators(path) + QStringLiteral(" is missing: reinstall the program to restore it.");
 }
 
-QString MissingFile::boxText() const { return message + QStringLiteral("\r\n\r\n") + advice(); }
+QString MissingFile::boxText() const { return message + rt::kCrLf + rt::kCrLf + advice(); }
 
 std::optional<MissingFile> firstMissing(const QString& folder, const QString& exeName) {
   for (const RequiredFile& f : kRequired) {

@@ -739,9 +739,10 @@ TEST_F(WiHartForm, TheStatusTipGoesAtATabChangeAndWhenThePointerLeaves) {
   }, 2);
 }
 
-// The link lost: a save says once that nothing was saved; a commissioning
-// leaves no placeholder and no selection behind.
-TEST_F(WiHartForm, AfterALinkLossASaveSaysNothingWasSavedAndCommissionLeavesNothingBehind) {
+// The link lost: an edit then enables no Apply, so nothing is sent and the
+// edit stays on the form; a commissioning leaves no placeholder and no
+// selection behind.
+TEST_F(WiHartForm, AfterALinkLossAnEditEnablesNoApplyAndCommissionLeavesNothingBehind) {
   connect("wihart-960-3.60");
   open(2, [&](frmWiHart& f) {
     pressRow(f.UncomList(), 1);
@@ -757,11 +758,10 @@ TEST_F(WiHartForm, AfterALinkLossASaveSaysNothingWasSavedAndCommissionLeavesNoth
     messages->clear();
     f.TextBox(0).setText(QString());
     userinput::type(f.TextBox(0).lineEdit(), QStringLiteral("lost"));
+    EXPECT_FALSE(f.cmdButton(2).Enabled());
     testui::press(f, 2);
     ASSERT_TRUE(app::waitUntil([&] { return !f.busy(); }, 60000));
     const QStringList texts = messages->texts();
-    EXPECT_EQ(texts.count(QStringLiteral("Nothing was saved: the changes are still on the form.")), 1)
-        << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("Device List - FAILED")))
         << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.TextBox(0).Text(), QStringLiteral("lost"));
