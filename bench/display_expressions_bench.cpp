@@ -191,23 +191,26 @@ int main(int argc, char** argv) {
   // Whole evaluations, as each Update and tick makes one.
   app::waitForEvents(200);
   device.clearRequests();
-  std::vector<double> times, cpuTimes;
+  std::vector<double> times;
   bool ok = true;
+  bench::CpuClock rounds;
+  rounds.start();
   for (int i = 0; i < kRounds; ++i) {
     bench::CpuClock round;
     round.start();
     ok = window->EvaluateExpression(false) && ok;
     times.push_back(round.wallSeconds() * 1000);
-    cpuTimes.push_back(round.cpuSeconds() * 1000);
   }
-  std::sort(cpuTimes.begin(), cpuTimes.end());
+  // The processor time of all rounds together: one round is shorter than
+  // the clock's tick.
+  const double cpuPerRound = rounds.cpuSeconds() * 1000 / kRounds;
   const int requests = static_cast<int>(device.requests().size());
   std::sort(times.begin(), times.end());
   const double median = times[times.size() / 2];
   std::printf("device: Kiv960 3.30, a display of %d objects, %d of them bound (%d baud)\n",
               static_cast<int>(bound.size()) * 3, static_cast<int>(bound.size()), baud);
-  std::printf("one evaluation: median %.2f ms (processor %.2f ms), slowest %.2f ms of %d; %d device requests\n", median,
-              cpuTimes[cpuTimes.size() / 2], times.back(), kRounds, requests);
+  std::printf("one evaluation: median %.2f ms, slowest %.2f ms of %d (processor %.2f ms a round); %d device requests\n",
+              median, times.back(), kRounds, cpuPerRound, requests);
   std::printf("goals: at most %.0f ms, no request\n", kGoalMs);
   sandbox.printMessages();
 
