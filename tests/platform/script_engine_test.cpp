@@ -77,7 +77,7 @@ const ExprCase kExpressions[] = {
     {"Hex(255) & Hex(-1)", Value(QStringLiteral("FFFFFF"))},
     {"&HFF + &H10", Value(271)},
     {"&HFFFF", Value(-1)},
-    {"Chr(65) & Asc(\"B\")", Value(QStringLiteral("A66"))},
+    {"Chr(65) & Asc(\"B\") & Asc(\"Cd\")", Value(QStringLiteral("A6667"))},
     {"IsNumeric(\"1.5\") And Not IsNumeric(\"x\")", Value(true)},
     {"IsEmpty(undefinedName)", Value(true)},
     {"IsNull(Null)", Value(true)},
@@ -575,6 +575,10 @@ const BudgetCase kBudgets[] = {
      "Function F()\r\n  s = Space(60000)\r\n  t = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n    t = t & t\r\n"
      "  Next\r\n  t = Left(t, Len(t) - 1) & \"x\"\r\n  Do\r\n    n = StrComp(s, t, 1) + (s < t) + (s >= t)\r\n  Loop\r\nEnd Function",
      script::kWorkLimitReached, 10},
+    {"Asc and UCase of a long text",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    n = Asc(s) + Len(UCase(s))\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 7},
     {"Trim of a long text of spaces",
      "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
      "    n = Len(Trim(s & \"x\")) + Len(RTrim(\"x\" & s))\r\n  Loop\r\nEnd Function",

@@ -1236,7 +1236,8 @@ bool textBuiltin(const QString& name, const Values& a, Value& out) {
     out = Value(rt::fromAnsi(QByteArray(1, static_cast<char>(c))));
   } else if (is("asc")) {
     needArgs(a, 1, 1);
-    const QByteArray b = rt::toAnsi(text(0));
+    // Only the first character counts (two, for one written as a pair).
+    const QByteArray b = rt::toAnsi(text(0).left(2));
     if (b.isEmpty()) throw rt::Error(rt::kInvalidArgument);
     out = Value(static_cast<qint32>(static_cast<quint8>(b[0])));
   } else if (is("hex") || is("oct")) {
