@@ -42,7 +42,6 @@ class frmMeterSetup_230 : public SmallMeterSetup {
  private:
   void buildGeneralPage();
   void buildInputsPage();
-  void buildKFactorFrame();
   void buildAdvancedPage();
   void buildFluidPropertiesPage();
   void buildSamplerPage();
@@ -54,8 +53,6 @@ class frmMeterSetup_230 : public SmallMeterSetup {
   void showStandard(int option);
   void showIsoPrimaryElement();
   void showTemperatureTap();
-  void setStackedDp(bool enabled);
-  void setKFactorTable(bool enabled);
   void setDpy(bool checked);
   void showHeatingValueTable();
   void showTurbineInputFields();
@@ -70,6 +67,4 @@ class frmMeterSetup_230 : public SmallMeterSetup {
   int heatingValueMass_ = 0;
   int flowUnit_ = 901;   // Label 17: differential pressure or uncorrected volume
   int alarmUnit_ = 911;  // Labels 82, 84 and 96: daily or hourly flow rate
-  // The layout after a read runs the option steps itself.
-  bool layingOut_ = false;
 };
