@@ -138,6 +138,8 @@ frmMultiVariableSensor_960::frmMultiVariableSensor_960()
                      .readWaitMs = 10000,
                      .sensorSettingOptions = kSensorSettingOptions},
                     {.tagBoxIndex = kTagBox, .autoScan = false}) {
+  // The form's own auto scan, beside the Calibration page's live values.
+  timer2_.onTimeout = [this] { Timer2_Timer(); };
   pointSelector(QStringLiteral("&MVS :"));
   beginRow();
   box(kSensorTypeBox, Bind(), "&Sensor:", kDisplay).setVisible(false);
@@ -150,7 +152,6 @@ frmMultiVariableSensor_960::frmMultiVariableSensor_960()
   buildCalibrationPage();
   buildAlarmsPage();
   finishSensorForm();
-  timer2_.onTimeout = [this] { Timer2_Timer(); };
 }
 
 void frmMultiVariableSensor_960::buildGeneralPage() {
