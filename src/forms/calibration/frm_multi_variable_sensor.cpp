@@ -117,10 +117,6 @@ frmMultiVariableSensor::frmMultiVariableSensor()
   box(kSensorTypeBox, Bind(), "&Sensor:", kDisplay).setVisible(false);
   box(kSensorTypeCodeBox, 55, {}, kHidden);
   end();
-  buildGeneralPage();
-  buildAdvancedPage();
-  buildCalibrationPage();
-  buildAlarmsPage();
   finishSensorForm();
   // Tag and address only reach the sensor through Write.
   for (int i : {1, 2})

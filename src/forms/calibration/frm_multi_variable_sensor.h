@@ -62,11 +62,11 @@ class frmMultiVariableSensor : public MvsSensorForm {
   void calibrationTabLeft() override;
   void configurationRead() override;
 
+  void buildGeneralPage() override;
+  void buildAdvancedPage() override;
+  void buildCalibrationPage() override;
+  void buildAlarmsPage() override;
+
  private:
-  // The constructor's pages, in the order of their tabs.
-  void buildGeneralPage();
-  void buildAdvancedPage();
-  void buildCalibrationPage();
-  void buildAlarmsPage();
   void RefreshSensorDisplay();
 };

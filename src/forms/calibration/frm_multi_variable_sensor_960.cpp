@@ -147,10 +147,6 @@ frmMultiVariableSensor_960::frmMultiVariableSensor_960()
   box(kSensorKindBox, 65, {}, kHidden);
   addCommandButton(kButton, kAutoScan, QStringLiteral("Aut&o Scan"));
   end();
-  buildGeneralPage();
-  buildAdvancedPage();
-  buildCalibrationPage();
-  buildAlarmsPage();
   finishSensorForm();
 }
 

@@ -79,11 +79,12 @@ class frmMultiVariableSensor_960 : public MvsSensorForm {
   void calibrationTabLeft() override;
   void configurationCommandEnded() override;
 
+  void buildGeneralPage() override;
+  void buildAdvancedPage() override;
+  void buildCalibrationPage() override;
+  void buildAlarmsPage() override;
+
  private:
-  void buildGeneralPage();
-  void buildAdvancedPage();
-  void buildCalibrationPage();
-  void buildAlarmsPage();
   void UpdateSensorDisplay();
   void BuildMvsModuleTable();
   void DecideSensorLabel();

@@ -74,6 +74,10 @@ MvsSensorForm::MvsSensorForm(const QString& name, const QString& caption, const 
 }
 
 void MvsSensorForm::finishSensorForm() {
+  buildGeneralPage();
+  buildAdvancedPage();
+  buildCalibrationPage();
+  buildAlarmsPage();
   finish();
   cmdButton(kFreeze).setEnabled(false);
   for (int b : kCalibrationButtons) cmdButton(b).setEnabled(false);

@@ -101,8 +101,15 @@ class MvsSensorForm : public PointForm {
   // Anything the person does on the form pauses the live values; during a
   // tick it is refused with a beep (true).
   bool refusedDuringTick();
-  // The constructor's last step: the button row, and the calibration
-  // buttons and Freeze disabled until the Calibration page is shown.
+  // The pages every sensor form has, in the order of their tabs.
+  virtual void buildGeneralPage() = 0;
+  virtual void buildAdvancedPage() = 0;
+  virtual void buildCalibrationPage() = 0;
+  virtual void buildAlarmsPage() = 0;
+  // The constructor's last steps, after the selector row: the four pages,
+  // the button row, and the calibration buttons and Freeze disabled until
+  // the Calibration page is shown. Called from the form's own constructor,
+  // where the form's page builders are the ones called.
   void finishSensorForm();
   void unloadStep() override;
   bool stopTicks() override;
