@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/view_access.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
@@ -16,18 +17,15 @@
 
 namespace {
 
+using controlarray::kCommandButton;
 using controlarray::kLabel;
+using controlarray::kOptionButton;
 using controlarray::kTextBox;
-const QString& kButton = controlarray::kCommandButton;
-const QString& kOption = controlarray::kOptionButton;
 
-constexpr int kSlotPlateChange = 38;
-constexpr qint16 kMeterPointType = 113;
-constexpr qint16 kStationPointType = 112;
+constexpr qint16 kMeterPointType = pointtype::kOrificeRun;
+constexpr qint16 kStationPointType = pointtype::kStation;
 constexpr qint16 kSensorPointType = 108;
 constexpr qint16 kScanStatus = 2;
-// The TLP boxes of the inputs in their fixed order: low DP, DP, SP, temperature.
-constexpr int kInputBoxes[4] = {9, 3, 4, 5};
 
 }  // namespace
 
@@ -52,7 +50,7 @@ void frmPlateChange_960::afterLoad() { SetStationUnits(); }
 void frmPlateChange_960::updateDerivedControls() {
   readOrifice_ = TextBox(kOrifice).Text();
   // A read-only user changes no plate: nothing is frozen for one.
-  if (mReadOnly) control<ui::CommandButton>(kButton, kFreeze).setEnabled(false);
+  if (mReadOnly) control<ui::CommandButton>(kCommandButton, kFreeze).setEnabled(false);
 }
 
 void frmPlateChange_960::SetStationUnits() {
@@ -145,8 +143,8 @@ PlateChangeForm::RunChange frmPlateChange_960::changeRun() {
   RestoreScanStatus();
   if (!self) return RunChange::kGone;
   showUnfrozenRun();
-  for (int o : {kYes, kNo}) control<ui::OptionButton>(kOption, o).setEnabled(!mReadOnly);
-  control<ui::CommandButton>(kButton, kFreeze).setEnabled(!mReadOnly);
+  for (int o : {kYes, kNo}) control<ui::OptionButton>(kOptionButton, o).setEnabled(!mReadOnly);
+  control<ui::CommandButton>(kCommandButton, kFreeze).setEnabled(!mReadOnly);
   SetStationUnits();
   return RunChange::kShown;
 }
@@ -163,6 +161,7 @@ void frmPlateChange_960::queryUnloadStep(bool& cancel, int mode) {
 }
 
 void registerPlateChangeForm(WindowRegistry& registry) {
+  constexpr int kSlotPlateChange = 38;
   const ui::WindowId id = win::frmPlateChange_960;
   registry.setForm(kSlotPlateChange, std::make_shared<FormScreen<frmPlateChange_960>>(
                                          id.toString(), [] { return new frmPlateChange_960(); }));

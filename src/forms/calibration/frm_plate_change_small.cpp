@@ -17,10 +17,10 @@
 
 namespace {
 
+using controlarray::kCommandButton;
 using controlarray::kLabel;
+using controlarray::kOptionButton;
 using controlarray::kTextBox;
-const QString& kButton = controlarray::kCommandButton;
-const QString& kOption = controlarray::kOptionButton;
 
 constexpr int kSlotPlateChange520 = 81;
 constexpr int kSlotPlateChange452 = 18;
@@ -29,8 +29,6 @@ constexpr qint16 kIoScanParameter = 15;
 constexpr qint16 kSensorPointType = 40;
 constexpr qint16 kSensorScanParameter = 3;
 constexpr qint32 kOffScanBit = 128;
-// The TLP boxes of the inputs, first to fourth.
-constexpr int kInputBoxes[4] = {9, 3, 4, 5};
 
 }  // namespace
 
@@ -43,7 +41,7 @@ SmallPlateChange::SmallPlateChange(const QString& name, const Design& design)
   end();
   options(1, QStringLiteral("Meter Type"),
           {{kOrificeMeter, "Orifice", {design.meterTypeParameter, 2, 0}}, {kTurbine, "Turbine", {design.meterTypeParameter, 2, 2}}});
-  for (int o : {kOrificeMeter, kTurbine}) control<ui::OptionButton>(kOption, o).setEnabled(false);
+  for (int o : {kOrificeMeter, kTurbine}) control<ui::OptionButton>(kOptionButton, o).setEnabled(false);
   flowingOptions();
   valueAndDiameterBoxes(design.inputs, design.pipe, design.orifice);
 }
@@ -62,12 +60,12 @@ void SmallPlateChange::fixWindowSize() {
   // The room of the frozen layout, the largest: the window keeps its size
   // through a run change, a freeze and the choice of how the plate is changed.
   sizeFixed_ = true;
-  const bool flowing = control<ui::OptionButton>(kOption, kYes).Value();
+  const bool flowing = control<ui::OptionButton>(kOptionButton, kYes).Value();
   const bool valuesShown = TextBox(6).Visible();
   showInputValues(true);
   setShown(kLabel, {3, 5}, true);
   setShown(kTextBox, {kPipe, kOrifice}, true);
-  control<ui::CommandButton>(kButton, kFreeze).setVisible(true);
+  control<ui::CommandButton>(kCommandButton, kFreeze).setVisible(true);
   // A window not shown yet is told of its children shown and hidden only here.
   for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
   if (layout()) layout()->activate();
@@ -85,9 +83,9 @@ void SmallPlateChange::updateDerivedControls() { readOrifice_ = TextBox(kOrifice
 
 void SmallPlateChange::EnableFreezeControls() {
   // A turbine meter has no plate: nothing to freeze, no diameter to enter.
-  const bool orifice = !control<ui::OptionButton>(kOption, kTurbine).Value();
-  for (int o : {kYes, kNo}) control<ui::OptionButton>(kOption, o).setEnabled(orifice);
-  control<ui::CommandButton>(kButton, kFreeze).setEnabled(orifice);
+  const bool orifice = !control<ui::OptionButton>(kOptionButton, kTurbine).Value();
+  for (int o : {kYes, kNo}) control<ui::OptionButton>(kOptionButton, o).setEnabled(orifice);
+  control<ui::CommandButton>(kCommandButton, kFreeze).setEnabled(orifice);
 }
 
 bool SmallPlateChange::refusedForReadOnly(const QString& what) {
@@ -231,7 +229,7 @@ frmPlateChange_452::frmPlateChange_452()
   addOptions({{kUs, "US", {3, 8, 0}}, {kMetric, "Metric", {3, 8, 8}}});
   end();
   units.setVisible(false);
-  control<ui::OptionButton>(kOption, kUs).setValue(true);
+  control<ui::OptionButton>(kOptionButton, kUs).setValue(true);
   finishDesign();
 }
 

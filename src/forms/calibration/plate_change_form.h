@@ -22,6 +22,8 @@ class PlateChangeForm : public BoundForm {
   // The text boxes of the pipe and orifice diameters.
   static constexpr int kPipe = 1;
   static constexpr int kOrifice = 2;
+  // The TLP boxes of the inputs in their fixed order: low DP, DP, SP, temperature.
+  static constexpr int kInputBoxes[4] = {9, 3, 4, 5};
 
   // Opens the form on meter run `iPointNumber` (from 1), modal when Mode is 1.
   void ShowTheForm(qint16 iPointNumber, qint16 Mode);
