@@ -3,6 +3,7 @@
 // the K-factor rows, the units captions and the input pickers.
 #include "forms/points/frm_meter_setup_520.h"
 
+#include "dictionary/device_types.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
 #include "forms/window_ids.h"
@@ -12,11 +13,9 @@ namespace {
 using controlarray::kCommandButton;
 using controlarray::kFrame;
 using controlarray::kLabel;
-
-
-constexpr qint16 kMarlix523 = 4;
-constexpr qint16 kMarlix524 = 5;
-constexpr qint16 kMarlix233 = 8;
+using devfamily::isMarlix233;
+using devfamily::isMarlix523;
+using devfamily::isMarlix524;
 
 }  // namespace
 
@@ -247,15 +246,15 @@ void frmMeterSetup_520::beforeLoad() {
   for (int b : {74, 75}) TextBox(b).setVisible(false);
   OptionButton(57).setVisible(false);
   const qint16 type = kivType();
-  if (type == kMarlix523) {
+  if (isMarlix523(type)) {
     Frame(12).setVisible(versionAtLeast(QStringLiteral("2.41")));
     Frame(18).setVisible(versionAtLeast(QStringLiteral("2.48")));
-  } else if (type == kMarlix524) {
+  } else if (isMarlix524(type)) {
     Frame(12).setVisible(versionAtLeast(QStringLiteral("2.41")));
     for (int f : {4, 43}) Frame(f).setVisible(true);
     for (int b : {74, 75}) TextBox(b).setVisible(true);
     OptionButton(57).setVisible(true);
-  } else if (type == kMarlix233) {
+  } else if (isMarlix233(type)) {
     Frame(12).setVisible(versionAtLeast(QStringLiteral("1.20")));
     const bool from200 = versionAtLeast(QStringLiteral("2.00"));
     Frame(18).setVisible(from200);
@@ -279,7 +278,7 @@ void frmMeterSetup_520::updateDerivedControls() {
   setKFactorTable(OptionButton(64).Value());
   lockEnteredValues();
   // A 233 before "2.00" measures no turbine meter.
-  if (kivType() == kMarlix233) OptionButton(54).setEnabled(versionAtLeast(QStringLiteral("2.00")) && !mReadOnly);
+  if (isMarlix233(kivType())) OptionButton(54).setEnabled(versionAtLeast(QStringLiteral("2.00")) && !mReadOnly);
   updateUnitsLabels();
   CalcTotalMolePercent();
   nameUnnamedAlarms(58, 59);
@@ -313,12 +312,12 @@ void frmMeterSetup_520::showTurbineLayout() {
   flowUnit_ = 911;
   OptionButton(56).setCaption(QStringLiteral("1996 AGA7"));
   const qint16 type = kivType();
-  OptionButton(57).setEnabled(type == kMarlix524 && !mReadOnly);
+  OptionButton(57).setEnabled(isMarlix524(type) && !mReadOnly);
   bool kFactors = false;
   bool api55 = false;
-  if (type == kMarlix523 || type == kMarlix524) {
+  if (devfamily::isMidSeries(type)) {
     kFactors = api55 = versionAtLeast(QStringLiteral("2.40"));
-  } else if (type == kMarlix233) {
+  } else if (isMarlix233(type)) {
     kFactors = versionAtLeast(QStringLiteral("2.00"));
   }
   Frame(7).setVisible(kFactors);
