@@ -49,6 +49,7 @@ frmMeterSetup_230::frmMeterSetup_230()
   buildAlarmsPage();
   finish();
   followComposition();
+  inputPickers({{101, 6, 25, 28}, {102, 7, 26, 26}, {103, 8, 27, 27}, {104, 12, 25, 25}, {105, 60, 37, 37}, {106, 92, 34, 34}});
   // The design's state before a point is read: the frames only the code shows.
   for (int f : {26, 27, 28}) Frame(f).setVisible(false);
   CheckBox(0).setVisible(false);
@@ -626,17 +627,8 @@ void frmMeterSetup_230::checkBoxClicked(int index) {
   if (index == 1 && !layingOut()) setDpy(CheckBox(1).Value() == 1);
 }
 
-void frmMeterSetup_230::ownButtonClicked(int index) {
-  struct Picker {
-    int button, box, list;
-  };
-  static constexpr Picker kPickers[] = {{102, 7, 26}, {103, 8, 27}, {104, 12, 25}, {105, 60, 37}, {106, 92, 34}};
-  if (index == 101) {
-    if (pickInput(6, OptionButton(54).Value() ? 28 : 25)) showTurbineInputFields();
-    return;
-  }
-  for (const Picker& p : kPickers)
-    if (p.button == index) pickInput(p.box, p.list);
+void frmMeterSetup_230::inputChanged(int button) {
+  if (button == 101) showTurbineInputFields();
 }
 
 void frmMeterSetup_230::tabClicked() {

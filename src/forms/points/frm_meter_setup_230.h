@@ -36,7 +36,8 @@ class frmMeterSetup_230 : public SmallMeterSetup {
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void checkBoxClicked(int index) override;
-  void ownButtonClicked(int index) override;
+  bool turbineLists() const override { return OptionButton(54).Value(); }
+  void inputChanged(int button) override;
   void tabClicked() override;
 
  private:

@@ -59,6 +59,7 @@ frmMeterSetup_452::frmMeterSetup_452()
   Frame(20).setVisible(false);
   OptionButton(41).setVisible(false);
   followComposition();
+  inputPickers({{101, 6, 25, 28}, {102, 7, 26, 29}, {103, 8, 27, 30}, {104, 12, 25, 25}});
 }
 
 // --- the pages -------------------------------------------------------------------------
@@ -411,19 +412,6 @@ void frmMeterSetup_452::optionClicked(int index) {
     case 21: lockEntered(39, false); break;
     default: break;
   }
-}
-
-void frmMeterSetup_452::ownButtonClicked(int index) {
-  if (index >= 101 && index <= 104) pickInput(index);
-}
-
-void frmMeterSetup_452::pickInput(int button) {
-  struct Picker {
-    int button, box, orificeList, turbineList;
-  };
-  static constexpr Picker kPickers[] = {{101, 6, 25, 28}, {102, 7, 26, 29}, {103, 8, 27, 30}, {104, 12, 25, 25}};
-  for (const Picker& p : kPickers)
-    if (p.button == button) pickPointFor(TextBox(p.box), orificeSelected() ? p.orificeList : p.turbineList, true);
 }
 
 // --- saving ------------------------------------------------------------------------------

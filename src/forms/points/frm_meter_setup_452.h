@@ -33,7 +33,7 @@ class frmMeterSetup_452 : public MeterSetupForm {
   void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
-  void ownButtonClicked(int index) override;
+  bool turbineLists() const override { return !orificeSelected(); }
 
  private:
   // The constructor's pages, in the order of their tabs.
@@ -55,7 +55,6 @@ class frmMeterSetup_452 : public MeterSetupForm {
   void updateUnitsLabels();
   void lockEntered(int box, bool locked);
   void setStackedDp(bool enabled);
-  void pickInput(int button);
 
   int unitsSystem_ = 0;
   // The layout shown (none before a meter type was read) and whether it

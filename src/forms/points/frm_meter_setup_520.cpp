@@ -31,6 +31,7 @@ frmMeterSetup_520::frmMeterSetup_520()
   buildAlarmsPage();
   finish();
   followComposition();
+  inputPickers({{101, 6, 18, 36}, {102, 7, 18, 18}, {103, 8, 18, 18}, {104, 12, 18, 18}, {105, 60, 35, 35}});
 }
 
 // --- the pages -------------------------------------------------------------------------
@@ -344,15 +345,4 @@ void frmMeterSetup_520::optionClicked(int index) {
   if (lockClicked(index) || layingOut()) return;
   if (index == 55) showOrificeLayout();
   if (index == 54) showTurbineLayout();
-}
-
-void frmMeterSetup_520::ownButtonClicked(int index) {
-  switch (index) {
-    case 101: pickInput(6, OptionButton(55).Value() ? 18 : 36); break;
-    case 102: pickInput(7, 18); break;
-    case 103: pickInput(8, 18); break;
-    case 104: pickInput(12, 18); break;
-    case 105: pickInput(60, 35); break;
-    default: break;
-  }
 }

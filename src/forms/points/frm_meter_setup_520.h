@@ -21,7 +21,7 @@ class frmMeterSetup_520 : public SmallMeterSetup {
   void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
-  void ownButtonClicked(int index) override;
+  bool turbineLists() const override { return !OptionButton(55).Value(); }
 
  private:
   void buildGeneralPage();

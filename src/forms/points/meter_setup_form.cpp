@@ -82,3 +82,14 @@ bool MeterSetupForm::filterKey(int index, int& keyAscii) {
   if (refusedInMeterTag(keyAscii)) keyAscii = 0;
   return true;
 }
+
+bool MeterSetupForm::pickInput(int box, int list) {
+  const QString before = TextBox(box).Text();
+  pickPointFor(TextBox(box), list, true);
+  return TextBox(box).Text() != before;
+}
+
+void MeterSetupForm::ownButtonClicked(int index) {
+  for (const InputPicker& p : pickers_)
+    if (p.button == index && pickInput(p.box, turbineLists() ? p.turbineList : p.orificeList)) inputChanged(index);
+}

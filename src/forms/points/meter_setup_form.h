@@ -8,6 +8,7 @@
 #include "formkit/point_form.h"
 
 #include <span>
+#include <vector>
 
 class MeterSetupForm : public PointForm {
  public:
@@ -52,9 +53,24 @@ class MeterSetupForm : public PointForm {
   // After the constructor's finish(): a composition box the focus leaves adds up the total.
   void followComposition();
 
+  // The input pickers: a click of `button` ("...") opens the TLP selector
+  // for TextBox(box) on orificeList, or on turbineList while turbineLists().
+  struct InputPicker {
+    int button, box, orificeList, turbineList;
+  };
+  void inputPickers(std::vector<InputPicker> pickers) { pickers_ = std::move(pickers); }
+  virtual bool turbineLists() const = 0;
+  // Opens the selector on `list` for TextBox(box), the undefined point as
+  // "Manual": true when the box took another point.
+  virtual bool pickInput(int box, int list);
+  // A picker's box took another point.
+  virtual void inputChanged(int button) { (void)button; }
+  void ownButtonClicked(int index) override;
+
   bool filterKey(int index, int& keyAscii) override;
 
  private:
+  std::vector<InputPicker> pickers_;
   int firstComponent_;
   int lastComponent_;
   int totalBox_;

@@ -78,7 +78,7 @@ class SmallMeterSetup : public MeterSetupForm {
   void lockCalculated(int box, bool calculated);
   // The TLP selector on `list` for TextBox(box); the undefined point shows
   // as "Manual". True when the box took another point.
-  bool pickInput(int box, int list);
+  bool pickInput(int box, int list) override;
   // The unit system of the options read.
   void takeUnitsSystem() { unitsSystem_ = OptionButton(kMetricOption).Value() ? 1 : 0; }
   // A set alarm bit the dictionary names no name for reads "Active Alarm".
