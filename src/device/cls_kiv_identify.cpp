@@ -39,6 +39,7 @@
 #include "dictionary/feature_support.h"
 
 #include <QFileInfo>
+#include <utility>
 #include "device/device_opcodes.h"
 
 qint16 gAppTypeId() { return app::options().appTypeId(); }
@@ -54,11 +55,6 @@ std::shared_ptr<ReconnectServices>& services() {
 }
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
-
-// What identification tells a person, in one place.
-void tell(const QString& text, const QString& title = QString()) {
-  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
-}
 
 }  // namespace
 
@@ -98,13 +94,15 @@ bool clsKiv::ReadInitialKivInfo(bool bReconnect) {
   } catch (const rt::Error& e) {
     // A failure outside the steps that go on after one (no metadata, the
     // configuration or login stage): the identification has not finished.
-    tell(rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
+    addNote(notes_, rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
     return false;
   }
 }
 
+DeviceNotes clsKiv::TakeNotes() { return std::exchange(notes_, DeviceNotes{}); }
+
 bool clsKiv::identify(bool bReconnect) {
-  using kividentify::step;
+  const auto step = [this](auto&& run) { kividentify::step(notes_, run); };
   forgetPreviousDevice();
   frame::Buffer rx{};
   if (!readAcceptedConfiguration(rx)) return false;
@@ -133,10 +131,8 @@ bool clsKiv::identify(bool bReconnect) {
     loadDictionaryRecordsets(false);
   });
 
-  const QStringList notes = KivDeviceInformation(*this).read();
+  for (DeviceNote& note : KivDeviceInformation(*this).read()) notes_.push_back(std::move(note));
   if (lost()) return false;
-  // The user data reads that failed on the way, said together.
-  if (!notes.isEmpty()) tell(notes.join(rt::kCrLf));
   finishIdentification(bReconnect);
   return !lost();
 }
@@ -162,7 +158,7 @@ bool clsKiv::readAcceptedConfiguration(frame::Buffer& rx) {
   const bool accepted = gAppTypeId() == 1 ? reported == 9 : reported != 9;
   if (!accepted) {
     status(QStringLiteral("Unable to connect."));
-    tell(kNotSupported);
+    addNote(notes_, kNotSupported);
     return false;
   }
   if (reported == 9) d.KivType = 8;
@@ -239,7 +235,7 @@ void clsKiv::readVersionText(frame::Buffer& rx) {
 }
 
 void clsKiv::finishIdentification(bool bReconnect) {
-  using kividentify::step;
+  const auto step = [this](auto&& run) { kividentify::step(notes_, run); };
   // The user-program cache (read before the device's own definitions): the
   // programs' identifiers are recorded (so their displays can be cached) and
   // what is new is stored. The cache database is one of the program's;
@@ -250,11 +246,11 @@ void clsKiv::finishIdentification(bool bReconnect) {
   });
   step([&] { loadDictionaryRecordsets(true); });
   step([&] {
-    if (!bReconnect) kividentify::warnAboutFirmware(data());
+    if (!bReconnect) kividentify::warnAboutFirmware(data(), notes_);
   });
   step([&] {
     if (!kividentify::supportedType(data().KivType))
-      tell(kNotSupported, QStringLiteral("Warning"));
+      addNote(notes_, kNotSupported, QStringLiteral("Warning"));
   });
   status(QString());
 }
@@ -273,7 +269,13 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   viewData->setUserDataPoints(std::make_shared<clsUserDataPoints>());
 
   ReconnectServices& s = reconnectServices();
-  if (ReadInitialKivInfo(true)) {
+  // What an identification noted is told by the program, once it has ended.
+  const auto identified = [&] {
+    const bool done = ReadInitialKivInfo(true);
+    if (DeviceNotes notes = TakeNotes(); !notes.empty()) s.tellNotes(notes);
+    return done;
+  };
+  if (identified()) {
     s.viewIdentified(TheView);
     mHasConnected = true;
     return true;
@@ -284,7 +286,7 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   app::doEvents();
   if (s.directConnect(*this)) {
     s.endScan(true);
-    if (ReadInitialKivInfo(true)) {
+    if (identified()) {
       s.viewIdentified(TheView);
       mHasConnected = true;
       return true;

@@ -9,7 +9,7 @@
 #include "app/program_options.h"
 #include "runtime/error.h"
 #include "device/connect_services.h"
-#include "ui/interaction.h"
+#include "device/device_notes.h"
 
 #include <QtGlobal>
 #include <memory>
@@ -38,6 +38,9 @@ class ReconnectServices {
   virtual bool directConnect(clsKiv& kiv) { return DirectConnectSearch(kiv); }
   // No device is connected any more (the directory forgets its connected entry).
   virtual void noDeviceConnected() { kivDirectoryLink().setConnectedKivId(-99); }
+  // What the identification of a reconnect has to tell a person (its
+  // warnings, and why it failed), for the program to say.
+  virtual void tellNotes(const DeviceNotes& /*notes*/) {}
 };
 
 ReconnectServices& reconnectServices();
@@ -46,19 +49,20 @@ void setReconnectServices(std::shared_ptr<ReconnectServices> services);
 namespace kividentify {
 
 // Runs one step of the identification sequence: a run-time failure inside it
-// is reported and the sequence goes on with its next step.
+// is noted (the report of "ReadInitialKivInfo Error ") and the sequence goes
+// on with its next step.
 template <class Step>
-void step(Step&& run) {
+void step(DeviceNotes& notes, Step&& run) {
   try {
     run();
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
+    addNote(notes, rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
   }
 }
 
-// Warns where the device's firmware is older than the program fully supports
-// (not on a reconnect: the warning was given at the connect).
-void warnAboutFirmware(const ConfigDataStore& d);
+// Notes a warning where the device's firmware is older than the program
+// fully supports (not on a reconnect: the warning was given at the connect).
+void warnAboutFirmware(const ConfigDataStore& d, DeviceNotes& notes);
 // Whether the program supports the identified device type.
 bool supportedType(qint16 kivType);
 

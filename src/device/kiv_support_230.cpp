@@ -68,8 +68,8 @@ std::vector<T> slotValues(ViewAccess& view, qint16 parameter, const char* place,
 
 namespace KivSupport_230 {
 
-bool WarmStart_230(ViewAccess& view) {
-  if (view.ViewType() != kViewOnline) return true;
+RestartOutcome WarmStart_230(ViewAccess& view) {
+  if (view.ViewType() != kViewOnline) return {};
   ConfigSource& config = configOf(view);
   TLP_List list{{kDevicePointType, 1, kWarmStartParameter, QStringLiteral("1")}};
   // The device may restart before it answers the write: only a write it
@@ -78,7 +78,7 @@ bool WarmStart_230(ViewAccess& view) {
   status(QStringLiteral("Performing Warm Start..."));
   if (written == kExchangeErrorReply || written == kExchangeBusy) {
     status(QStringLiteral("Warm Start FAILED."));
-    return false;
+    return written == kExchangeBusy ? restart::notSent(written) : restart::refused(written);
   }
   FormFuncs::Delay(kFirstWaitMs);
   const qint64 t0 = app::msecs();
@@ -86,14 +86,14 @@ bool WarmStart_230(ViewAccess& view) {
   while (result != 0) {
     if (app::msecs() - t0 >= kAnswerWithinMs) {
       status(QStringLiteral("Warm Start FAILED."));
-      return false;
+      return restart::silent(result, static_cast<int>((kFirstWaitMs + kAnswerWithinMs) / 1000));
     }
     FormFuncs::Delay(kRetryMs);
     result = config.GetParameterValues(list);
     status(QStringLiteral("Performing Warm Start..."));
   }
   status(QStringLiteral("Warm Start COMPLETED."));
-  return true;
+  return {};
 }
 
 int NumHistoryPoints(const QString& protocolVersion) {

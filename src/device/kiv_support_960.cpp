@@ -100,8 +100,8 @@ std::optional<QString> applicationParameter(const char* title, ConfigSource* on,
 
 namespace KivSupport_960 {
 
-bool WarmStart_960(ViewAccess& view) {
-  if (view.ViewType() != kViewOnline) return true;
+RestartOutcome WarmStart_960(ViewAccess& view) {
+  if (view.ViewType() != kViewOnline) return {};
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
   const ParameterKey warmStart{pointtype::kDevice960, 1, kWarmStartParameter};
@@ -109,7 +109,7 @@ bool WarmStart_960(ViewAccess& view) {
   status(QStringLiteral("Performing Warm Start..."));
   if (written != 0) {
     status(QStringLiteral("Warm Start FAILED."));
-    return false;
+    return restart::refused(written);
   }
   FormFuncs::Delay(kRestartWaitMs);
   // Completed only once the restarted device answers again.
@@ -123,10 +123,10 @@ bool WarmStart_960(ViewAccess& view) {
   }
   if (result != 0) {
     status(QStringLiteral("Warm Start FAILED."));
-    return false;
+    return restart::silent(result, static_cast<int>((kRestartWaitMs + kAnswerWithinMs) / 1000));
   }
   status(QStringLiteral("Warm Start COMPLETED."));
-  return true;
+  return {};
 }
 
 bool IsUserPointType_960(qint16 pointType) {

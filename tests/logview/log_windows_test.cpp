@@ -264,7 +264,7 @@ TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
   connect("960", 0);
   // Files as the program writes them, with more records than a device log holds.
   const QString empty = logFile(QStringLiteral("empty.alm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
-    return SaveAlarmsToFile(f, id, h, std::vector<KivAlarmRecord>(1));
+    return SaveAlarmsToFile(f, id, h, std::vector<KivAlarmRecord>(1)).ok();
   });
   const QString many = logFile(QStringLiteral("many.alm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
     std::vector<KivAlarmRecord> list(601);
@@ -274,7 +274,7 @@ TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
       list[i].GridText = {QStringLiteral("Tag %1").arg(i), QStringLiteral("Alarm Set"), QStringLiteral("1.0"),
                           QStringLiteral("High Alarm")};
     }
-    return SaveAlarmsToFile(f, id, h, list);
+    return SaveAlarmsToFile(f, id, h, list).ok();
   });
   const QString manyEvents = logFile(QStringLiteral("many.evt"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
     std::vector<KivEventRecord> list(1501);
@@ -283,14 +283,14 @@ TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
       list[i].EventTimeRaw = 1'700'000'000 - 60 * i;
       list[i].GridText = {QStringLiteral("Clock Set"), QStringLiteral("SUK"), {}, {}, {}};
     }
-    return SaveEventsToFile(f, id, h, list, false);
+    return SaveEventsToFile(f, id, h, list, false).ok();
   });
   // An EFM data file renamed: its tables are there, its kind is not.
   const QString efm = logFile(QStringLiteral("collected.efm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
     std::vector<KivAlarmRecord> list(2);
     list[0].AlarmType = 2;
     list[0].AlarmTimeRaw = 1'700'000'000;
-    return SaveAlarmsToFile(f, id, h, list);
+    return SaveAlarmsToFile(f, id, h, list).ok();
   });
   const QString renamed = path(QStringLiteral("collected.alm"));
   ASSERT_TRUE(QFile::rename(efm, renamed));
