@@ -19,7 +19,6 @@
 #include "device/device_session.h"
 // The feature interfaces its request modules answer, for callers of as<T>().
 #include "device/device_logs.h"
-#include "device/device_notes.h"
 #include "device/flagship_points.h"
 #include "device/fst_version_source.h"
 #include "device/history_requests.h"
@@ -58,8 +57,6 @@ class clsKiv : public ConfigSource,
   // --- connect ---------------------------------------------------------------------
   // Opens the link to a saved directory entry (1 and up), to the link gComm
   // holds (0), or by direct connect (below 0), and identifies the device.
-  // Shows nothing: why it failed, and the identification's warnings, are
-  // kept for TakeNotes.
   bool Connect(qint32 lKivId) override;
 
   // --- request sending and the reply policy --------------------------------------
@@ -114,14 +111,8 @@ class clsKiv : public ConfigSource,
   // --- identification after a link is opened, and reconnection ---------------------
   // Identifies the device on the open link, logs in and reads the device
   // information and the view's dictionary; true when identification finished.
-  // Shows nothing: its warnings, and why it failed, are kept for TakeNotes.
   bool ReadInitialKivInfo(bool bReconnect) override;
-  // What the connect and the identifications since the last call noted, in
-  // order, for the window that connected to tell (and forgets them).
-  DeviceNotes TakeNotes();
-  // Identifies the device of an online view again (after a restart or a
-  // dropped link); what the identification noted goes to the reconnect
-  // services' tellNotes.
+  // Identifies the device of an online view again (after a restart or a dropped link).
   bool Reconnect(ViewAccess& TheView);
   // Reads the user display slots, names, menu and tree definitions and the
   // point-type kinds into ConfigData; false only after a run-time error
@@ -190,8 +181,6 @@ class clsKiv : public ConfigSource,
   QString sessionPassword_;  // a secret: never logged or shown
   qint16 ioPointResult_ = 0;  // IoPointNumber's result so far, for its failure report
   bool mHasConnected = false;
-  // What the connect and identification noted, until TakeNotes.
-  DeviceNotes notes_;
 };
 
 // The program's one device object for the direct connection, created on first use.

@@ -17,7 +17,7 @@
 using namespace connectsteps;
 
 bool clsKiv::Connect(qint32 lKivId) {
-  notes_.clear();
+  ForgetConnectNotes(*this);
   try {
     takeSession();
     clsComm& comm = link();
@@ -26,7 +26,7 @@ bool clsKiv::Connect(qint32 lKivId) {
     return openAndIdentify(lKivId, comm);
   } catch (const rt::Error& e) {
     closeProgress();
-    addNote(notes_, rt::errorReportText(QStringLiteral("Connect: Error "), e));
+    AddConnectNote(*this, rt::errorReportText(QStringLiteral("Connect: Error "), e));
     return false;
   }
 }
@@ -57,7 +57,7 @@ bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
   db::Recordset& rs = commDefRecordset();
   rs.Filter(QStringLiteral("[KivID] = ") + QString::number(lKivId));
   if (rs.Eof()) {
-    addNote(notes_, QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId));
+    AddConnectNote(*this, QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId));
     return false;
   }
 
@@ -66,7 +66,7 @@ bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
     refreshPcCommPorts();
     const QList<qint16> present = gCommPortNumbers().mid(0, std::max<int>(0, gNumCommPorts()));
     if (!present.contains(commPort)) {
-      addNote(notes_, QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."));
+      AddConnectNote(*this, QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."));
       return false;
     }
   }
@@ -78,7 +78,7 @@ bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
   cache<RequestAddresses>().AppGroup(fieldInt16(rs, "App_Group"));
 
   comm.CommPort(commPort != 0 ? commPort : qint16(0));
-  if (commPort == 0 && !takeEntryModem(rs, comm)) return false;
+  if (commPort == 0 && !takeEntryModem(rs, comm, *this)) return false;
   takeEntryLinkSettings(rs, comm);
   return probeSerialEntry(lKivId, comm);
 }

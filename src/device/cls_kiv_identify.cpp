@@ -17,6 +17,7 @@
 
 #include "device/cls_kiv_request_support.h"
 #include "device/cls_kiv_data.h"
+#include "device/identify_steps_p.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_user_program_db.h"
 #include "device/program_user.h"
@@ -56,6 +57,14 @@ std::shared_ptr<ReconnectServices>& services() {
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
+// One identification step of the device object: a run-time failure is noted for the connect to tell.
+template <class Run>
+void step(const clsKiv& kiv, Run&& run) {
+  DeviceNotes notes;
+  kividentify::noteStep(notes, std::forward<Run>(run));
+  AddConnectNotes(kiv, std::move(notes));
+}
+
 }  // namespace
 
 ReconnectServices& reconnectServices() { return *services(); }
@@ -94,15 +103,13 @@ bool clsKiv::ReadInitialKivInfo(bool bReconnect) {
   } catch (const rt::Error& e) {
     // A failure outside the steps that go on after one (no metadata, the
     // configuration or login stage): the identification has not finished.
-    addNote(notes_, rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
+    AddConnectNote(*this, rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
     return false;
   }
 }
 
-DeviceNotes clsKiv::TakeNotes() { return std::exchange(notes_, DeviceNotes{}); }
-
 bool clsKiv::identify(bool bReconnect) {
-  const auto step = [this](auto&& run) { kividentify::step(notes_, run); };
+  const auto step = [this](auto&& run) { ::step(*this, run); };
   forgetPreviousDevice();
   frame::Buffer rx{};
   if (!readAcceptedConfiguration(rx)) return false;
@@ -131,7 +138,7 @@ bool clsKiv::identify(bool bReconnect) {
     loadDictionaryRecordsets(false);
   });
 
-  for (DeviceNote& note : KivDeviceInformation(*this).read()) notes_.push_back(std::move(note));
+  AddConnectNotes(*this, KivDeviceInformation(*this).read());
   if (lost()) return false;
   finishIdentification(bReconnect);
   return !lost();
@@ -158,7 +165,7 @@ bool clsKiv::readAcceptedConfiguration(frame::Buffer& rx) {
   const bool accepted = gAppTypeId() == 1 ? reported == 9 : reported != 9;
   if (!accepted) {
     status(QStringLiteral("Unable to connect."));
-    addNote(notes_, kNotSupported);
+    AddConnectNote(*this, kNotSupported);
     return false;
   }
   if (reported == 9) d.KivType = 8;
@@ -235,7 +242,7 @@ void clsKiv::readVersionText(frame::Buffer& rx) {
 }
 
 void clsKiv::finishIdentification(bool bReconnect) {
-  const auto step = [this](auto&& run) { kividentify::step(notes_, run); };
+  const auto step = [this](auto&& run) { ::step(*this, run); };
   // The user-program cache (read before the device's own definitions): the
   // programs' identifiers are recorded (so their displays can be cached) and
   // what is new is stored. The cache database is one of the program's;
@@ -246,11 +253,11 @@ void clsKiv::finishIdentification(bool bReconnect) {
   });
   step([&] { loadDictionaryRecordsets(true); });
   step([&] {
-    if (!bReconnect) kividentify::warnAboutFirmware(data(), notes_);
+    if (!bReconnect) AddConnectNotes(*this, kividentify::firmwareWarnings(data()));
   });
   step([&] {
     if (!kividentify::supportedType(data().KivType))
-      addNote(notes_, kNotSupported, QStringLiteral("Warning"));
+      AddConnectNote(*this, kNotSupported, QStringLiteral("Warning"));
   });
   status(QString());
 }
@@ -272,7 +279,7 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   // What an identification noted is told by the program, once it has ended.
   const auto identified = [&] {
     const bool done = ReadInitialKivInfo(true);
-    if (DeviceNotes notes = TakeNotes(); !notes.empty()) s.tellNotes(notes);
+    tellReconnectNotes(TakeConnectNotes(*this));
     return done;
   };
   if (identified()) {
@@ -293,6 +300,7 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
     }
     return false;
   }
+  tellReconnectNotes(TakeConnectNotes(*this));
   FormFuncs::Delay(1000);
   s.endScan(false);
   s.noDeviceConnected();

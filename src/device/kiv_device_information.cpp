@@ -11,7 +11,7 @@
 #include "device/cls_kiv_data.h"
 #include "device/device_link_facts.h"
 #include "device/kiv_hart_map.h"
-#include "device/kiv_identify.h"
+#include "device/identify_steps_p.h"
 #include "device/kiv_support_960.h"
 #include "device/kiv_user_data_requests.h"
 #include "device/kiv_user_program_db.h"
@@ -45,9 +45,9 @@ KivDeviceInformation::KivDeviceInformation(clsKiv& kiv) : DeviceRequestModule(ki
 DeviceNotes KivDeviceInformation::read() {
   ConfigDataStore& d = data();
   notes_.clear();
-  kividentify::step(notes_, [&] { readUserProgramConfiguration(); });
+  kividentify::noteStep(notes_, [&] { readUserProgramConfiguration(); });
   QStringList notes;
-  kividentify::step(notes_, [&] {
+  kividentify::noteStep(notes_, [&] {
     KivUserDataRequests userData(kiv_);
     // What the reads below note stays noted when one of them throws.
     struct Keep {
@@ -131,7 +131,7 @@ void KivDeviceInformation::readUserProgramConfiguration() {
 }
 
 void KivDeviceInformation::readDeviceInformation960() {
-  const auto step = [this](auto&& run) { kividentify::step(notes_, run); };
+  const auto step = [this](auto&& run) { kividentify::noteStep(notes_, run); };
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   const QString fw = d.FirmwareVersion;
@@ -193,7 +193,7 @@ void KivDeviceInformation::readDeviceInformation960() {
 }
 
 void KivDeviceInformation::readDeviceInformationOther() {
-  const auto step = [this](auto&& run) { kividentify::step(notes_, run); };
+  const auto step = [this](auto&& run) { kividentify::noteStep(notes_, run); };
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   step([&] {

@@ -9,7 +9,7 @@
 #include "app/program_options.h"
 #include "runtime/error.h"
 #include "device/connect_services.h"
-#include "device/device_notes.h"
+#include "ui/interaction.h"
 
 #include <QtGlobal>
 #include <memory>
@@ -38,9 +38,6 @@ class ReconnectServices {
   virtual bool directConnect(clsKiv& kiv) { return DirectConnectSearch(kiv); }
   // No device is connected any more (the directory forgets its connected entry).
   virtual void noDeviceConnected() { kivDirectoryLink().setConnectedKivId(-99); }
-  // What the identification of a reconnect has to tell a person (its
-  // warnings, and why it failed), for the program to say.
-  virtual void tellNotes(const DeviceNotes& /*notes*/) {}
 };
 
 ReconnectServices& reconnectServices();
@@ -49,20 +46,19 @@ void setReconnectServices(std::shared_ptr<ReconnectServices> services);
 namespace kividentify {
 
 // Runs one step of the identification sequence: a run-time failure inside it
-// is noted (the report of "ReadInitialKivInfo Error ") and the sequence goes
-// on with its next step.
+// is reported and the sequence goes on with its next step.
 template <class Step>
-void step(DeviceNotes& notes, Step&& run) {
+void step(Step&& run) {
   try {
     run();
   } catch (const rt::Error& e) {
-    addNote(notes, rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
+    ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
   }
 }
 
-// Notes a warning where the device's firmware is older than the program
-// fully supports (not on a reconnect: the warning was given at the connect).
-void warnAboutFirmware(const ConfigDataStore& d, DeviceNotes& notes);
+// Warns where the device's firmware is older than the program fully supports
+// (not on a reconnect: the warning was given at the connect).
+void warnAboutFirmware(const ConfigDataStore& d);
 // Whether the program supports the identified device type.
 bool supportedType(qint16 kivType);
 

@@ -1,5 +1,6 @@
 // The checks identification ends with: the warnings about firmware that is
 // older than the program fully supports, and the device types it supports.
+#include "device/identify_steps_p.h"
 #include "device/kiv_identify.h"
 
 #include "dictionary/config_data_store.h"
@@ -16,7 +17,8 @@ using rt::kCrLf;
 
 }  // namespace
 
-void warnAboutFirmware(const ConfigDataStore& d, DeviceNotes& notes) {
+DeviceNotes firmwareWarnings(const ConfigDataStore& d) {
+  DeviceNotes notes;
   const auto firmwareWarning = [&notes](const QString& text) { addNote(notes, text, QStringLiteral("WARNING")); };
   const QString fw = d.FirmwareVersion;
   auto below = [&fw](const char* threshold) { return !rt::versionAtLeast(fw, QString::fromLatin1(threshold)); };
@@ -56,7 +58,7 @@ void warnAboutFirmware(const ConfigDataStore& d, DeviceNotes& notes) {
       case 18: unread(QStringLiteral("Kiv610-Series Velbrin")); break;
       default: break;
     }
-    return;
+    return notes;
   }
   switch (d.KivType) {
     case 2:
@@ -81,6 +83,7 @@ void warnAboutFirmware(const ConfigDataStore& d, DeviceNotes& notes) {
     default:
       break;
   }
+  return notes;
 }
 
 bool supportedType(qint16 kivType) {

@@ -1,6 +1,7 @@
 // The small series' warm start, history point count, user point types and
 // module slot reads.
 #include "device/kiv_support_230.h"
+#include "device/restart_outcome.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -68,7 +69,7 @@ std::vector<T> slotValues(ViewAccess& view, qint16 parameter, const char* place,
 
 namespace KivSupport_230 {
 
-RestartOutcome WarmStart_230(ViewAccess& view) {
+RestartOutcome WarmStartOutcome_230(ViewAccess& view) {
   if (view.ViewType() != kViewOnline) return {};
   ConfigSource& config = configOf(view);
   TLP_List list{{kDevicePointType, 1, kWarmStartParameter, QStringLiteral("1")}};
@@ -95,6 +96,8 @@ RestartOutcome WarmStart_230(ViewAccess& view) {
   status(QStringLiteral("Warm Start COMPLETED."));
   return {};
 }
+
+bool WarmStart_230(ViewAccess& view) { return WarmStartOutcome_230(view).ok(); }
 
 int NumHistoryPoints(const QString& protocolVersion) {
   return devfamily::atLeast(protocolVersion, devfamily::version::kHistoryPoints237) ? 50 : 25;

@@ -5,8 +5,6 @@
 // slots, module types, application sub-types and module integrity bits.
 #pragma once
 
-#include "device/restart_outcome.h"
-
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -19,10 +17,8 @@ namespace KivSupport_230 {
 
 // Writes the warm start (point type 13, parameter 16) and reads it back until
 // the device answers again. True when it did, or at once when the view is not
-// online; false, saying why, when the device refused the write or stayed
-// silent for 10 seconds after the first read-back. Shows nothing but the
-// status line.
-RestartOutcome WarmStart_230(ViewAccess& view);
+// online; false when it stayed silent for 10 seconds after the first read-back.
+bool WarmStart_230(ViewAccess& view);
 
 // 50 for a protocol version text at or above "1.50", else 25.
 int NumHistoryPoints(const QString& protocolVersion);

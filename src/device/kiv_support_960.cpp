@@ -1,6 +1,7 @@
 // The flagship family's warm start, HART module survey, application checks
 // and code tables.
 #include "device/kiv_support_960.h"
+#include "device/restart_outcome.h"
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
@@ -100,7 +101,7 @@ std::optional<QString> applicationParameter(const char* title, ConfigSource* on,
 
 namespace KivSupport_960 {
 
-RestartOutcome WarmStart_960(ViewAccess& view) {
+RestartOutcome WarmStartOutcome_960(ViewAccess& view) {
   if (view.ViewType() != kViewOnline) return {};
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
@@ -128,6 +129,8 @@ RestartOutcome WarmStart_960(ViewAccess& view) {
   status(QStringLiteral("Warm Start COMPLETED."));
   return {};
 }
+
+bool WarmStart_960(ViewAccess& view) { return WarmStartOutcome_960(view).ok(); }
 
 bool IsUserPointType_960(qint16 pointType) {
   return (pointType >= 60 && pointType <= 77) || (pointType >= 196 && pointType <= 255);

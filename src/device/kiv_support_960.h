@@ -5,7 +5,6 @@
 // or a file only through a view's Config object.
 #pragma once
 
-#include "device/restart_outcome.h"
 #include "runtime/failure.h"
 
 #include <QString>
@@ -19,9 +18,8 @@ namespace KivSupport_960 {
 
 // Writes the warm start (point type 91, parameter 26) and waits until the
 // device answers again. True when it did, or at once when the view is not
-// online; false, saying why, when the write failed or the device stayed
-// silent. Shows nothing but the status line.
-RestartOutcome WarmStart_960(ViewAccess& view);
+// online; false when the write failed or the device stayed silent.
+bool WarmStart_960(ViewAccess& view);
 
 // Point types 60 to 77 and 196 to 255.
 bool IsUserPointType_960(qint16 pointType);

@@ -6,6 +6,8 @@
 
 #include "runtime/failure.h"
 
+class ViewAccess;
+
 struct [[nodiscard]] RestartOutcome {
   rt::Outcome outcome;
 
@@ -38,3 +40,12 @@ inline RestartOutcome silent(qint16 code, int seconds) {
 }
 
 }  // namespace restart
+
+// The warm starts of the two families (kiv_support_960.h and
+// kiv_support_230.h say what each writes and waits for), with why one failed.
+namespace KivSupport_960 {
+RestartOutcome WarmStartOutcome_960(ViewAccess& view);
+}
+namespace KivSupport_230 {
+RestartOutcome WarmStartOutcome_230(ViewAccess& view);
+}

@@ -1,6 +1,6 @@
 // The connect's and the identification's notes told to the person, each in
 // a box of its own, in the order they were noted; the device object keeps
-// them (`clsKiv::TakeNotes`) and the window that connected calls this.
+// them (`TakeConnectNotes`) and the window that connected calls this.
 #pragma once
 
 #include "device/device_notes.h"

@@ -67,7 +67,7 @@ bool connectDeviceObject(clsKiv& kiv, qint32 lKivId, qint16 iKivAddress, qint16 
     }
     kiv.ConfigData(data);
     const bool connected = kiv.Connect(lKivId);
-    tellConnectNotes(kiv.TakeNotes());
+    tellConnectNotes(TakeConnectNotes(kiv));
     if (!connected) return false;
     // A call the telephony service still dials is completed by the
     // communication form when it connects.

@@ -101,7 +101,7 @@ bool Net_ConnectToKiv(qint16 iDevice, qint16 iKivAddress, qint16 iKivGroup, qint
       from->AppGroup(iAppGroup);
     }
     const bool identified = kiv->ReadInitialKivInfo(false);
-    tellConnectNotes(kiv->TakeNotes());
+    tellConnectNotes(TakeConnectNotes(*kiv));
     if (identified) {
       const QString key = QStringLiteral("On Line - Remote Device ") + QString::number(iDevice);
       view = gViews().Add(key, kOnlineView, key);

@@ -1,6 +1,5 @@
 // The main window's services to the lower folders.
 #include "shell/main_window_services.h"
-#include "directory/connect_notes.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -32,7 +31,6 @@ class MainDirectoryHost : public DirectoryHost {
   void EnableMenuItems() override {
     if (mdiVantrel* w = mainWindow()) w->EnableMenuItems();
   }
-  void tellNotes(const DeviceNotes& notes) override { tellConnectNotes(notes); }
   bool closeOnlineWindow() override;
   // The directory's selected entry decides the Connect command while the directory is active.
   void setConnectCommand(bool menuEnabled, const QString& menuCaption, bool buttonEnabled,

@@ -187,7 +187,7 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
       data->KivGroup(iKivGroup);
     }
     const bool connectedNow = gKiv().Connect(lKivId);
-    tellConnectNotes(gKiv().TakeNotes());
+    tellConnectNotes(TakeConnectNotes(gKiv()));
     if (!connectedNow) {
       gComm().ClosePort();
       gKiv().ConfigData(nullptr);
@@ -266,7 +266,7 @@ std::shared_ptr<clsView> mdiVantrel::callConnected(qint32 lKivId) {
   linkDialogs().unloadEntryEditor();
   linkDialogs().unloadCallProgress();
   const bool identified = gKiv().ReadInitialKivInfo(false);
-  tellConnectNotes(gKiv().TakeNotes());
+  tellConnectNotes(TakeConnectNotes(gKiv()));
   if (!identified) {
     gComm().ClosePort();
     ui::msgBox(QStringLiteral("Device is not responding."), ui::Buttons::OK, ui::Icon::Warning);

@@ -701,11 +701,10 @@ struct frmDownloadConfiguration::Run {
     if (s.downloadFailed) return false;
     if (type == 10) {
       form.setStatus(QStringLiteral("Waiting for Warm Start to complete ..."), QColor());
-      // A warm start that failed is told by the reconnect after it.
-      static_cast<void>(KivSupport_230::WarmStart_230(*view));
+      KivSupport_230::WarmStart_230(*view);
     } else if (devfamily::isKiv960Line(type) && endWarmStart) {
       form.setStatus(QStringLiteral("Waiting for Warm Start to complete ..."), QColor());
-      static_cast<void>(KivSupport_960::WarmStart_960(*view));
+      KivSupport_960::WarmStart_960(*view);
     }
     form.setStatus(QStringLiteral("Waiting for Reconnect to complete ..."), QColor());
     clsKiv* kiv = dynamic_cast<clsKiv*>(config);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/settings.h"
@@ -470,12 +471,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
 // A request of one kind the device refuses, or a Cancel pressed as it
-// reaches the device: the append ends without touching the file.
+// reaches the device: the append ends without touching the file, and what a
+// person is told names the step in words, never a routine's error.
 struct BrokenRun {
   const char* name;
   int opcode;
   bool cancel;  // Cancel pressed instead of the refusal
   const char* status;
+  const char* says = "";  // a message shown, when the step has one
 };
 
 class BrokenRuns : public CollectWindowTest, public ::testing::WithParamInterface<BrokenRun> {};
@@ -496,6 +499,12 @@ TEST_P(BrokenRuns, LeaveTheFileAsItWas) {
   }
   EXPECT_FALSE(collect(f, file, true));
   EXPECT_EQ(f.statusText(), QString::fromLatin1(c.status)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  if (*c.says) {
+    EXPECT_EQ(messages->texts().filter(QString::fromLatin1(c.says)).size(), 1)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+  EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+      << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(digest(file), before);
   EXPECT_EQ(efmFiles(), QStringList{QStringLiteral("site.efm")}) << "no temporary is left";
   EXPECT_EQ(f.cmdButton(frmCollectKivData::kClose).Caption(), QStringLiteral("Close"));
@@ -507,6 +516,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenRun{"HistoryPointList", 139, false, "Collect Device Data - FAILED."},
                       BrokenRun{"HistoryEntries", 135, false, "Collect Device Data - FAILED."},
                       BrokenRun{"PointReads", 167, false, "Collect Device Data - FAILED."},
+                      BrokenRun{"AlarmLog", 118, false, "Collect Device Data - FAILED.",
+                                "Read Alarms from device FAILED."},
+                      BrokenRun{"EventLog", 119, false, "Collect Device Data - FAILED.",
+                                "Read Events from device FAILED."},
                       BrokenRun{"CancelDuringConfiguration", 167, true, "Collect Device Data - CANCELLED."},
                       BrokenRun{"CancelDuringHistory", 135, true, "Collect Device Data - CANCELLED."}),
     [](const ::testing::TestParamInfo<BrokenRun>& info) { return std::string(info.param.name); });

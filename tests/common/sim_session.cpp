@@ -134,7 +134,7 @@ void SimSession::endSession() {
 ::testing::AssertionResult OnlineSession::identify() {
   const bool identified = kiv->ReadInitialKivInfo(false);
   // As the connect does: what identification noted is told.
-  tellConnectNotes(kiv->TakeNotes());
+  tellConnectNotes(TakeConnectNotes(*kiv));
   if (!identified) return ::testing::AssertionFailure() << "the device was not identified";
   view->KivType(data->KivType);
   view->KivProtocolVersion(data->KivProtocolVersion);

@@ -72,7 +72,7 @@ class IdentifyTest : public devicetest::DeviceTest {
   // What a person is told once the connect has said what identification
   // noted (as the connect does, after it): every message so far.
   QStringList told() {
-    tellConnectNotes(kiv->TakeNotes());
+    tellConnectNotes(TakeConnectNotes(*kiv));
     return messages->texts();
   }
 

@@ -3,6 +3,7 @@
 // answer again, the HART module survey, the application checks, the module
 // slot reads and the code tables.
 #include "series_support_fixture.h"
+#include "device/restart_outcome.h"
 
 #include "device/kiv_support_230.h"
 #include "device/kiv_support_960.h"
@@ -67,7 +68,7 @@ TEST_F(WarmStart, CompletesOnlyWhenTheDeviceAnswersAgain) {
     device->setRestartSilence(c.silence);
     const bool flagship = c.kivType == 6;
     const RestartOutcome answered =
-        flagship ? KivSupport_960::WarmStart_960(*view) : KivSupport_230::WarmStart_230(*view);
+        flagship ? KivSupport_960::WarmStartOutcome_960(*view) : KivSupport_230::WarmStartOutcome_230(*view);
     EXPECT_EQ(answered.ok(), c.completes) << int(c.kivType) << " silence " << c.silence;
     // A device that stays silent is said so, with how long it was waited for.
     if (!c.completes) {
@@ -92,7 +93,7 @@ TEST_F(WarmStart, CompletesOnlyWhenTheDeviceAnswersAgain) {
 TEST_F(WarmStart, AFlagshipWriteTheDeviceRefusesFailsAtOnce) {
   start(6, QStringLiteral("3.30"));
   sim->injectFault(kivsim::Fault{kivsim::FaultKind::ErrorReply, 4});
-  const RestartOutcome restarted = KivSupport_960::WarmStart_960(*view);
+  const RestartOutcome restarted = KivSupport_960::WarmStartOutcome_960(*view);
   EXPECT_FALSE(restarted);
   ASSERT_NE(restarted.failure(), nullptr);
   EXPECT_EQ(restarted.failure()->sentence, QStringLiteral("The device refused the warm start request."));
