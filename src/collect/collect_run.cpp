@@ -33,6 +33,7 @@
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/failure.h"
 #include "runtime/text.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
@@ -244,7 +245,15 @@ bool CollectSession::CollectKivData(const QString& file, const CollectChoice& ch
     status(kFailed, kFailedColour);
     result = false;
   } catch (const rt::Error& e) {
-    reportFormError(QStringLiteral("CollectKivData"), e);
+    // A file that would not change (a full disk, a read-only folder) is said
+    // in words naming the file; any other failure is the routine's report.
+    const rt::Failure failure =
+        rt::failureOfError(e, kFormName + QStringLiteral(":CollectKivData Error "),
+                           QStringLiteral("The EFM file ") + QDir::toNativeSeparators(file));
+    if (failure.causedOutside())
+      ui::msgBox(failure.sentence, ui::Buttons::OK, ui::Icon::Warning);
+    else
+      reportFormError(QStringLiteral("CollectKivData"), e);
     status(kFailed, kFailedColour);
     result = false;
   }

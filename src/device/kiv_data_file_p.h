@@ -87,10 +87,14 @@ rt::Outcome saveUpload(const QString& fileName, const QString& shownAs, const ch
 }
 
 // The failure of a data file that could not be read: the file's own fault
-// (not the program's, no database, a damaged table) in words, any other as
-// the report of "<place> Error ".
+// (missing, not the program's, no database, a damaged table) in words, any
+// other as the report of "<place> Error ".
 inline rt::Failure readFailureOf(const rt::Error& e, const char* place, const QString& fileName) {
   constexpr int kNoRow = 3021;
+  constexpr int kFileNotFound = 53;
+  if (e.number() == kFileNotFound)
+    return rt::Failure{rt::FailureKind::FileRefused, e.number(),
+                       QStringLiteral("%1 was not found: it may have been moved or deleted.").arg(shownName(fileName))};
   if (e.number() == rt::kInvalidArgument)
     return rt::Failure{rt::FailureKind::FileRefused, e.number(), e.description()};
   if (e.number() == kNoRow)

@@ -497,18 +497,24 @@ rt::Result<int> GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& even
     DeviceLogs& logs = supported(config->as<DeviceLogs>());
     frame::Buffer rx{};
     int rxLen = 0;
+    // A failure before the first page leaves the grid one empty row, as an empty log does.
     const qint16 first = logs.ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada);
-    if (first != 0)
+    if (first != 0) {
+      if (!finishLogGrid(form, 0)) return std::nullopt;
       return logrecord::logReadFailure(
           kFailed, first == kExchangeErrorReply ? rt::FailureKind::DeviceRefused : rt::FailureKind::NoResponse, first,
           nullptr);
+    }
     const int pointerAt = measurementCanada ? 8 : 9;
     const int pointerEnd = kivrequest::replyDataEnd(rx, rxLen);
     // The pointer is only handed back to the device in the requests that
     // follow; it must be there, and the device judges its own indexes.
     const int pointer = pointerAt + 2 <= pointerEnd ? rx[pointerAt] | (rx[pointerAt + 1] << 8) : -1;
     // A reply too short to hold the pointer.
-    if (pointer < 0) return logrecord::logReadFailure(kFailed, rt::FailureKind::BadReply, 0, nullptr);
+    if (pointer < 0) {
+      if (!finishLogGrid(form, 0)) return std::nullopt;
+      return logrecord::logReadFailure(kFailed, rt::FailureKind::BadReply, 0, nullptr);
+    }
 
     int count = 0;
     PagedLog log;

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include "app/settings.h"
 #include "common/layout_check.h"
@@ -523,6 +526,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenRun{"CancelDuringConfiguration", 167, true, "Collect Device Data - CANCELLED."},
                       BrokenRun{"CancelDuringHistory", 135, true, "Collect Device Data - CANCELLED."}),
     [](const ::testing::TestParamInfo<BrokenRun>& info) { return std::string(info.param.name); });
+
+// A folder on a disk too small for the collection: the run ends with its
+// FAILED line, the disk is named full in words (never a routine's error)
+// once, and nothing is left in the folder.
+TEST_F(CollectWindowTest, ACollectionIntoAFullDiskEndsFailedSayingSo) {
+  const qint64 whole = QFileInfo(collectedOnce()).size();
+  ASSERT_GT(whole, 0);
+  const QString full = path(QStringLiteral("full"));
+  ASSERT_TRUE(QDir().mkpath(full));
+  const QByteArray where = QFile::encodeName(full);
+  // A disk of half the collected file's size, in a mount space of this thread's own.
+  const QByteArray size = "size=" + QByteArray::number(std::max<qint64>(8, whole / 2 / 4096 * 4)) + "k";
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", where.constData(), "tmpfs", 0, size.constData()) != 0)
+    GTEST_SKIP() << "this machine lets no test mount a small disk of its own";
+  struct Unmount {
+    QByteArray where;
+    ~Unmount() { ::umount2(where.constData(), MNT_DETACH); }
+  } unmount{where};
+  frmCollectKivData& f = open();
+  EXPECT_FALSE(collect(f, QDir(full).filePath(QStringLiteral("site.efm")), false));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - FAILED."));
+  const QStringList said = messages->texts().filter(QStringLiteral("the disk is full"));
+  ASSERT_EQ(said.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(said.first().contains(QStringLiteral("site.efm"))) << "the file it was for: " << said.first().toStdString();
+  EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing put in place or left";
+}
 
 // A chosen period on the flagship series (the station's segment: five
 // points, 200 hourly entries up to 3/10 13:00, a daily log of 35 wrapped at

@@ -187,7 +187,9 @@ TEST_P(BrokenLogs, SayTheReadFailedOnceAndKeepWhatWasRead) {
   EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
       << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(f->grid().Rows(), c.rows);
-  if (c.alarms) EXPECT_EQ(f->button(frmAlarms::kSave).Enabled(), c.rows > 2);
+  if (c.alarms) {
+    EXPECT_EQ(f->button(frmAlarms::kSave).Enabled(), c.rows > 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
