@@ -26,7 +26,7 @@ bool clsKiv::Connect(qint32 lKivId) {
     return openAndIdentify(lKivId, comm);
   } catch (const rt::Error& e) {
     closeProgress();
-    AddConnectNote(*this, rt::errorReportText(QStringLiteral("Connect: Error "), e));
+    AddPlainConnectNote(*this, rt::errorReportText(QStringLiteral("Connect: Error "), e));
     return false;
   }
 }
@@ -57,7 +57,8 @@ bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
   db::Recordset& rs = commDefRecordset();
   rs.Filter(QStringLiteral("[KivID] = ") + QString::number(lKivId));
   if (rs.Eof()) {
-    AddConnectNote(*this, QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId));
+    AddPlainConnectNote(*this,
+                        QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId));
     return false;
   }
 

@@ -215,7 +215,7 @@ bool DirectConnect(clsKiv& kiv) {
                                   : QStringLiteral("Unable to connect."));
   } catch (const rt::Error& e) {
     // Noted on the device object for the connect to tell.
-    AddConnectNote(kiv, rt::errorReportText(QStringLiteral("Direct Connect: Error "), e));
+    AddPlainConnectNote(kiv, rt::errorReportText(QStringLiteral("Direct Connect: Error "), e));
   }
   return found;
 }

@@ -33,6 +33,10 @@ void AddConnectNote(const clsKiv& kiv, QString text, QString title) {
   addNote(notesByDevice()[&kiv], std::move(text), std::move(title));
 }
 
+void AddPlainConnectNote(const clsKiv& kiv, QString text) {
+  notesByDevice()[&kiv].push_back(DeviceNote{std::move(text), QString(), false});
+}
+
 void AddConnectNotes(const clsKiv& kiv, DeviceNotes notes) {
   if (notes.empty()) return;
   DeviceNotes& kept = notesByDevice()[&kiv];

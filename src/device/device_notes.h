@@ -15,6 +15,9 @@ struct DeviceNote {
   QString text;
   // The box's title; empty for the program's own.
   QString title;
+  // A warning; false for a note shown without an icon (a routine's report,
+  // a directory entry that is gone).
+  bool warning = true;
 };
 
 using DeviceNotes = std::vector<DeviceNote>;
@@ -23,7 +26,7 @@ class clsKiv;
 
 // Adds one note.
 inline void addNote(DeviceNotes& notes, QString text, QString title = QString()) {
-  notes.push_back(DeviceNote{std::move(text), std::move(title)});
+  notes.push_back(DeviceNote{std::move(text), std::move(title), true});
 }
 
 // The notes a device object's connect and identifications made since they
@@ -31,6 +34,8 @@ inline void addNote(DeviceNotes& notes, QString text, QString title = QString())
 DeviceNotes TakeConnectNotes(const clsKiv& kiv);
 // Adds a note of the device object, or a list of them.
 void AddConnectNote(const clsKiv& kiv, QString text, QString title = QString());
+// Adds a note shown without an icon.
+void AddPlainConnectNote(const clsKiv& kiv, QString text);
 void AddConnectNotes(const clsKiv& kiv, DeviceNotes notes);
 // Forgets the device object's notes (a new connect, or the object's end).
 void ForgetConnectNotes(const clsKiv& kiv);

@@ -7,5 +7,6 @@
 #include "ui/interaction.h"
 
 inline void tellConnectNotes(const DeviceNotes& notes) {
-  for (const DeviceNote& note : notes) ui::msgBox(note.text, ui::Buttons::OK, ui::Icon::Warning, note.title);
+  for (const DeviceNote& note : notes)
+    ui::msgBox(note.text, ui::Buttons::OK, note.warning ? ui::Icon::Warning : ui::Icon::None, note.title);
 }
