@@ -316,7 +316,8 @@ bool frmHistoryDisplay_520::refreshFstPositions(const std::vector<int>& fstRecor
 
 bool frmHistoryDisplay_520::ReadHistoryPointers() {
   clsAlmEvtHistPointers_520 pointers;
-  if (!mParentView || !GetAlarmEventHistoryPointers(pointers, mParentView.get())) return false;
+  if (!mParentView || !FormFuncs::tellReadFailure(GetAlarmEventHistoryPointers(pointers, mParentView.get())).ok())
+    return false;
   mNumEntries = {};
   mCurrentIndex = {};
   mNumEntries[historytype::kMinute] = kMinuteEntries;
