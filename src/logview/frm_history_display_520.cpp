@@ -24,7 +24,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
 #include "views/views.h"
 
 #include <QFontMetrics>
@@ -89,7 +89,7 @@ void failed(const char* text, ui::Icon icon) { ui::msgBox(QString::fromLatin1(te
 }  // namespace
 
 frmHistoryDisplay_520::frmHistoryDisplay_520()
-    : LogViewWindow(win::frmHistoryDisplay_520.toString(), QStringLiteral("History"), QString::fromLatin1(kHeadFormat),
+    : LogViewWindow(logviewwin::frmHistoryDisplay_520().toString(), QStringLiteral("History"), QString::fromLatin1(kHeadFormat),
                     {QStringLiteral("Plot"), QStringLiteral("Select &New"), QStringLiteral("&Save"),
                      QStringLiteral("&Print Preview"), QStringLiteral("&Close")}) {
   for (int b : {kPlot, kSelectNew, kPrintPreview}) button(b).setEnabled(false);
