@@ -59,6 +59,9 @@ void mdiVantrel::addMenuItem(const menus::Item& declared) {
       }
     m.qmenu()->removeAction(item->action());
     m.qmenu()->insertAction(before, item->action());
+    // A menu drops every connection of an action taken out of it: the
+    // item's click is connected again.
+    QObject::connect(item->action(), &QAction::triggered, m.qmenu(), [&m, index] { m.raiseClick(index); });
   }
   item->setCaption(QString::fromLatin1(declared.caption));
   item->action()->setProperty(MenuSupport::kBuiltCaption, item->Caption());

@@ -1,12 +1,14 @@
 // The menu items the feature folders declare, as the main window composes
 // them: each stands in its menu at its index among the shell's own items,
-// and each access row it declares is the row the program ships in kiv.mdb's
-// tMenuDefaults (the level editor lists that table), caption included.
+// a person's click on it reaches its menu, and each access row it declares
+// is the row the program ships in kiv.mdb's tMenuDefaults (the level editor
+// lists that table), caption included.
 #include "common/program_window_fixture.h"
 
 #include <QAction>
 #include <QMenu>
 
+#include "common/press.h"
 #include "common/test_databases.h"
 #include "db/recordset.h"
 #include "ui/menu.h"
@@ -48,6 +50,17 @@ TEST_F(ShellFixture, FeatureItemsStandAtTheirIndexAmongTheShellsItems) {
         }
     }
     EXPECT_EQ(shown, expected) << o.menu;
+  }
+  // A person's click on a declared item reaches its menu, as on any other item.
+  for (const menus::Item& declared : window->featureMenuItems()) {
+    ui::Menu& m = window->menu(QString::fromLatin1(declared.menu));
+    QList<int> clicked;
+    m.Click = [&clicked](int index) { clicked << index; };
+    ui::MenuItem& item = m.item(declared.index);
+    item.setVisible(true);
+    item.setEnabled(true);
+    testui::choose(m, declared.index);
+    EXPECT_EQ(clicked, QList<int>{declared.index}) << declared.menu << " " << declared.index;
   }
 }
 
