@@ -46,7 +46,8 @@ set(VANTREL_FEATURE_USES_devfiles collect logview firmware)
 # features read (the menu path, the auto-scan interval, the screen access
 # table), the tree window's base with the view services the shell creates
 # and ends views through, the checks a feature runs on each connect, and the
-# identities of the windows the shell names.
+# identities of the windows the shell names, and the menu items a feature
+# declares.
 # The registry's placeholders, remap table and menu states stay out of sight.
 set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   registry.h
@@ -57,6 +58,7 @@ set(VANTREL_SHELL_HEADERS_FOR_FEATURES
   shell_services.h
   connect_checks.h
   window_ids.h
+  menu_items.h
   popup_item_caption.h)
 
 # Checks the graph of the feature folders' uses: every folder named is a

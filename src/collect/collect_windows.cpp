@@ -7,7 +7,6 @@
 #include "collect/frm_convert_efm_file.h"
 #include "collect/frm_dialog.h"
 #include "collect/window_ids.h"
-#include "shell/window_ids.h"
 
 namespace {
 

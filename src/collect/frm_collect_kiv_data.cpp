@@ -31,7 +31,6 @@
 #include "ui/file_dialog_folder.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
 #include "collect/window_ids.h"
 #include "views/views.h"
 

@@ -19,7 +19,7 @@
 #include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "collect/window_ids.h"
 #include "runtime/line_break.h"
 
 namespace {

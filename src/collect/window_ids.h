@@ -6,6 +6,7 @@
 
 #define VANTREL_COLLECT_WINDOWS(X) \
   X(frmCollectKivData) \
+  X(frmConvertEfmFile) \
   X(frmDialog)
 
 namespace win {

@@ -160,7 +160,17 @@ void registerScreenSlots(WindowRegistry& registry) {
   registerTreeScreenSlots(registry);
 }
 
+void registerMenuItems(mdiVantrel& window) {
+  registerFirmwareMenuItems(window);
+  registerPulseInterfaceModuleMenuItems(window);
+  registerCollectMenuItems(window);
+  registerSecurityMenuItems(window);
+  registerDevfilesMenuItems(window);
+  registerLogViewMenuItems(window);
+}
+
 void registerFeatureWindows(mdiVantrel& window) {
+  registerMenuItems(window);
   registerScreenSlots(window.registry());
   registerPointForms(window.registry());
   registerSettingsForms(window.registry());

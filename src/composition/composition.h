@@ -39,6 +39,9 @@ void attachMainWindow(mdiVantrel& window);
 // The feature windows a main window opens through its registries, the
 // folders' screen slots first.
 void registerFeatureWindows(mdiVantrel& window);
+// The menu items each feature folder declares beside its windows, composed
+// into the window's menus; registerFeatureWindows declares them too.
+void registerMenuItems(mdiVantrel& window);
 // The numbered screen slots each feature folder declares for its windows,
 // without their forms: a slot no form fills says its window is not built yet.
 void registerScreenSlots(WindowRegistry& registry);

@@ -6,7 +6,7 @@
 #include "devfiles/frm_data_logger.h"
 #include "formkit/form_bindings.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "devfiles/shared_windows.h"
 #include "ui/main_area.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int kSlotDataLogger = 114;
 // open already is brought to the front.
 class DataLoggerScreen : public ScreenForm {
  public:
-  QString formName() const override { return win::frmDataLogger.toString(); }
+  QString formName() const override { return devfileswin::frmDataLogger().toString(); }
   bool isMdiChild() const override { return true; }
   void Setup() override {
     if (frmDataLogger* open = form_.get()) {
@@ -51,8 +51,8 @@ void registerDataLoggerWindows(WindowRegistry& registry) {
   registry.setForm(kSlotDataLogger, std::make_shared<DataLoggerScreen>());
   // View > History > From File on a data logger file: a new window each
   // time, on the local copies of the file's folder, without a device.
-  WindowEntry entry = registry.window(win::frmDataLogger) ? *registry.window(win::frmDataLogger)
-                                                          : WindowEntry{win::frmDataLogger, WindowKind::MdiChild, 0, kSlotDataLogger, {}, {}};
+  WindowEntry entry = registry.window(devfileswin::frmDataLogger()) ? *registry.window(devfileswin::frmDataLogger())
+                                                          : WindowEntry{devfileswin::frmDataLogger(), WindowKind::MdiChild, 0, kSlotDataLogger, {}, {}};
   entry.open = [](const WindowOpenRequest& r) {
     if (r.member != QLatin1String("ViewDataFromFile")) return false;
     auto* form = new frmDataLogger();

@@ -17,6 +17,7 @@
 #include "shell/form_screen.h"
 #include "shell/screen_access.h"
 #include "shell/window_ids.h"
+#include "devfiles/shared_windows.h"
 #include "views/views.h"
 
 namespace {
@@ -86,3 +87,11 @@ void registerDevfilesWindows(WindowRegistry& registry) {
                         return true;
                       }});
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId devfileswin::frmCollectLattorData() { return win::frmCollectLattorData; }
+ui::WindowId devfileswin::frmConfigTree() { return win::frmConfigTree; }
+ui::WindowId devfileswin::frmDataLogger() { return win::frmDataLogger; }
+ui::WindowId devfileswin::frmDownloadTodProfile() { return win::frmDownloadTodProfile; }
+ui::WindowId devfileswin::frmInformationBox() { return win::frmInformationBox; }
+ui::WindowId devfileswin::frmWiHart() { return win::frmWiHart; }

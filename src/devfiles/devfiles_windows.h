@@ -2,6 +2,7 @@
 // puts them into the program's window registry.
 #pragma once
 
+#include "shell/menu_items.h"
 #include "shell/registry.h"
 
 // Utilities > Read File From Device opens the file browser; KIV > Collect
@@ -10,3 +11,5 @@
 // screen slot 66 is the programming-suite resource status; screen function
 // 77 opens the WirelessHART form.
 void registerDevfilesWindows(WindowRegistry& registry);
+// The Lattor application forms' items of the Meter menu.
+void registerDevfilesMenuItems(menus::MenuItems& menus);

@@ -11,7 +11,7 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/device_identity.h"
 #include "runtime/error.h"
-#include "shell/window_ids.h"
+#include "devfiles/shared_windows.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -27,7 +27,7 @@ const QString kStatus = QStringLiteral("lblStatus");
 
 }  // namespace
 
-frmCollectLattorData::frmCollectLattorData() : ui::Form(win::frmCollectLattorData.toString()) {
+frmCollectLattorData::frmCollectLattorData() : ui::Form(devfileswin::frmCollectLattorData().toString()) {
   setCaption(QStringLiteral("Collect Lattor Data"));
   build();
   Form_Load = [this] { setStatus(QString(), QColor()); };

@@ -17,7 +17,7 @@
 #include "dictionary/config_data_store.h"
 #include "runtime/error.h"
 #include "shell/screen_access.h"
-#include "shell/window_ids.h"
+#include "devfiles/shared_windows.h"
 #include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -35,7 +35,7 @@ constexpr int kProfileBytes = todfile::kHourBlockSize - 2;
 
 }  // namespace
 
-frmDownloadTodProfile::frmDownloadTodProfile() : ui::Form(win::frmDownloadTodProfile.toString()) {
+frmDownloadTodProfile::frmDownloadTodProfile() : ui::Form(devfileswin::frmDownloadTodProfile().toString()) {
   setCaption(QStringLiteral("Download Time of Day Profiles"));
   build();
 }
@@ -281,7 +281,7 @@ frmDownloadTodProfile* frmDownloadTodProfile::shown() {
 }
 
 void registerDownloadTodProfileWindow(WindowRegistry& registry) {
-  registry.addWindow({win::frmDownloadTodProfile, WindowKind::Modal, kOpensForView, -1,
+  registry.addWindow({devfileswin::frmDownloadTodProfile(), WindowKind::Modal, kOpensForView, -1,
                       [](const WindowOpenRequest& r) {
                         if (!r.view) return false;
                         auto* form = new frmDownloadTodProfile();

@@ -21,7 +21,7 @@
 #include "runtime/error.h"
 #include "shell/feature_context.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
+#include "devfiles/shared_windows.h"
 #include "ui/controls.h"
 #include "ui/form_growth.h"
 #include "ui/form_registry.h"
@@ -944,7 +944,7 @@ void frmWiHart::writeFaultMask() {
   if (mask != 15) {
     WindowOpenRequest request;
     request.pointNumber = 77;
-    programRegistry().openWindowIfBuilt(win::frmInformationBox, request);
+    programRegistry().openWindowIfBuilt(devfileswin::frmInformationBox(), request);
   }
 }
 

@@ -20,7 +20,7 @@
 #include "devfiles/lattor_texts.h"
 #include "formkit/control_arrays.h"
 #include "formkit/point_form.h"
-#include "shell/window_ids.h"
+#include "devfiles/window_ids.h"
 
 namespace {
 

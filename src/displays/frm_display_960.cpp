@@ -54,7 +54,7 @@
 #include "shell/shell_services.h"
 #include "shell/screen_access.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "displays/shared_windows.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/percent_scroll_area.h"
@@ -1511,8 +1511,8 @@ bool OpenUserDisplay(const std::shared_ptr<DisplayWindowMembers>& members, int m
 
 void registerDisplayWindow(WindowRegistry& registry) {
   auto members = std::make_shared<DisplayWindowMembers>();
-  WindowEntry entry{win::frmDisplay960, WindowKind::MdiChild, kOpensForView | kOpensPointNumber, 83, {}, {}};
-  if (const WindowEntry* known = registry.window(win::frmDisplay960)) entry = *known;
+  WindowEntry entry{displayswin::frmDisplay960(), WindowKind::MdiChild, kOpensForView | kOpensPointNumber, 83, {}, {}};
+  if (const WindowEntry* known = registry.window(displayswin::frmDisplay960())) entry = *known;
   entry.instance = members;
   std::weak_ptr<DisplayWindowMembers> weak = members;
   entry.open = [weak](const WindowOpenRequest& r) {

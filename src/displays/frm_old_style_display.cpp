@@ -16,7 +16,7 @@
 #include "formkit/form_utils.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
-#include "shell/window_ids.h"
+#include "displays/shared_windows.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
 
@@ -30,7 +30,7 @@ QFont gridFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 
 }  // namespace
 
-frmOldStyleDisplay::frmOldStyleDisplay() : BoundForm(win::frmOldStyleDisplay.toString(), -1) {
+frmOldStyleDisplay::frmOldStyleDisplay() : BoundForm(displayswin::frmOldStyleDisplay().toString(), -1) {
   setCaption(QStringLiteral("Display"));
   borderless(beginFrame(kDisplayArea, 0));
   // The design templates every label and box of a display is made like.

@@ -29,7 +29,7 @@
 #include "runtime/text.h"
 #include "shell/registry.h"
 #include "shell/tree_window.h"
-#include "shell/window_ids.h"
+#include "displays/shared_windows.h"
 #include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
@@ -424,7 +424,7 @@ void frmKeypadDisplayEditor::Setup() {
   if (!me) return;
   show();
   if (!viewWindow_) {
-    viewWindow_ = std::make_shared<FormOwnViewWindow<frmKeypadDisplayEditor>>(this, win::frmKeypadDisplayEditor.toString());
+    viewWindow_ = std::make_shared<FormOwnViewWindow<frmKeypadDisplayEditor>>(this, displayswin::frmKeypadDisplayEditor().toString());
     registerViewWindow(viewWindow_);
   }
   try {

@@ -6,6 +6,7 @@
 #include "displays/keypad_editor.h"
 #include "shell/registry.h"
 #include "shell/window_ids.h"
+#include "displays/shared_windows.h"
 
 namespace {
 
@@ -43,3 +44,8 @@ void registerKeypadEditorWindows(WindowRegistry& registry) {
                         return true;
                       }});
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId displayswin::frmDisplay960() { return win::frmDisplay960; }
+ui::WindowId displayswin::frmKeypadDisplayEditor() { return win::frmKeypadDisplayEditor; }
+ui::WindowId displayswin::frmOldStyleDisplay() { return win::frmOldStyleDisplay; }

@@ -8,7 +8,7 @@
 #include "forms/points/point_forms.h"
 #include "shell/registry.h"
 #include "shell/screen_access.h"
-#include "shell/window_ids.h"
+#include "displays/shared_windows.h"
 #include "displays/window_ids.h"
 #include "views/views.h"
 
@@ -29,7 +29,7 @@ void registerOlderDisplaysWindows(WindowRegistry& registry) {
                       kOpensForView | kOpensReadOnly | kOpensPointNumber, kSlotLcdDisplayConfiguration});
   // View > Display1 and Display2 (and their toolbar buttons) ask for a
   // device's display 0 or 1; File > Open of a display file of 1711 bytes for the file.
-  registry.addWindow({win::frmOldStyleDisplay, WindowKind::Modal, kOpensForView | kOpensReadOnly, -1,
+  registry.addWindow({displayswin::frmOldStyleDisplay(), WindowKind::Modal, kOpensForView | kOpensReadOnly, -1,
                       [](const WindowOpenRequest& r) {
                         if (!r.view) return false;
                         auto* form = new frmOldStyleDisplay;

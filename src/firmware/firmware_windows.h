@@ -1,6 +1,7 @@
 // The firmware update's entries in the program's window registry.
 #pragma once
 
+#include "shell/menu_items.h"
 #include "shell/registry.h"
 
 // The flagship firmware update form in its screen slot (42), the small and
@@ -13,3 +14,5 @@ void registerFirmware233Window(WindowRegistry& registry);
 void registerFirmware452Window(WindowRegistry& registry);
 // Utilities > "Upgrade &Hardware" on a type-8 view: the termination board wizard, modal.
 void registerUpgradeHardware233Window(WindowRegistry& registry);
+// Utilities > Upgrade Hardware, offered on an online Marlix 233.
+void registerFirmwareMenuItems(menus::MenuItems& menus);

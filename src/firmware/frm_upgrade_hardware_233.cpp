@@ -24,7 +24,7 @@
 #include "runtime/version_text.h"
 #include "shell/registry.h"
 #include "shell/screen_access.h"
-#include "shell/window_ids.h"
+#include "firmware/window_ids.h"
 #include "transfer/download_configuration.h"
 #include "transfer/save_configuration.h"
 #include "ui/interaction.h"

@@ -10,6 +10,7 @@
   X(frmUpdateFirmware_960) \
   X(frmUserPrograms_233) \
   X(frmUserPrograms_452) \
+  X(frmUpgradeHardware_233) \
   X(frmUserPrograms_960)
 
 namespace win {

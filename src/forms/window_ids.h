@@ -65,6 +65,7 @@
   X(frmPIDLoop_230) \
   X(frmPIDLoop_520) \
   X(frmPIDLoop_960) \
+  X(frmPIMdata_234) \
   X(frmPlateChange_452) \
   X(frmPlateChange_520) \
   X(frmPlateChange_960) \

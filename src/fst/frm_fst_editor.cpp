@@ -28,7 +28,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "fst/shared_windows.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
 
@@ -96,7 +96,7 @@ const fst::FstCommandTable& commandTable() {
 }  // namespace fsteditor
 
 frmFstEditor::frmFstEditor()
-    : ui::Form(win::frmFstEditor.toString()), model_(std::make_unique<fst::FstEditorModel>(fsteditor::commandTable())) {
+    : ui::Form(fstwin::frmFstEditor().toString()), model_(std::make_unique<fst::FstEditorModel>(fsteditor::commandTable())) {
   setCaption(fst::fstTitleBase() + QStringLiteral("1 - Workspace"));
   buildLayout();
   buildCellTools();
@@ -388,7 +388,7 @@ void frmFstEditor::Setup(bool bVisible) {
   if (!readFilePages()) return;
   if (!viewWindow_) {
     // The editor as a window of its view: closing the view closes it.
-    viewWindow_ = std::make_shared<FormOwnViewWindow<frmFstEditor>>(this, win::frmFstEditor.toString());
+    viewWindow_ = std::make_shared<FormOwnViewWindow<frmFstEditor>>(this, fstwin::frmFstEditor().toString());
     registerViewWindow(viewWindow_);
   }
   if (!picker_form_) picker_form_ = std::make_unique<frmFstCommands>(fsteditor::commandTable());

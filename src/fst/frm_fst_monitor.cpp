@@ -24,7 +24,7 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
-#include "shell/window_ids.h"
+#include "fst/shared_windows.h"
 #include "views/views.h"
 
 #include <QAction>
@@ -170,7 +170,7 @@ QString pictureIcon(int picture) {
 // and closes it even while a tick's exchange runs.
 class FstMonitorWindow : public FormOwnViewWindow<frmFstMonitor> {
  public:
-  explicit FstMonitorWindow(frmFstMonitor* form) : FormOwnViewWindow(form, win::frmFstMonitor.toString()) {}
+  explicit FstMonitorWindow(frmFstMonitor* form) : FormOwnViewWindow(form, fstwin::frmFstMonitor().toString()) {}
   void askToClose() override {
     if (frmFstMonitor* f = form()) f->menuClick(QStringLiteral("mnuFst"), 1);
   }
@@ -195,7 +195,7 @@ constexpr ButtonDef kButtons[] = {{1, "view-reveal", "Resume Monitoring"},
 
 }  // namespace
 
-frmFstMonitor::frmFstMonitor() : ui::Form(win::frmFstMonitor.toString()) {
+frmFstMonitor::frmFstMonitor() : ui::Form(fstwin::frmFstMonitor().toString()) {
   setCaption(QStringLiteral("Monitor FST"));
   buildLayout();
   addToolbarButtons();

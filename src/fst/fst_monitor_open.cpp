@@ -4,7 +4,7 @@
 
 #include "fst/frm_fst_monitor.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "fst/shared_windows.h"
 #include "views/views.h"
 
 namespace fst {
@@ -19,7 +19,7 @@ void monitorFst(const MonitorHandover& editor) {
     ~RestorePointer() { ui::setScreenMousePointer(ui::MousePointer::Default); }
   } restore;
   if (!editor.readBack()) return;
-  programRegistry().openWindow(win::frmFstMonitor, editor.request());
+  programRegistry().openWindow(fstwin::frmFstMonitor(), editor.request());
 }
 
 }  // namespace fst

@@ -10,6 +10,7 @@
 #include "shell/connect_checks.h"
 #include "fst/window_ids.h"
 #include "shell/window_ids.h"
+#include "fst/shared_windows.h"
 
 #include <memory>
 
@@ -62,3 +63,7 @@ void registerFstWindows(WindowRegistry& registry) {
                         return frmFstMonitor::loaded() != nullptr;
                       }});
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId fstwin::frmFstEditor() { return win::frmFstEditor; }
+ui::WindowId fstwin::frmFstMonitor() { return win::frmFstMonitor; }

@@ -15,7 +15,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
 #include "views/views.h"
 
 #include <QFileInfo>
@@ -32,7 +32,7 @@ const char* const kFormat =
 }  // namespace
 
 frmAlarms::frmAlarms()
-    : LogViewWindow(win::frmAlarms.toString(), QStringLiteral("Alarms"), QString::fromLatin1(kFormat),
+    : LogViewWindow(logviewwin::frmAlarms().toString(), QStringLiteral("Alarms"), QString::fromLatin1(kFormat),
                     {QStringLiteral("&Update"), QStringLiteral("&Save"), QStringLiteral("&Print Preview"),
                      QStringLiteral("&Close")}) {
   button(kUpdate).setVisible(false);

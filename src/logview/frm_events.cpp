@@ -21,7 +21,7 @@
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
 #include "views/views.h"
 
 #include <QFileInfo>
@@ -42,7 +42,7 @@ bool clearsAuditAfterSave(qint16 kivType) { return kivType >= 16 && kivType <= 1
 }  // namespace
 
 frmEvents::frmEvents()
-    : LogViewWindow(win::frmEvents.toString(), QStringLiteral("Events"), QString::fromLatin1(kFormat),
+    : LogViewWindow(logviewwin::frmEvents().toString(), QStringLiteral("Events"), QString::fromLatin1(kFormat),
                     {QStringLiteral("&Update"), QStringLiteral("Clear Audits"), QStringLiteral("&Save"),
                      QStringLiteral("&Print Preview"), QStringLiteral("&Close")}) {
   button(kUpdate).setVisible(false);

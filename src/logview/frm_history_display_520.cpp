@@ -24,7 +24,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
 #include "views/views.h"
 
 #include <QFontMetrics>
@@ -89,7 +89,7 @@ void failed(const char* text, ui::Icon icon) { ui::msgBox(QString::fromLatin1(te
 }  // namespace
 
 frmHistoryDisplay_520::frmHistoryDisplay_520()
-    : HistoryDisplay(win::frmHistoryDisplay_520.toString(), QString::fromLatin1(kHeadFormat)) {}
+    : HistoryDisplay(logviewwin::frmHistoryDisplay_520().toString(), QString::fromLatin1(kHeadFormat)) {}
 
 frmHistoryDisplay_520::~frmHistoryDisplay_520() = default;
 

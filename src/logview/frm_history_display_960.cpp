@@ -23,7 +23,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
 #include "views/views.h"
 
 #include <QFontMetrics>
@@ -73,7 +73,7 @@ bool isTimeType(int archiveType) { return archiveType == 1 || archiveType == 2 |
 }  // namespace
 
 frmHistoryDisplay_960::frmHistoryDisplay_960()
-    : HistoryDisplay(win::frmHistoryDisplay_960.toString(), QString::fromLatin1(kFormat)) {
+    : HistoryDisplay(logviewwin::frmHistoryDisplay_960().toString(), QString::fromLatin1(kFormat)) {
   button(kPlot).setVisible(false);
 }
 

@@ -18,7 +18,8 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "ui/tree_view.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
+#include "logview/window_ids.h"
 #include "views/views.h"
 
 #include <QTreeWidget>
@@ -303,7 +304,7 @@ void frmHistorySelect_452::cmdButton_Click(int index) {
       request.view = mParentView;
       request.member = QStringLiteral("DisplayHistoryFromKiv");
       request.args = {type, QVariant::fromValue<QObject*>(this)};
-      programRegistry().openWindow(win::frmHistoryDisplay_520, request);
+      programRegistry().openWindow(logviewwin::frmHistoryDisplay_520(), request);
       return;
     }
     case 1:

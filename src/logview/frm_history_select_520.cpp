@@ -18,7 +18,8 @@
 #include "shell/registry.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
+#include "logview/window_ids.h"
 #include "views/views.h"
 #include "dictionary/device_types.h"
 
@@ -281,5 +282,5 @@ void frmHistorySelect_520::press(int button) {
   request.member = QStringLiteral("DisplayHistoryFromKiv");
   // The viewer keeps this window for its Select New and hides it as it shows itself.
   request.args = {x, QVariant::fromValue<QObject*>(this)};
-  programRegistry().openWindow(win::frmHistoryDisplay_520, request);
+  programRegistry().openWindow(logviewwin::frmHistoryDisplay_520(), request);
 }

@@ -16,7 +16,7 @@
 #include "runtime/error.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "logview/window_ids.h"
 #include "views/views.h"
 
 #include <QPointer>

@@ -24,7 +24,7 @@
 #include "runtime/format.h"
 #include "runtime/line_break.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
+#include "logview/shared_windows.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
@@ -88,7 +88,7 @@ qint64 wholeColumn(const db::Value& v, const char* column, qint64 low, qint64 hi
 }  // namespace
 
 frmTransactionHistory::frmTransactionHistory()
-    : LogViewWindow(win::frmTransactionHistory.toString(), QStringLiteral("Transaction History"), formatString(),
+    : LogViewWindow(logviewwin::frmTransactionHistory().toString(), QStringLiteral("Transaction History"), formatString(),
                     buttonCaptions()) {
   static const char* const kCaptions[] = {"Transaction Description :", "<Transaction Description>",
                                           "Transaction Number :",      "<Transaction Number>",

@@ -10,7 +10,7 @@
 #include "logview/frm_transaction_history.h"
 #include "logview/transaction_errors.h"
 #include "runtime/error.h"
-#include "shell/window_ids.h"
+#include "logview/window_ids.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/list_controls.h"

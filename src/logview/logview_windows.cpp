@@ -16,6 +16,7 @@
 #include "shell/screen_access.h"
 #include "logview/window_ids.h"
 #include "shell/window_ids.h"
+#include "logview/shared_windows.h"
 
 namespace {
 
@@ -176,3 +177,10 @@ void registerLogViewWindows(WindowRegistry& registry) {
   registerHistoryViewers(registry);
   registerTransactionViewers(registry);
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId logviewwin::frmAlarms() { return win::frmAlarms; }
+ui::WindowId logviewwin::frmEvents() { return win::frmEvents; }
+ui::WindowId logviewwin::frmHistoryDisplay_520() { return win::frmHistoryDisplay_520; }
+ui::WindowId logviewwin::frmHistoryDisplay_960() { return win::frmHistoryDisplay_960; }
+ui::WindowId logviewwin::frmTransactionHistory() { return win::frmTransactionHistory; }

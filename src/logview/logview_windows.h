@@ -8,6 +8,9 @@
 // viewer (frmHistoryChart).
 #pragma once
 
+#include "shell/menu_items.h"
 #include "shell/registry.h"
 
 void registerLogViewWindows(WindowRegistry& registry);
+// View > History > From Device and View > Transaction History > From Device.
+void registerLogViewMenuItems(menus::MenuItems& menus);

@@ -68,6 +68,7 @@
 #include "shell/registry.h"
 #include "shell/tree_window.h"
 #include "shell/window_ids.h"
+#include "rtunet/shared_windows.h"
 #include "ui/form_growth.h"
 #include "ui/interaction.h"
 #include "ui/main_area.h"
@@ -1998,3 +1999,6 @@ void registerRtuNetworkForm(WindowRegistry& registry) {
                         return true;
                       }});
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId rtunetwin::frmInformationBox() { return win::frmInformationBox; }

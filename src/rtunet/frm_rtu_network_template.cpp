@@ -24,7 +24,7 @@
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
+#include "rtunet/shared_windows.h"
 #include "ui/grid.h"
 #include "ui/interaction.h"
 #include "ui/tree_view.h"
@@ -293,7 +293,7 @@ bool frmRtuNetwork::ApplyTemplate() {
   MarkDesignChanged();
   WindowOpenRequest notice;
   notice.pointNumber = kTemplateNotice;
-  programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
+  programRegistry().openWindowIfBuilt(rtunetwin::frmInformationBox(), notice);
   return static_cast<bool>(self);
 }
 

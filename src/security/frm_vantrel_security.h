@@ -14,7 +14,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "shell/window_ids.h"
+#include "security/window_ids.h"
 
 namespace db { class Connection; }
 

@@ -7,7 +7,6 @@
 #include "security/frm_vantrel_security2.h"
 #include "security/window_ids.h"
 #include "shell/screen_access.h"
-#include "shell/window_ids.h"
 
 void registerSecurityWindows(WindowRegistry& registry) {
   // The accounts editor opens, as a screen does, only for a user who reaches

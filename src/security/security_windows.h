@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include "shell/menu_items.h"
 #include "shell/registry.h"
 
 // The screen function whose read level opens the accounts editor and whose
@@ -12,3 +13,5 @@
 inline constexpr qint16 kSecurityScreenFunction = 58;
 
 void registerSecurityWindows(WindowRegistry& registry);
+// Utilities > VANTREL Security, which opens the accounts editor.
+void registerSecurityMenuItems(menus::MenuItems& menus);

@@ -9,6 +9,7 @@
   X(frmKivSecurity_230) \
   X(frmKivSecurity_452) \
   X(frmKivSecurity_960) \
+  X(frmVantrelSecurity) \
   X(frmVantrelSecurity2)
 
 namespace win {

@@ -18,11 +18,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "app/timer.h"
 #include "link/link_turn.h"
 #include "shell/command_line.h"
 #include "shell/frm_splash.h"
+#include "shell/menu_items.h"
 #include "shell/screen_forms.h"
 #include "ui/menu.h"
 #include "ui/toolbar.h"
@@ -65,7 +69,7 @@ struct StartupEnvironment {
   int versionRevision = 0;
 };
 
-class mdiVantrel : public QMainWindow {
+class mdiVantrel : public QMainWindow, public menus::MenuItems {
  public:
   static constexpr const char* kName = win::mdiVantrel.c_str();
 
@@ -202,6 +206,9 @@ class mdiVantrel : public QMainWindow {
   LinkTurn saveWhenLinkFree_;
   // Gives every item of the path-named menus its dotted path as its Tag.
   void BuildMenuPathNames();
+  // The dotted path of one item of a menu that carries them ("Utilities.FST
+  // Editor"); false for a menu that carries none.
+  bool buildMenuPathName(const QString& menuName, ui::MenuItem& item);
   // The top-level menus of the menu bar, in bar order (hidden ones included).
   const QStringList& menuBarOrder() const { return menuBarOrder_; }
 
@@ -244,6 +251,11 @@ class mdiVantrel : public QMainWindow {
   // menus add while they run).
   QStringList menuNames() const;
   std::optional<CommandId> menuItemCommand(const QString& menuName, int index) const;
+  // The menu items the feature folders declare (shell/menu_items.h): each
+  // stands in its menu at its index, its command answers it, and its rule
+  // runs in the menu-state pass after the shell's rows.
+  void addMenuItem(const menus::Item& item) override;
+  const std::vector<menus::Item>& featureMenuItems() const { return featureItems_; }
   // The command of a toolbar button; none for a separator.
   std::optional<CommandId> toolbarCommand(int index) const;
   // Shows or hides, enables or disables the menu item of a command (or the
@@ -341,6 +353,10 @@ class mdiVantrel : public QMainWindow {
   std::map<QString, std::unique_ptr<ui::Menu>> menus_;
   std::map<CommandId, ui::MenuItem*> commandItems_;
   std::map<CommandId, ui::MenuItem*> separatorItems_;
+  std::vector<menus::Item> featureItems_;
+  void applyFeatureMenuRules(const menus::ActiveView& view, const std::function<void(const std::function<void()>&)>& step);
+  // The declared read level of each feature item the security database has no row for.
+  void applyFeatureAccessRows(const std::set<std::pair<QString, int>>& rowsRead);
   void runToolbarButton(int Index);
   QStringList menuBarOrder_;
   ScreenFormRegistry registry_;

@@ -76,8 +76,8 @@ struct MenuDef {
 
 // The View menu's submenus: the logs by where they are read from, and the displays.
 void addViewSubmenus(std::vector<MenuDef>& d) {
-  d.push_back({"mnuViewHistory", "", false, true, {{1, "From &Device"}, {2, "From &File"}, {3, "&Between Dates"}}});
-  d.push_back({"mnuViewTransactionHistory", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
+  d.push_back({"mnuViewHistory", "", false, true, {{2, "From &File"}, {3, "&Between Dates"}}});
+  d.push_back({"mnuViewTransactionHistory", "", false, true, {{2, "From &File"}}});
   d.push_back({"mnuViewAlarms", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
   d.push_back({"mnuViewEvents", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
   d.push_back({"mnuViewAuditLog", "", false, true, {{1, "From &Device"}, {2, "From &File"}}});
@@ -256,12 +256,7 @@ void addDeviceMenus(std::vector<MenuDef>& d) {
                 {5, "&Values", kHidden, nullptr, "mnuMeterValues960"},
                 {6, "&Values"},
                 {7, "&Plate Change"},
-                {8, "&History"},
-                {9, "&Comm with LPP", kHidden | kDisabled},
-                {10, "&Regulator Control", kHidden | kDisabled},
-                {11, "&Holiday Dates", kHidden | kDisabled},
-                {12, "&Comm with DRs", kHidden | kDisabled},
-                {13, "&Low Press Control", kHidden | kDisabled}}});
+                {8, "&History"}}});
   for (const char* name : {"mnuM1", "mnuM2"}) {
     MenuDef m{name, name + 3, true, false, {}};
     static std::vector<QByteArray> captions;
@@ -279,11 +274,7 @@ void addUtilityMenus(std::vector<MenuDef>& d) {
                true,
                true,
                {{0, "Update &Firmware"},
-                {1, "Upgrade &Hardware", kHidden},
-                {2, "&Pulse Input Module Diagnostic", kHidden},
-                {5, "&Convert EFM File"},
                 {6, "&User Program Administrator"},
-                {7, "VANTREL &Security"},
                 {8, "&AI Calibration Values"},
                 {9, "&RTD Calibration Values"},
                 {10, "&MVS Calibration Values"},
@@ -648,6 +639,15 @@ void mdiVantrel::BuildMenuPathNames() {
       item->setTag(QString::fromLatin1(p.prefix) + MenuSupport::RemoveAmpersand(item->Caption()));
 }
 
+bool mdiVantrel::buildMenuPathName(const QString& menuName, ui::MenuItem& item) {
+  for (const PathPrefix& p : kPathPrefixes)
+    if (menuName == QLatin1String(p.menu)) {
+      item.setTag(QString::fromLatin1(p.prefix) + MenuSupport::RemoveAmpersand(item.Caption()));
+      return true;
+    }
+  return false;
+}
+
 // --- common steps -------------------------------------------------------------------------
 
 void mdiVantrel::dispatchMenu(const QString& menuName, int Index, const std::map<int, int>& table, bool writesTag) {
@@ -783,14 +783,7 @@ void mdiVantrel::mnuView_Click(int Index) {
 }
 
 void mdiVantrel::mnuViewHistory_Click(int Index) {
-  if (Index == 1) {
-    const qint16 t = activeKivType();
-    ui::WindowId window = win::frmHistorySelect_452;
-    if (devfamily::isFlagship(t)) window = win::frmHistorySelect_960;
-    if (devfamily::isMidSeries(t) || devfamily::isSmallSeries(t) || devfamily::isDistrictRegulator(t))
-      window = win::frmHistorySelect_520;
-    openWindow(window, QStringLiteral("ViewHistoryFromKiv"));
-  } else if (Index == 2) {
+  if (Index == 2) {
     const QString f = SelectFileToOpen(QStringLiteral("Open"), QStringLiteral("History"));
     if (f.isEmpty()) return;
     if (f.contains(QLatin1String(".dat"), Qt::CaseInsensitive))
@@ -803,7 +796,6 @@ void mdiVantrel::mnuViewHistory_Click(int Index) {
 }
 
 void mdiVantrel::mnuViewTransactionHistory_Click(int Index) {
-  if (Index == 1) openWindow(win::frmTransactionHistorySelect, QStringLiteral("ViewTransactionsFromDevice"));
   if (Index == 2) openReadFrom(QStringLiteral("TRANS_HISTORY"), QStringLiteral("TRANS_HISTORY"));
 }
 
@@ -978,13 +970,6 @@ void mdiVantrel::mnuConfigureUserData_Click(int Index) {
 // --- Meter --------------------------------------------------------------------------------
 
 void mdiVantrel::mnuMeter_Click(int Index) {
-  static constexpr ui::WindowId kWindows[] = {win::frmDR_CommWithLPP, win::frmDR_RegulatorControl, win::frmDR_HolidayDates,
-                                   win::frmLPP_CommWithDR, win::frmLPP_LowPressureControl};
-  if (Index >= 9 && Index <= 13) {
-    dispatchMenu(QStringLiteral("mnuMeter"), Index, {}, true);
-    openWindow(kWindows[Index - 9], QStringLiteral("ShowTheForm"), {1, 1});
-    return;
-  }
   dispatchMenu(QStringLiteral("mnuMeter"), Index, kMeterSF, true);
 }
 
@@ -1011,20 +996,11 @@ void mdiVantrel::mnuUtilities_Click(int Index) {
       ShowTheForm(26, 1, 0, false);
       EnableMenuItems();
       break;
-    case 1:
-      if (devfamily::isMarlix233(t)) openWindow(win::frmUpgradeHardware_233, QStringLiteral("Show"), {1});
-      break;
-    case 2: openWindow(win::frmPIMdata_234, QStringLiteral("ShowTheForm"), {1, 1}); break;
-    case 5: openWindow(win::frmConvertEfmFile, QStringLiteral("Show"), {1}, false); break;
     case 6:
       if (devfamily::isLattorRegulator(t))
         openWindow(win::frmDownloadTodProfile, QStringLiteral("Show"), {1});
       else
         ShowTheForm(53, 1, 0, false);
-      break;
-    case 7:
-      openWindow(win::frmVantrelSecurity, QStringLiteral("ShowTheForm"), {}, false,
-                 !FormFuncs::HasWriteAccess(58));
       break;
     case 13: registry_.openUserDisplay(0, currentView(), 0, 1); break;
     case 14: registry_.openUserDisplay(3, currentView(), 0, 1); break;

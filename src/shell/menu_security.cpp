@@ -7,6 +7,8 @@
 // the dispatcher's own check (the display list, the custom menus, the
 // accounts editor) are disabled.
 #include <QAction>
+#include <set>
+#include <utility>
 
 #include "db/recordset.h"
 #include "device/program_user.h"
@@ -61,6 +63,7 @@ bool mdiVantrel::reachesUserDisplays() const { return gAccessLevel() >= gUserDis
 
 void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
   bool levelsRead = false;
+  std::set<std::pair<QString, int>> rowsRead;
   try {
     db::Recordset rs;
     rs.Open(gcnSecurityDB(),
@@ -91,7 +94,10 @@ void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
       try {
         ui::MenuItem* item =
             index < 0 || index > 0x7fff ? nullptr : menu(QString::fromLatin1(menuName)).findItem(static_cast<int>(index));
-        if (item) disableIfBelow(*item, readLevel);
+        if (item) {
+          disableIfBelow(*item, readLevel);
+          rowsRead.insert({QString::fromLatin1(menuName), item->Index()});
+        }
       } catch (const rt::Error& e) {
         reportRow(e);
       }
@@ -109,6 +115,13 @@ void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
     reportRow(e);
   }
 
+  // A feature's item that the table has no row for keeps its declared read level.
+  try {
+    applyFeatureAccessRows(rowsRead);
+  } catch (const rt::Error& e) {
+    reportRow(e);
+  }
+
   // Without the levels nothing that opens a screen past the dispatcher's
   // check stays open.
   if (!levelsRead) {
@@ -116,7 +129,7 @@ void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
       for (ui::MenuItem* item : menu(QStringLiteral("mnuKivDisplay")).Items()) item->setEnabled(false);
       for (ui::MenuItem* item : menu(QStringLiteral("mnuM1")).Items()) item->setEnabled(false);
       for (ui::MenuItem* item : menu(QStringLiteral("mnuM2")).Items()) item->setEnabled(false);
-      menu(QStringLiteral("mnuUtilities")).item(7).setEnabled(false);
+      if (ui::MenuItem* accounts = menu(QStringLiteral("mnuUtilities")).findItem(7)) accounts->setEnabled(false);
     } catch (const rt::Error& e) {
       reportRow(e);
     }
@@ -157,13 +170,18 @@ void mdiVantrel::ApplyMenuSecurity(const std::shared_ptr<clsView>& view) {
   static constexpr Fixed kHidden[] = {
       {"mnuView", 2}, {"mnuConfigure", 7}, {"mnuConfigureControl", 2}, {"mnuUtilities", 5}};
   try {
+    // The Lattor items are the device files' (a window without them has none to disable).
+    auto disable = [this](const Fixed& f) {
+      if (ui::MenuItem* item = menu(QString::fromLatin1(f.menu)).findItem(f.index)) item->setEnabled(false);
+    };
     if (gAccessLevel() < 5) {
       if (devfamily::isLattorRegulator(kivType))
-        for (const Fixed& f : kRegulator) menu(QString::fromLatin1(f.menu)).item(f.index).setEnabled(false);
+        for (const Fixed& f : kRegulator) disable(f);
       else
-        for (const Fixed& f : kLowPressure) menu(QString::fromLatin1(f.menu)).item(f.index).setEnabled(false);
+        for (const Fixed& f : kLowPressure) disable(f);
     }
-    for (const Fixed& f : kHidden) menu(QString::fromLatin1(f.menu)).item(f.index).setVisible(false);
+    for (const Fixed& f : kHidden)
+      if (ui::MenuItem* item = menu(QString::fromLatin1(f.menu)).findItem(f.index)) item->setVisible(false);
   } catch (const rt::Error& e) {
     reportRow(e);
   }

@@ -4,7 +4,9 @@
 // file (the Lattor menu, the flagship series' submenus per meter kind, or the
 // single items of the other series), and all of it disabled otherwise. The
 // Utilities menu follows the device family: firmware update, user programs,
-// the editors and the calibration values.
+// the editors and the calibration values. The items the feature folders
+// declare (the Lattor forms, Upgrade Hardware, the pulse input module,
+// Convert EFM File, the accounts editor) follow their own rules.
 #include "shell/mdi_vantrel.h"
 #include "dictionary/device_families.h"
 #include "shell/menu_state_rules.h"
@@ -25,12 +27,6 @@ bool hasPoints(const ViewFacts&) {
 bool notMeasurementCanada(const ViewFacts& f) {
   ConfigDataStore* d = f.data();
   return !(d && d->hasMeasurementCanadaFlag() && d->IsMeasurementCanada);
-}
-
-// The Marlix 234 (a subtype of the 233) has the pulse input module.
-bool subtype234(const ViewFacts& f) {
-  ConfigDataStore* d = f.data();
-  return d && d->KivSubType == 234;
 }
 
 // The view's meter runs: point type 7, which the mid and small series hold
@@ -60,15 +56,6 @@ constexpr Target calibration(int i) { return {kCalibration, i}; }
 constexpr Target values(int i) { return {kValues, i}; }
 constexpr Target util(int i) { return {kUtilities, i}; }
 
-std::vector<Effect> hideAndDisable(std::initializer_list<Target> targets) {
-  std::vector<Effect> out;
-  for (const Target& t : targets) {
-    out.push_back(hide(t));
-    out.push_back(disable(t));
-  }
-  return out;
-}
-
 // A PV4400 has no Meter menu; its items are left as they are.
 const std::vector<Row>& meterWithoutMenu() {
   static const std::vector<Row> rows = {
@@ -84,10 +71,6 @@ const std::vector<Row>& meterOfLattor() {
       {{}, nullptr, nullptr, {caption(top, "&Lattor"), hide(meter(0)), hide(meter(1)), hide(meter(3)),
                               hide(meter(4)), hide(meter(5)), hide(meter(6)), hide(meter(7)), hide(meter(8)),
                               disable(button(27)), disable(button(28)), disable(button(29))}},
-      {{Views::Any, devfamily::isLattorRegulator}, nullptr, nullptr, {show(meter(9)), enable(meter(9)), show(meter(10)), enable(meter(10)),
-                                              show(meter(11)), enable(meter(11)), hide(meter(12)), hide(meter(13))}},
-      {{Views::Any, devfamily::isLattorLowPressure}, nullptr, nullptr, {show(meter(12)), enable(meter(12)), show(meter(13)),
-                                              enable(meter(13)), hide(meter(9)), hide(meter(10)), hide(meter(11))}},
       {{}, nullptr, nullptr, {hide(meter(2))}},
   };
   return rows;
@@ -97,7 +80,6 @@ const std::vector<Row>& meterOfLattor() {
 const std::vector<Row>& meterOfStations() {
   static const std::vector<Row> rows = {
       {{}, nullptr, nullptr, {show(top), caption(top, "&Meter")}},
-      {{}, nullptr, nullptr, {hide(meter(9)), hide(meter(10)), hide(meter(11)), hide(meter(12)), hide(meter(13))}},
       {{}, nullptr, nullptr, {show(meter(0)), enable(meter(0)), show(meter(3)), enable(meter(3)), show(meter(5)),
                               enable(meter(5)), hide(meter(1)), disable(meter(1)), hide(meter(4)),
                               disable(meter(4)), hide(meter(6)), disable(meter(6)), show(meter(7)), hide(meter(8)),
@@ -119,7 +101,6 @@ const std::vector<Row>& meterOfStations() {
 const std::vector<Row>& meterOfRuns() {
   static const std::vector<Row> rows = {
       {{}, nullptr, nullptr, {show(top), caption(top, "&Meter")}},
-      {{}, nullptr, nullptr, {hide(meter(9)), hide(meter(10)), hide(meter(11)), hide(meter(12)), hide(meter(13))}},
       {{}, nullptr, nullptr, {show(meter(1)), hide(meter(0)), disable(meter(0)), show(meter(4)), hide(meter(3)),
                               disable(meter(3)), show(meter(6)), hide(meter(5)), show(meter(7)), hide(meter(8)),
                               disable(meter(8))}},
@@ -136,7 +117,6 @@ const std::vector<Row>& meterOfRuns() {
 // keeps its caption and whether it is shown.
 const std::vector<Row>& meterOfNoView() {
   static const std::vector<Row> rows = {
-      {{}, nullptr, nullptr, hideAndDisable({meter(9), meter(10), meter(11), meter(12), meter(13)})},
       {{}, nullptr, nullptr, {show(meter(1)), disable(meter(1)), hide(meter(0)), disable(meter(0)), hide(meter(3)),
                               disable(meter(3)), show(meter(4)), disable(meter(4)), disable(meter(5)),
                               disable(meter(6)), disable(meter(7)), disable(meter(8)), disable(button(27)),
@@ -148,15 +128,11 @@ const std::vector<Row>& meterOfNoView() {
 const std::vector<Row>& utilitiesRows() {
   static const std::vector<Row> rows = {
       // What every view starts from.
-      {{}, nullptr, nullptr, {caption(util(6), "&User Program Administrator"), show(util(5)), enable(util(5)),
-                              enable(util(7)), enable(util(17)), disable(util(0)), disable(util(6)),
-                              disable(util(8)), disable(util(10)), hide(util(1)), disable(util(1)), hide(util(2)),
-                              disable(util(2)), show(util(13)), disable(util(13)), show(util(14)),
+      {{}, nullptr, nullptr, {caption(util(6), "&User Program Administrator"), enable(util(17)), disable(util(0)),
+                              disable(util(6)), disable(util(8)), disable(util(10)), show(util(13)),
+                              disable(util(13)), show(util(14)),
                               disable(util(14)), hide(util(9)), disable(util(9)), hide(util(12)), disable(util(12)),
                               hide(util(15)), disable(util(15)), hide(util(16)), disable(util(16))}},
-      // Convert EFM File: not for the PV4400.
-      {{}, nullptr, nullptr, {show(util(5)), enable(util(5))}},
-      {{Views::Any, devfamily::isPv4400}, nullptr, nullptr, {hide(util(5)), disable(util(5))}},
       // User programs; on the Lattor regulator its time-of-day profiles.
       {{}, nullptr, nullptr, {show(util(6))}},
       {{Views::Any, midSeriesOrLowPressure}, nullptr, nullptr, {hide(util(6))}},
@@ -172,8 +148,6 @@ const std::vector<Row>& utilitiesRows() {
       // The Marlix 233 and 234.
       {{Views::Online, devfamily::isMarlix233}, nullptr, nullptr, {{util(0), Prop::Enabled, Set::Firmware}}},
       {{Views::Online, devfamily::isMarlix233, "1.10"}, nullptr, nullptr, {enable(util(6))}},
-      {{Views::Online, devfamily::isMarlix233, "2.00"}, nullptr, subtype234, {shownIf(util(2)), enabledIf(util(2))}},
-      {{Views::Online, devfamily::isMarlix233}, nullptr, nullptr, {enable(util(1)), show(util(1))}},
       // The Marlix 452 and the Kiv610: no firmware update of Measurement Canada firmware.
       {{Views::Online, devfamily::isSingleBoxOrKiv610}, nullptr, notMeasurementCanada,
        {{util(0), Prop::Enabled, Set::FirmwareWhenTest}}},

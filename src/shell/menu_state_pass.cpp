@@ -115,7 +115,6 @@ void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
   steps.step([&] {
     ui::Menu& history = w.menu(QStringLiteral("mnuViewHistory"));
     history.item(2).setEnabled(true);
-    history.item(1).setEnabled(online);
     set(history.item(3), false, false);
   });
   steps.step([&] {
@@ -123,15 +122,13 @@ void viewSubmenus(mdiVantrel& w, const ViewFacts& f, const PassSteps& steps) {
     ui::Menu& transactions = w.menu(QStringLiteral("mnuViewTransactionHistory"));
     if (online) {
       const bool liquid = devfamily::isKiv960L(f.kivType);
-      const bool reads = liquid && f.atLeast("1.30");
-      // The submenu opens while any of its items does: "From &File" before 1.30.
+      // The submenu opens while any of its items does: "From &File" before
+      // From Device reads the device (logview's item, from 1.30).
       set(parent, liquid, liquid);
       transactions.item(2).setEnabled(liquid);
-      transactions.item(1).setEnabled(reads);
     } else {
       set(parent, true, true);
       transactions.item(2).setEnabled(true);
-      transactions.item(1).setEnabled(false);
     }
   });
   for (const QString& name : {QStringLiteral("mnuViewAlarms"), QStringLiteral("mnuViewEvents")})
@@ -242,7 +239,9 @@ void firmwareUpdateLockDown(mdiVantrel& w, const ViewFacts& f, const PassSteps& 
   steps.step([&] {
     for (int i : {2, 3}) w.menu(QStringLiteral("mnuView")).item(i).setEnabled(false);
     for (int i : {1, 2, 6}) w.menu(QStringLiteral("mnuFile")).item(i).setEnabled(false);
-    for (int i : {7, 5}) w.menu(QStringLiteral("mnuUtilities")).item(i).setEnabled(false);
+    // The accounts editor and the EFM conversion, where the features declared them.
+    for (int i : {7, 5})
+      if (ui::MenuItem* item = w.menu(QStringLiteral("mnuUtilities")).findItem(i)) item->setEnabled(false);
     for (int b : {1, 2, 3}) w.Toolbar().Buttons(b).setEnabled(false);
   });
 }
@@ -299,6 +298,9 @@ void mdiVantrel::runMenuStatePass(bool passThrough) {
   menustate::configureMenus(*this, f, steps);
   menustate::meterMenus(*this, f, steps);
   menustate::utilitiesMenu(*this, f, steps);
+  // The feature folders' items, after the shell's rows of their menus.
+  applyFeatureMenuRules({f.view, f.viewType, f.kivType, f.version, f.passThrough},
+                        [&](const std::function<void()>& rule) { steps.step(rule); });
   saveConfiguration(*this, f, steps);
   firmwareUpdateLockDown(*this, f, steps);
   lineLostLockDown(*this, f, steps);

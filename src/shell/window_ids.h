@@ -14,43 +14,30 @@
   X(frmCalibrationReport_960) \
   X(frmCollectLattorData) \
   X(frmConfigTree) \
-  X(frmConvertEfmFile) \
   X(frmDataLogger) \
   X(frmDisplay960) \
   X(frmDownloadConfiguration) \
   X(frmDownloadTodProfile) \
-  X(frmDR_CommWithLPP) \
-  X(frmDR_HolidayDates) \
-  X(frmDR_RegulatorControl) \
   X(frmEfmReport_960) \
   X(frmEvents) \
   X(frmFstEditor) \
   X(frmFstMonitor) \
   X(frmHistoryDisplay_520) \
   X(frmHistoryDisplay_960) \
-  X(frmHistorySelect_452) \
-  X(frmHistorySelect_520) \
-  X(frmHistorySelect_960) \
   X(frmInformationBox) \
   X(frmIoMonitor) \
   X(frmIoMonitorSelect) \
   X(frmKeypadDisplayEditor) \
-  X(frmLPP_CommWithDR) \
-  X(frmLPP_LowPressureControl) \
   X(frmMyMsgBox) \
   X(frmNewModule) \
   X(frmNotImplementedYet) \
   X(frmOldStyleDisplay) \
-  X(frmPIMdata_234) \
   X(frmPrintConfiguration) \
   X(frmRtuNetwork) \
   X(frmSaveConfig) \
   X(frmSplash) \
   X(frmTransactionHistory) \
-  X(frmTransactionHistorySelect) \
-  X(frmUpgradeHardware_233) \
   X(frmVantrelOptions) \
-  X(frmVantrelSecurity) \
   X(frmWiHart)
 
 namespace win {

@@ -12,7 +12,7 @@
 #include "transfer/config_file_writer.h"
 #include "transfer/device_file_names.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 
 namespace transfer {
 
@@ -49,7 +49,7 @@ class OpenDeviceFile {
 };
 
 void reportSaveError(const char* procedure, const rt::Error& e) {
-  ui::msgBox(rt::errorReportText(win::frmSaveConfig.toString() + QLatin1Char(':') + QLatin1String(procedure) +
+  ui::msgBox(rt::errorReportText(transferwin::frmSaveConfig().toString() + QLatin1Char(':') + QLatin1String(procedure) +
                                      QStringLiteral(" Error "),
                                  e),
              ui::Buttons::OK, ui::Icon::Warning);

@@ -12,7 +12,7 @@
 #include "transfer/download_state.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "views/config_file_960.h"
 #include "views/config_file_tables.h"
 #include "views/file_data_960.h"
@@ -117,7 +117,7 @@ bool frmDownloadConfiguration::DownloadDeviceFiles(bool resources, QStringList& 
   } catch (const rt::Error& e) {
     // A damaged row stops the step with its reason; the files written before it stay written.
     const QString procedure = resources ? QStringLiteral("DownloadZefraResourceFiles") : QStringLiteral("DownloadSoftPointFiles");
-    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QLatin1Char(':') + procedure +
+    ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QLatin1Char(':') + procedure +
                                        QStringLiteral(" Error "),
                                    e),
                ui::Buttons::OK, ui::Icon::Warning);
@@ -154,7 +154,7 @@ bool frmDownloadConfiguration::DownloadNetConfigFile(QStringList& failed) {
     failed << transfer::kNetConfigFileName;
     return false;
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(":DownloadNetConfigFile Error "), e),
+    ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QStringLiteral(":DownloadNetConfigFile Error "), e),
                ui::Buttons::OK, ui::Icon::Warning);
     failed << transfer::kNetConfigFileName;
     return false;

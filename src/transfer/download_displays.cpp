@@ -19,7 +19,7 @@
 #include "transfer/download_state.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "views/config_file_960.h"
 #include "views/config_file_tables.h"
 #include "views/file_data_960.h"
@@ -37,7 +37,7 @@ constexpr qint16 kWarmStartRequest = 16;
 constexpr int kReconnectTries = 30;
 
 void reportError(const char* procedure, const rt::Error& e) {
-  ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QLatin1Char(':') +
+  ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QLatin1Char(':') +
                                      QLatin1String(procedure) + QStringLiteral(" Error "),
                                  e),
              ui::Buttons::OK, ui::Icon::Warning);

@@ -12,7 +12,7 @@
 #include "transfer/download_state.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
@@ -142,7 +142,7 @@ bool frmDownloadConfiguration::DownloadFstCode(qint16 n, qint16& length, FstSkip
     if (!written && writeOrderOf(s.kivType) != WriteOrder::None) skipped = FstSkip::Refused;
     return written;
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(" Error "), e),
+    ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QStringLiteral(" Error "), e),
                ui::Buttons::OK, ui::Icon::None);
     skipped = FstSkip::Error;
     return false;

@@ -12,7 +12,7 @@
 #include "transfer/download_step_rules.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
 #include "dictionary/read_failed_mark.h"
@@ -107,7 +107,7 @@ bool frmDownloadConfiguration::DownloadNetworkModule(download::NetworkModule kin
     }
     return true;
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QLatin1Char(':') +
+    ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QLatin1Char(':') +
                                        QLatin1String(texts.procedure) + QStringLiteral(" Error "),
                                    e),
                ui::Buttons::OK, ui::Icon::Warning);

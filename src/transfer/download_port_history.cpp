@@ -19,7 +19,7 @@
 #include "transfer/download_state.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
@@ -91,7 +91,7 @@ bool frmDownloadConfiguration::DownloadCommPortParms_960(qint16 port) {
     const qint16 again = FormFuncs::tellWriteFailure(config->SetParameterValues(rest));
     return again == 0 || (again == 255 && gComm().LastOpcodeError() == kErrorUserProgramRunning);
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(":DownloadCommPortParms_960 Error "), e),
+    ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QStringLiteral(":DownloadCommPortParms_960 Error "), e),
                ui::Buttons::OK, ui::Icon::None);
     return false;
   }
@@ -135,7 +135,7 @@ bool frmDownloadConfiguration::DownloadHistoryParameters_452(qint16 point) {
     }
     return false;
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(":DownloadHistoryParameters_452 Error "), e),
+    ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QStringLiteral(":DownloadHistoryParameters_452 Error "), e),
                ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }

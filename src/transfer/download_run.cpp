@@ -39,7 +39,7 @@
 #include "transfer/download_step_rules.h"
 #include "transfer/frm_download_config.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
@@ -775,7 +775,7 @@ bool frmDownloadConfiguration::DownloadConfig() {
     Run run(*this, s, std::move(items));
     return run.download(bar);
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(win::frmDownloadConfiguration.toString() + QStringLiteral(":DownloadConfig Error "), e), ui::Buttons::OK,
+    ui::msgBox(rt::errorReportText(transferwin::frmDownloadConfiguration().toString() + QStringLiteral(":DownloadConfig Error "), e), ui::Buttons::OK,
                ui::Icon::Warning);
     setStatus(kFailed, kRed);
     s.downloadFailed = true;

@@ -33,14 +33,14 @@
 #include "transfer/run_window.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
 
 namespace {
 
-const QString kFormName = win::frmDownloadConfiguration.toString();
+const QString kFormName = transferwin::frmDownloadConfiguration().toString();
 const QString kCheckBoxes[] = {QStringLiteral("CheckBox_960"), QStringLiteral("CheckBox_230"),
                                QStringLiteral("CheckBox_520"), QStringLiteral("CheckBox_LT")};
 constexpr download::Family kFamilies[] = {download::Family::Kiv960, download::Family::Marlix230,

@@ -58,7 +58,7 @@
 #include "views/file_data_960.h"
 #include "views/file_fst_support.h"
 #include "views/views.h"
-#include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 #include "device/device_logs.h"
 #include "device/flagship_points.h"
 #include "device/user_display_source.h"
@@ -69,7 +69,7 @@
 
 namespace {
 
-const QString kFormName = win::frmSaveConfig.toString();
+const QString kFormName = transferwin::frmSaveConfig().toString();
 const QString kFailed = QStringLiteral("Save configuration FAILED.");
 using rt::kCrLf;
 const QColor kRed(255, 0, 0);

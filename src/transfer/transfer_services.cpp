@@ -6,6 +6,7 @@
 #include "transfer/frm_save_config.h"
 #include "transfer/save_configuration.h"
 #include "shell/window_ids.h"
+#include "transfer/shared_windows.h"
 
 bool TransferShellServices::saveConfiguration(const std::shared_ptr<clsView>& view, const QString& sFile) {
   return saveConfigurationFile(view, sFile, SaveCaller::MainWindow) == kSaveCompleted;
@@ -35,3 +36,7 @@ void registerTransferWindows(WindowRegistry& registry) {
                         return true;
                       }});
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId transferwin::frmDownloadConfiguration() { return win::frmDownloadConfiguration; }
+ui::WindowId transferwin::frmSaveConfig() { return win::frmSaveConfig; }

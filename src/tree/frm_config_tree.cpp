@@ -45,6 +45,7 @@
 #include "ui/status_bar.h"
 #include "views/views.h"
 #include "shell/window_ids.h"
+#include "tree/shared_windows.h"
 #include "tree/window_ids.h"
 
 namespace {
@@ -650,3 +651,7 @@ ModuleSlotTable& frmConfigTree::moduleSlots() const {
   if (!view) throw rt::Error(rt::kObjectNotSet);
   return view->ModuleSlots();
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId treewin::frmConfigTree() { return win::frmConfigTree; }
+ui::WindowId treewin::frmWiHart() { return win::frmWiHart; }

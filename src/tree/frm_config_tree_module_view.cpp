@@ -40,7 +40,7 @@
 #include "shell/feature_context.h"
 #include "shell/registry.h"
 #include "shell/screen_access.h"
-#include "shell/window_ids.h"
+#include "tree/shared_windows.h"
 #include "tree/window_ids.h"
 #include "tree/device_picture_pane.h"
 #include "tree/module_panel.h"
@@ -1084,7 +1084,7 @@ void frmConfigTree::cmdButton_Click(int index) {
         request.view = view;
         request.member = QStringLiteral("EnableActiveAdvertisingFull");
         request.args = {static_cast<int>(mPanelModule)};
-        registry.openWindow(win::frmWiHart, request);
+        registry.openWindow(treewin::frmWiHart(), request);
         break;
       }
       case 21: case 22: case 23: case 24:

@@ -3,7 +3,6 @@
 
 #include <QString>
 
-#include "shell/window_ids.h"
 #include "tree/window_ids.h"
 
 void registerTreeScreenSlots(WindowRegistry& registry) {

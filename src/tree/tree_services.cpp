@@ -12,7 +12,7 @@
 #include "tree/frm_config_tree.h"
 #include "views/views.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
+#include "tree/shared_windows.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ QStringList TreeShellServices::openFormsOfView(const clsView& view) {
 }
 
 void registerTreeWindows(WindowRegistry& registry) {
-  registry.addWindow({win::frmConfigTree, WindowKind::MdiChild, kOpensForView, -1, openTreeWindow});
+  registry.addWindow({treewin::frmConfigTree(), WindowKind::MdiChild, kOpensForView, -1, openTreeWindow});
   // View > Refresh User Program Tree: the tree window of the active view.
   registry.addCommand(cmd::refreshUserProgramTree(), [] {
     const std::shared_ptr<clsView> view = gViews().ActiveView();

@@ -36,6 +36,7 @@
 #include "plugin/component.h"
 #include "plugin/library_file.h"
 #include "shell/screen_forms.h"
+#include "collect/window_ids.h"
 #include "shell/window_ids.h"
 #include "ui/form_registry.h"
 #include "common/press.h"

@@ -127,8 +127,10 @@ class ShellFixture : public ::testing::Test {
     return env;
   }
 
+  // The main window with the menu items the feature folders declare.
   mdiVantrel& makeWindow() {
     window = std::make_unique<mdiVantrel>();
+    composition::registerMenuItems(*window);
     window->onEnd = [this] { ++ends; };
     return *window;
   }

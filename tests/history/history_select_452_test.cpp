@@ -14,6 +14,7 @@
 #include "common/page_sheet.h"
 #include "shell/screen_access.h"
 #include "device/program_user.h"
+#include "logview/window_ids.h"
 #include "shell/window_ids.h"
 #include "sim_history_points.h"
 #include "sim_history_tags.h"

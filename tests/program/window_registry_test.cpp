@@ -14,6 +14,7 @@
 #include "shell/registry.h"
 #include "link/window_ids.h"
 #include "shell/window_ids.h"
+#include "firmware/window_ids.h"
 #include "forms/window_ids.h"
 
 namespace shelltest {

@@ -2,8 +2,9 @@
 // security database's tMenu (fixture rows with odd parents, repeated and
 // out-of-range screen functions), dispatch refusing a screen or opening it
 // read-only by those levels, and the menu security pass that disables what
-// the user's level does not reach, fails closed, and applies the fixed rules
-// of the district regulator device types.
+// the user's level does not reach, fails closed, holds a feature's item
+// without a row to its declared level, and applies the fixed rules of the
+// district regulator device types.
 #include "common/program_window_fixture.h"
 
 #include "device/program_user.h"
@@ -191,6 +192,23 @@ TEST_F(AccessLevels, WithoutTheLevelsTheScreensPastTheDispatcherAreClosed) {
       EXPECT_FALSE(item->Enabled()) << name << " " << item->Index();
   EXPECT_FALSE(window->menu(QStringLiteral("mnuUtilities")).item(7).Enabled());
   EXPECT_TRUE(window->menu(QStringLiteral("mnuUtilities")).item(8).Enabled());
+}
+
+// A feature folder's item that tMenu has no row for keeps the read level its
+// declaration gives; a row, where there is one, holds over the declaration.
+TEST_F(AccessLevels, AFeatureItemWithoutARowKeepsItsDeclaredReadLevel) {
+  topRows();
+  app::session().setAccessLevel(2);
+  ui::MenuItem& accounts = window->menu(QStringLiteral("mnuUtilities")).item(7);
+  accounts.setVisible(true);
+  accounts.setEnabled(true);
+  window->ApplyMenuSecurity(nullptr);
+  EXPECT_FALSE(accounts.Enabled());
+  menuRows(QStringLiteral("(1907, 19, 'VANTREL Security', 7, 58, '', 0, 0, 1)"));
+  accounts.setEnabled(true);
+  window->ApplyMenuSecurity(nullptr);
+  EXPECT_TRUE(accounts.Enabled());
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 struct RegulatorCase {

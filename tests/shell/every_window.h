@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collect/window_ids.h"
+#include "devfiles/window_ids.h"
 #include "directory/window_ids.h"
 #include "displays/window_ids.h"
 #include "firmware/window_ids.h"
@@ -38,5 +39,6 @@ inline std::vector<ui::WindowId> everyWindowId() {
   add(win::kFirmwareWindows);
   add(win::kTreeWindows);
   add(win::kRtunetWindows);
+  add(win::kDevfilesWindows);
   return ids;
 }

@@ -5,7 +5,7 @@
 #include "dictionary/device_families.h"
 #include "shell/registry.h"
 #include "shell/shell_services.h"
-#include "shell/window_ids.h"
+#include "forms/shared_windows.h"
 #include "formkit/control_arrays.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -35,7 +35,7 @@ QString n(int i) { return QString::number(i); }
 
 }  // namespace
 
-frmNewModule::frmNewModule() : ui::Form(win::frmNewModule.toString()) {
+frmNewModule::frmNewModule() : ui::Form(formswin::frmNewModule().toString()) {
   build();
   Form_Load = [this] { load(); };
 }
@@ -287,7 +287,7 @@ void frmNewModule::Close() {
 }
 
 void registerModuleForms(WindowRegistry& registry) {
-  registry.addWindow({win::frmNewModule, WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
+  registry.addWindow({formswin::frmNewModule(), WindowKind::Modal, kOpensForView, -1, [](const WindowOpenRequest& r) {
                         if (!r.view || r.args.size() < 4) return false;
                         auto* dialog = new frmNewModule();
                         dialog->ShowTheForm(static_cast<qint16>(r.args[0].toInt()), r.view, r.args[1].toInt(),

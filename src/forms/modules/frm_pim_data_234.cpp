@@ -10,7 +10,7 @@
 #include "runtime/date_time.h"
 #include "runtime/format.h"
 #include "shell/registry.h"
-#include "shell/window_ids.h"
+#include "forms/window_ids.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"

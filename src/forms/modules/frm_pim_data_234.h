@@ -15,6 +15,9 @@
 
 class clsView;
 class WindowRegistry;
+namespace menus {
+class MenuItems;
+}
 
 namespace ui {
 class RotationPicture;
@@ -78,3 +81,6 @@ class frmPIMdata_234 : public ui::Form {
 
 // The module forms reached from the main window's menus.
 void registerPulseInterfaceModuleForm(WindowRegistry& registry);
+// Utilities > Pulse Input Module Diagnostic, offered on an online Marlix 234
+// from version 2.00.
+void registerPulseInterfaceModuleMenuItems(menus::MenuItems& menus);

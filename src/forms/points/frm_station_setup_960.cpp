@@ -10,7 +10,7 @@
 #include "dictionary/device_families.h"
 #include "shell/registry.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/shared_windows.h"
 #include "forms/window_ids.h"
 #include "formkit/write_failure.h"
 
@@ -420,7 +420,7 @@ void frmStationSetup_960::afterButtonStep() {
   mUnitsChanged = false;
   WindowOpenRequest notice;
   notice.pointNumber = kUnitsNoticeTopic;
-  programRegistry().openWindowIfBuilt(win::frmInformationBox, notice);
+  programRegistry().openWindowIfBuilt(formswin::frmInformationBox(), notice);
   cmdButton_Click(kButtonUpdate);
 }
 

@@ -16,7 +16,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/mouse_pointer.h"
-#include "shell/window_ids.h"
+#include "forms/shared_windows.h"
 #include "views/views.h"
 
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ qint64 autoUpdateMs() { return static_cast<qint64>(std::llround(static_cast<doub
 // stop and closes it, also while it reads.
 class IoMonitorWindow : public FormOwnViewWindow<frmIoMonitor> {
  public:
-  explicit IoMonitorWindow(frmIoMonitor* form) : FormOwnViewWindow(form, win::frmIoMonitor.toString()) {}
+  explicit IoMonitorWindow(frmIoMonitor* form) : FormOwnViewWindow(form, formswin::frmIoMonitor().toString()) {}
   void askToClose() override {
     if (frmIoMonitor* f = form()) f->cmdButton_Click(2);
   }
@@ -55,7 +55,7 @@ class IoMonitorWindow : public FormOwnViewWindow<frmIoMonitor> {
 
 }  // namespace
 
-frmIoMonitor::frmIoMonitor() : ui::Form(win::frmIoMonitor.toString()) {
+frmIoMonitor::frmIoMonitor() : ui::Form(formswin::frmIoMonitor().toString()) {
   setCaption(QStringLiteral("IO Monitor"));
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);

@@ -9,7 +9,7 @@
 #include "formkit/form_services.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
-#include "shell/window_ids.h"
+#include "forms/shared_windows.h"
 #include "views/views.h"
 
 #include <QPointer>
@@ -25,7 +25,7 @@ qint16 numPointsOf(clsView& view, qint16 pointType) {
 
 }  // namespace
 
-frmIoMonitorSelect::frmIoMonitorSelect() : ui::Form(win::frmIoMonitorSelect.toString()) {
+frmIoMonitorSelect::frmIoMonitorSelect() : ui::Form(formswin::frmIoMonitorSelect().toString()) {
   setCaption(QStringLiteral("Select Points to Monitor"));
   beginRow();
   ui::TreeView& tree = addTreeView(QStringLiteral("TreeView"));

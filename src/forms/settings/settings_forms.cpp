@@ -21,6 +21,7 @@
 #include "forms/settings/frm_user_list_chart_230.h"
 #include "forms/settings/frm_utility_960l.h"
 #include "shell/window_ids.h"
+#include "forms/shared_windows.h"
 #include "forms/window_ids.h"
 
 const std::vector<PointFormEntry>& settingsFormEntries() {
@@ -88,3 +89,9 @@ void registerSettingsForms(WindowRegistry& registry) {
                         return registry.openWindow(win::frmIoMonitorSelect, r);
                       }});
 }
+
+// The shell's identities of this folder's windows, for the folder's other files.
+ui::WindowId formswin::frmInformationBox() { return win::frmInformationBox; }
+ui::WindowId formswin::frmIoMonitor() { return win::frmIoMonitor; }
+ui::WindowId formswin::frmIoMonitorSelect() { return win::frmIoMonitorSelect; }
+ui::WindowId formswin::frmNewModule() { return win::frmNewModule; }

@@ -1,0 +1,16 @@
+// The windows of this folder that the shell or another feature folder names
+// too (src/shell/window_ids.h), for the folder's own files: settings_forms.cpp,
+// the one file here that reads the shell's list, gives them, so that a
+// change of that list recompiles it alone.
+#pragma once
+
+#include "ui/window_id.h"
+
+namespace formswin {
+
+ui::WindowId frmInformationBox();
+ui::WindowId frmIoMonitor();
+ui::WindowId frmIoMonitorSelect();
+ui::WindowId frmNewModule();
+
+}  // namespace formswin

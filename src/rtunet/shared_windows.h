@@ -1,0 +1,13 @@
+// The windows of this folder that the shell or another feature folder names
+// too (src/shell/window_ids.h), for the folder's own files: frm_rtu_network.cpp,
+// the one file here that reads the shell's list, gives them, so that a
+// change of that list recompiles it alone.
+#pragma once
+
+#include "ui/window_id.h"
+
+namespace rtunetwin {
+
+ui::WindowId frmInformationBox();
+
+}  // namespace rtunetwin
