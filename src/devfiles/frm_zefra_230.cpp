@@ -539,15 +539,15 @@ void frmZefra_230::endDownload() {
   mCancelRequested = false;
 }
 
-std::optional<zefra::DownloadOutcome> frmZefra_230::runDownload(
-    const QString& place, const std::function<zefra::DownloadOutcome(firmware::UpdateHost&)>& download) {
+std::optional<zefra::DownloadOutcome> frmZefra_230::runDownload(const QString& place, DownloadOf download,
+                                                                int pathBox) {
   ui::FormRef<frmZefra_230> self(this);
   beginDownload();
   firmware::UpdateHost host;
   fillHost(host);
   zefra::DownloadOutcome outcome;
   try {
-    outcome = download(host);
+    outcome = download(host, TextBox(pathBox).Text());
   } catch (const rt::Error& e) {
     if (!self) return std::nullopt;
     ui::reportError(Name() + QLatin1Char(':') + place + QStringLiteral(" Error "), e, ui::Icon::Warning);
@@ -565,10 +565,7 @@ void frmZefra_230::tellOutcome(const QString& text, const QString& more, bool co
 
 void frmZefra_230::DownloadKernel() {
   ui::FormRef<frmZefra_230> self(this);
-  const std::optional<zefra::DownloadOutcome> ran =
-      runDownload(QStringLiteral("ZefraKernelDownload"), [this](firmware::UpdateHost& host) {
-        return zefra::downloadKernel(host, TextBox(kBoxKernelPath).Text());
-      });
+  const auto ran = runDownload(QStringLiteral("ZefraKernelDownload"), zefra::downloadKernel, kBoxKernelPath);
   if (!ran) return;
   const zefra::DownloadOutcome& outcome = *ran;
   const QString mode = outcome.leftInUpdateMode ? QStringLiteral("\n\n") + kUpdateModeText : QString();
@@ -588,10 +585,7 @@ void frmZefra_230::DownloadKernel() {
 
 void frmZefra_230::DownloadResources() {
   ui::FormRef<frmZefra_230> self(this);
-  const std::optional<zefra::DownloadOutcome> ran =
-      runDownload(QStringLiteral("ZefraResourceDownload"), [this](firmware::UpdateHost& host) {
-        return zefra::downloadResources(host, TextBox(kBoxResourcePath).Text());
-      });
+  const auto ran = runDownload(QStringLiteral("ZefraResourceDownload"), zefra::downloadResources, kBoxResourcePath);
   if (!ran) return;
   const zefra::DownloadOutcome& outcome = *ran;
   if (outcome.kind == zefra::DownloadOutcome::Cancelled) {

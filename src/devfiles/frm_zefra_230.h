@@ -115,13 +115,13 @@ class frmZefra_230 : public BoundForm {
   // The file chosen and shown in its box; `check` reads the open file, shows
   // its header and says whether it can be downloaded.
   void selectFile(const FileChoice& choice, const std::function<bool(QFile&)>& check);
-  // A download begun, run through `download` and its error reported under
-  // `place`; none when the form closed.
   // A download's outcome in the status line and a box: information when
   // `completed`, else a warning with `more` after the text.
   void tellOutcome(const QString& text, const QString& more, bool completed);
-  std::optional<zefra::DownloadOutcome> runDownload(
-      const QString& place, const std::function<zefra::DownloadOutcome(firmware::UpdateHost&)>& download);
+  // A download begun, run through `download` with the path in box `pathBox`
+  // and its error reported under `place`; none when the form closed.
+  using DownloadOf = zefra::DownloadOutcome (*)(firmware::UpdateHost&, const QString&);
+  std::optional<zefra::DownloadOutcome> runDownload(const QString& place, DownloadOf download, int pathBox);
   // The download's frame: the tabs, OK and Update locked, the flags set.
   void beginDownload();
   void endDownload();

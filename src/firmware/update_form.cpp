@@ -3,6 +3,8 @@
 #include "firmware/update_form.h"
 
 #include <QFont>
+#include <array>
+#include <functional>
 
 #include "db/connection.h"
 #include "db/statement.h"
@@ -187,24 +189,26 @@ bool UpdateForm::refusedReadOnly() {
 }
 
 int UpdateForm::saveConfigStep(const QString& file, const ConfigStepTexts& texts) {
-  ui::FormRef<UpdateForm> self(this);
-  setStatus(texts.saving, QColor());
-  const int outcome = saveConfigurationFile(mParentView, file, SaveCaller::FirmwareUpdate);
-  if (!self) return outcome;
-  if (outcome == 1) setStatus(texts.saveCancelled, kYellow);
-  else if (outcome == 2) setStatus(texts.saveFailed, kRed);
-  else setStatus(texts.saveCompleted, QColor());
-  return outcome;
+  return transferStep(texts.saving, [&] { return saveConfigurationFile(mParentView, file, SaveCaller::FirmwareUpdate); },
+                      {texts.saveCompleted, texts.saveCancelled, texts.saveFailed});
 }
 
 int UpdateForm::restoreConfigStep(const QString& file, const ConfigStepTexts& texts) {
+  return transferStep(texts.restoring,
+                      [&] { return downloadConfigurationFile(mParentView, file, DownloadCaller::FirmwareUpdate); },
+                      {texts.restoreCompleted, texts.restoreCancelled, texts.restoreFailed});
+}
+
+int UpdateForm::transferStep(const QString& doing, const std::function<int()>& transfer,
+                             const std::array<QString, 3>& outcomes) {
   ui::FormRef<UpdateForm> self(this);
-  setStatus(texts.restoring, QColor());
-  const int outcome = downloadConfigurationFile(mParentView, file, DownloadCaller::FirmwareUpdate);
+  setStatus(doing, QColor());
+  const int outcome = transfer();
   if (!self) return outcome;
-  if (outcome == 1) setStatus(texts.restoreCancelled, kYellow);
-  else if (outcome == 2) setStatus(texts.restoreFailed, kRed);
-  else setStatus(texts.restoreCompleted, QColor());
+  // Completed, cancelled (on yellow) or failed (on red).
+  if (outcome == 1) setStatus(outcomes[1], kYellow);
+  else if (outcome == 2) setStatus(outcomes[2], kRed);
+  else setStatus(outcomes[0], QColor());
   return outcome;
 }
 

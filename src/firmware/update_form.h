@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QString>
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "firmware/update_host.h"
@@ -104,6 +106,9 @@ class UpdateForm : public ui::Form {
   // 2 failed). The form may be gone when they return.
   int saveConfigStep(const QString& file, const ConfigStepTexts& texts);
   int restoreConfigStep(const QString& file, const ConfigStepTexts& texts);
+  // `doing` in the status line while `transfer` runs, then its outcome's
+  // text of `outcomes` (completed, cancelled, failed); the transfer's outcome.
+  int transferStep(const QString& doing, const std::function<int()>& transfer, const std::array<QString, 3>& outcomes);
   // A host whose status, progress, cancel and warnings are this form's.
   UpdateHost makeHost();
 
