@@ -77,15 +77,10 @@ constexpr int kStaleTimeout = 24;
 // The network radio module's encryption key: eight words of the device point.
 constexpr qint16 kFirstNetworkKeyWord = 26;
 
-// The screen that shows a point or module of type `type` (0: none), from `table`.
-struct TypeScreen {
-  qint16 type;
-  qint16 screen;
-};
-
-qint16 screenOf(qint16 type, std::initializer_list<TypeScreen> table) {
-  for (const TypeScreen& e : table)
-    if (e.type == type) return e.screen;
+// The screen that shows a point or module of type `type` (0: none), from pairs of type and screen.
+qint16 screenOf(qint16 type, std::initializer_list<std::pair<qint16, qint16>> table) {
+  for (const auto& [listed, screen] : table)
+    if (listed == type) return screen;
   return 0;
 }
 
