@@ -197,6 +197,7 @@ class frmWiHart : public BoundForm {
   void HideBurstMessage0();
   void ShowBurstMessage1();
   void HideBurstMessage1();
+  void showBurstMessage(int message, bool shown);
   void burstMessageColumns();
   void showTriggerLevels();
   void triggerModeClicked(int index);
