@@ -360,16 +360,20 @@ void frmDataLogger::cellChanged() {
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
   if (!mRestoringCell && (g.Row() != mEditRow || g.Col() != mEditCol) && refusesLeavingCell()) {
     // The cell left holds what it cannot keep: the current cell goes back to it.
-    const int row = mEditRow, col = mEditCol;
-    mRestoringCell = true;
-    g.setRow(row);
-    g.setCol(col);
-    mRestoringCell = false;
+    returnToEditCell(g);
     placeEditor();
     return;
   }
   mCellJustChanged = true;
   placeEditor();
+}
+
+void frmDataLogger::returnToEditCell(ui::Grid& g) {
+  const int row = mEditRow, col = mEditCol;
+  mRestoringCell = true;
+  g.setRow(row);
+  g.setCol(col);
+  mRestoringCell = false;
 }
 
 bool frmDataLogger::refusesLeavingCell() {
@@ -383,13 +387,7 @@ bool frmDataLogger::refusesLeavingCell() {
 bool frmDataLogger::keepsCell() {
   if (!refusesLeavingCell()) return false;
   ui::Grid& g = MSHFlexGrid(mCurrentSegment);
-  if (g.Row() != mEditRow || g.Col() != mEditCol) {
-    const int row = mEditRow, col = mEditCol;
-    mRestoringCell = true;
-    g.setRow(row);
-    g.setCol(col);
-    mRestoringCell = false;
-  }
+  if (g.Row() != mEditRow || g.Col() != mEditCol) returnToEditCell(g);
   placeEditor();
   auto& text = control<ui::TextBox>(kTextBox, kTextEditor);
   if (text.Visible()) {

@@ -153,6 +153,8 @@ class frmDataLogger : public BoundForm {
   void cellChanged();
   // The cell the editor was on holds a Deadband that is no number: says so (true).
   bool refusesLeavingCell();
+  // The grid's current cell moved back to the cell being edited, quietly.
+  void returnToEditCell(ui::Grid& g);
   // As refusesLeavingCell, and the current cell and its editor are put back on that cell.
   bool keepsCell();
   void EndCellMove();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/clock.h"
+#include "devfiles/button_click.h"
 #include "device/device_exchange.h"
 #include "dictionary/device_identity.h"
 #include "device/device_opcodes.h"
@@ -116,26 +117,16 @@ void frmDownloadTodProfile::notValid(const QString& fileName) const {
 
 void frmDownloadTodProfile::cmdButton_Click(int index) {
   if (m_InClick) return;
-  ui::FormRef<frmDownloadTodProfile> self(this);
-  m_InClick = true;
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   bool close = false;
-  try {
+  const bool open = devfiles::runButtonCommand(*this, m_InClick, [&] {
     switch (index) {
       case kCancel: close = true; break;
       case kBrowse: browse(); break;
       case kDownload: download(); break;
       default: break;
     }
-  } catch (const rt::Error& e) {
-    if (self) ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
-  }
-  if (!self) return;
-  app::doEvents();
-  if (!self) return;
-  m_InClick = false;
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (close) Unload();
+  });
+  if (open && close) Unload();
 }
 
 void frmDownloadTodProfile::browse() {

@@ -576,13 +576,15 @@ void frmWiHart::gridPressed(ui::Grid& grid) {
   const int row = m_SelectedRows.front();
   if (row < 1 || row >= grid.Rows() || grid.TextMatrix(row, 1).isEmpty()) return;
   for (int i = 0; i < ComboBox(0).ListCount(); ++i)
-    if (ComboBox(0).List(i).section(QLatin1Char(' '), 0, 0).toInt() == row) {
-      ComboBox(0).setEnabled(false);
-      ComboBox(0).setListIndex(i);
-      ComboBox(0).setEnabled(true);
-      formDef.PointNumber = static_cast<qint16>(row);
-      m_TransmitterPoint = static_cast<qint16>(row);
-    }
+    if (ComboBox(0).List(i).section(QLatin1Char(' '), 0, 0).toInt() == row) chooseTransmitter(i, row);
+}
+
+void frmWiHart::chooseTransmitter(int listIndex, int row) {
+  ComboBox(0).setEnabled(false);
+  ComboBox(0).setListIndex(listIndex);
+  ComboBox(0).setEnabled(true);
+  formDef.PointNumber = static_cast<qint16>(row);
+  m_TransmitterPoint = static_cast<qint16>(row);
 }
 
 // A double click on a commissioned slot (its Tag may be empty) shows that
@@ -598,11 +600,7 @@ void frmWiHart::comListDoubleClicked() {
   if (row < 1 || row >= grid.Rows()) return;
   for (int i = 0; i < ComboBox(0).ListCount(); ++i)
     if (ComboBox(0).List(i).section(QLatin1Char(' '), 0, 0).toInt() == row) {
-      ComboBox(0).setEnabled(false);
-      ComboBox(0).setListIndex(i);
-      ComboBox(0).setEnabled(true);
-      formDef.PointNumber = static_cast<qint16>(row);
-      m_TransmitterPoint = static_cast<qint16>(row);
+      chooseTransmitter(i, row);
       SSTab().setTab(kTransmitterTab);
       return;
     }
@@ -988,6 +986,18 @@ void frmWiHart::unloadStep() {
   m_HartDb.reset();
 }
 
+// The module commands buttons 8 to 13 run.
+void frmWiHart::moduleCommand(int index) {
+  switch (index) {
+    case 8: ResetStatistics(); break;
+    case 9: runBackup(); break;
+    case 10: SetLoggingSeverity(ComboBox(1).ListIndex() + 1); break;
+    case 11: EnableActiveAdvertising(); break;
+    case 13: ResetEvents(); break;
+    default: break;
+  }
+}
+
 void frmWiHart::cmdButtonClick(int index) {
   if (busy() || busyOwn_) {
     if (index == kScanButton && m_ScanState == 1) m_StopScanRequested = true;
@@ -1024,19 +1034,11 @@ void frmWiHart::cmdButtonClick(int index) {
       else StartAutoScan();
       return;
     case 8:
-      own([this] { ResetStatistics(); });
-      return;
     case 9:
-      own([this] { runBackup(); });
-      return;
     case 10:
-      own([this] { SetLoggingSeverity(ComboBox(1).ListIndex() + 1); });
-      return;
     case 11:
-      own([this] { EnableActiveAdvertising(); });
-      return;
     case 13:
-      own([this] { ResetEvents(); });
+      own([this, index] { moduleCommand(index); });
       return;
     case 0:
     case 2:

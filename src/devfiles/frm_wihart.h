@@ -161,6 +161,9 @@ class frmWiHart : public BoundForm {
   bool rowSelected(const ui::Grid& grid, int row) const;
   void gridPressed(ui::Grid& grid);
   void comListDoubleClicked();
+  // Entry `listIndex` of the Transmitter list chosen, silently, as the form's point `row`.
+  void chooseTransmitter(int listIndex, int row);
+  void moduleCommand(int index);
   void enginePath(int index);
   bool joinKeyToWords();
   void warmStartAndReconnect();
@@ -194,6 +197,7 @@ class frmWiHart : public BoundForm {
   void HideBurstMessage0();
   void ShowBurstMessage1();
   void HideBurstMessage1();
+  void showBurstMessage(int message, bool shown);
   void burstMessageColumns();
   void showTriggerLevels();
   void triggerModeClicked(int index);

@@ -429,29 +429,22 @@ void showColumn(std::initializer_list<ui::Control*> controls, bool shown) {
 
 }  // namespace
 
-void frmWiHart::ShowBurstMessage0() {
-  showColumn({&label(123), &label(62), &label(116), &ComboBox(2), &TextBox(111), &TextBox(110), &TextBox(112),
-              &TextBox(117), &TextBox(118)},
-             true);
+// The controls of burst message 0's column or message 1's, shown or hidden together.
+void frmWiHart::showBurstMessage(int message, bool shown) {
+  if (message == 0)
+    showColumn({&label(123), &label(62), &label(116), &ComboBox(2), &TextBox(111), &TextBox(110), &TextBox(112),
+                &TextBox(117), &TextBox(118)},
+               shown);
+  else
+    showColumn({&label(141), &label(118), &label(117), &ComboBox(3), &TextBox(116), &TextBox(115), &TextBox(113),
+                &TextBox(114), &TextBox(119)},
+               shown);
 }
 
-void frmWiHart::HideBurstMessage0() {
-  showColumn({&label(123), &label(62), &label(116), &ComboBox(2), &TextBox(111), &TextBox(110), &TextBox(112),
-              &TextBox(117), &TextBox(118)},
-             false);
-}
-
-void frmWiHart::ShowBurstMessage1() {
-  showColumn({&label(141), &label(118), &label(117), &ComboBox(3), &TextBox(116), &TextBox(115), &TextBox(113),
-              &TextBox(114), &TextBox(119)},
-             true);
-}
-
-void frmWiHart::HideBurstMessage1() {
-  showColumn({&label(141), &label(118), &label(117), &ComboBox(3), &TextBox(116), &TextBox(115), &TextBox(113),
-              &TextBox(114), &TextBox(119)},
-             false);
-}
+void frmWiHart::ShowBurstMessage0() { showBurstMessage(0, true); }
+void frmWiHart::HideBurstMessage0() { showBurstMessage(0, false); }
+void frmWiHart::ShowBurstMessage1() { showBurstMessage(1, true); }
+void frmWiHart::HideBurstMessage1() { showBurstMessage(1, false); }
 
 // One message column or both, by the device: the wireless adapter's own
 // message is 0, a device behind an adapter bursts in 1, a device with

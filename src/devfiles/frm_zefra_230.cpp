@@ -12,8 +12,10 @@
 #include "app/settings.h"
 #include "device/cls_kiv.h"
 #include "device/kiv_support_230.h"
+#include "devfiles/button_click.h"
 #include "devfiles/lattor_texts.h"
 #include "devfiles/window_ids.h"
+#include "devfiles/button_click.h"
 #include "devfiles/zefra_downloads.h"
 #include "devfiles/zefra_images.h"
 #include "devfiles/zefra_status.h"
@@ -83,6 +85,28 @@ void frmZefra_230::build() {
     b.widget()->setMinimumWidth(width);
     return &b;
   };
+  // A download frame: the file's path and browse button, the file's header
+  // values (caption label, caption, value label) and the Download button.
+  struct HeaderRow {
+    int captionIndex;
+    const char* caption;
+    int valueIndex;
+  };
+  const auto downloadFrame = [this, &captioned](int frame, const QString& title, int pathBox, int browse, int download,
+                                                std::initializer_list<HeaderRow> rows) {
+    beginFrame(kFrame, frame, title);
+    beginRow();
+    makeDisplayOnly(addTextBox(kBox, pathBox));
+    TextBox(pathBox).widget()->setMinimumWidth(kPathWidth);
+    addCommandButton(kButton, browse, QStringLiteral("Browse ..."));
+    end();
+    for (const HeaderRow& r : rows)
+      captioned(r.captionIndex, QString::fromLatin1(r.caption), r.valueIndex, ControlBinding::none());
+    beginRow(true);
+    addCommandButton(kButton, download, QStringLiteral("Download"));
+    end();
+    end();
+  };
 
   beginPage(QStringLiteral("Kernel"));
   beginFrame(kFrame, 0, QStringLiteral("Kernel Installed in Device"));
@@ -100,21 +124,12 @@ void frmZefra_230::build() {
   addCommandButton(kButton, kButtonClearKernel, QStringLiteral("Clear"));
   end();
   end();
-  beginFrame(kFrame, 1, QStringLiteral("Download Zefra Kernel"));
-  beginRow();
-  makeDisplayOnly(addTextBox(kBox, kBoxKernelPath));
-  TextBox(kBoxKernelPath).widget()->setMinimumWidth(kPathWidth);
-  addCommandButton(kButton, kButtonBrowseKernel, QStringLiteral("Browse ..."));
-  end();
-  captioned(18, QStringLiteral("Name :"), kLabelImageName, ControlBinding::none());
-  captioned(20, QStringLiteral("Version :"), kLabelImageVersion, ControlBinding::none());
-  captioned(22, QStringLiteral("Build Date :"), kLabelImageDate, ControlBinding::none());
-  captioned(24, QStringLiteral("Size :"), kLabelImageSize, ControlBinding::none());
-  captioned(26, QStringLiteral("CRC :"), kLabelImageCrc, ControlBinding::none());
-  beginRow(true);
-  addCommandButton(kButton, kButtonDownloadKernel, QStringLiteral("Download"));
-  end();
-  end();
+  downloadFrame(1, QStringLiteral("Download Zefra Kernel"), kBoxKernelPath, kButtonBrowseKernel, kButtonDownloadKernel,
+                {{18, "Name :", kLabelImageName},
+                 {20, "Version :", kLabelImageVersion},
+                 {22, "Build Date :", kLabelImageDate},
+                 {24, "Size :", kLabelImageSize},
+                 {26, "CRC :", kLabelImageCrc}});
   // The values the form reads but shows in its own way.
   addTextBox(kBox, kBoxKernelStatus, ControlBinding::parameter(122, 24)).setVisible(false);
   addTextBox(kBox, kBoxCpuSpeed, ControlBinding::parameter(20, 12, 1)).setVisible(false);
@@ -142,19 +157,10 @@ void frmZefra_230::build() {
     end();
   }
   end();
-  beginFrame(kFrame, 5, QStringLiteral("Download Zefra Resources"));
-  beginRow();
-  makeDisplayOnly(addTextBox(kBox, kBoxResourcePath));
-  TextBox(kBoxResourcePath).widget()->setMinimumWidth(kPathWidth);
-  addCommandButton(kButton, kButtonBrowseResources, QStringLiteral("Browse ..."));
-  end();
-  captioned(32, QStringLiteral("Name :"), kLabelResourceName, ControlBinding::none());
-  captioned(33, QStringLiteral("Version :"), kLabelResourceVersion, ControlBinding::none());
-  captioned(34, QStringLiteral("Build Date :"), kLabelResourceDate, ControlBinding::none());
-  beginRow(true);
-  addCommandButton(kButton, kButtonDownloadResources, QStringLiteral("Download"));
-  end();
-  end();
+  downloadFrame(5, QStringLiteral("Download Zefra Resources"), kBoxResourcePath, kButtonBrowseResources,
+                kButtonDownloadResources,
+                {{32, "Name :", kLabelResourceName}, {33, "Version :", kLabelResourceVersion},
+                 {34, "Build Date :", kLabelResourceDate}});
   endPage();
   endPages();
 
@@ -294,10 +300,7 @@ void frmZefra_230::cmdButtonClick(int index) {
     if (index == kButtonCancel && mBusy) mCancelRequested = true;
     return;
   }
-  ui::FormRef<frmZefra_230> self(this);
-  busy_ = true;
-  ui::setMousePointer(*this, ui::MousePointer::Hourglass);
-  try {
+  const bool open = devfiles::runButtonCommand(*this, busy_, [&] {
     switch (index) {
       case kButtonUpdate: updateAction(); break;
       case kButtonClearKernel:
@@ -340,15 +343,8 @@ void frmZefra_230::cmdButtonClick(int index) {
         break;
       default: break;
     }
-  } catch (const rt::Error& e) {
-    if (self) ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
-  }
-  if (!self) return;
-  app::doEvents();
-  if (!self) return;
-  busy_ = false;
-  ui::setMousePointer(*this, ui::MousePointer::Default);
-  if (index == kButtonOK || index == kButtonCancel) Unload();
+  });
+  if (open && (index == kButtonOK || index == kButtonCancel)) Unload();
 }
 
 void frmZefra_230::updateAction() {
@@ -447,25 +443,36 @@ QString frmZefra_230::chooseFile(const QString& key, const QString& title, const
   return picked.isEmpty() ? shown : picked;
 }
 
-void frmZefra_230::SelectKernelFile() {
-  const QString path = chooseFile(kKernelKey, QStringLiteral("Select Zefra Kernel File"),
-                                  QStringLiteral("Zefra Kernel (*.bin)|*.bin|All Files (*.*)|*.*"),
-                                  TextBox(kBoxKernelPath).Text());
+void frmZefra_230::selectFile(const FileChoice& choice, const std::function<bool(QFile&)>& check) {
+  const QString path = chooseFile(choice.key, choice.title, choice.filter, TextBox(choice.pathBox).Text());
   if (path.isEmpty()) {
-    TextBox(kBoxKernelPath).setText(QString());
-    cmdButton(kButtonDownloadKernel).setEnabled(false);
+    TextBox(choice.pathBox).setText(QString());
+    cmdButton(choice.downloadButton).setEnabled(false);
     return;
   }
   bool valid = false;
   if (kivType() == kDeviceType) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-      ui::reportError(Name() + QStringLiteral(":SelectKernelFile Error "),
+      ui::reportError(Name() + QLatin1Char(':') + choice.place + QStringLiteral(" Error "),
                       rt::Error(53, QStringLiteral("%1 cannot be read.").arg(path)), ui::Icon::Warning);
       return;
     }
+    valid = check(file);
+  }
+  app::saveSetting(kSection, choice.key, path);
+  TextBox(choice.pathBox).setText(path);
+  TextBox(choice.pathBox).widget()->setToolTip(path);
+  cmdButton(choice.downloadButton).setEnabled(valid);
+}
+
+void frmZefra_230::SelectKernelFile() {
+  const FileChoice choice{kKernelKey, QStringLiteral("Select Zefra Kernel File"),
+                          QStringLiteral("Zefra Kernel (*.bin)|*.bin|All Files (*.*)|*.*"), kBoxKernelPath,
+                          kButtonDownloadKernel, QStringLiteral("SelectKernelFile")};
+  selectFile(choice, [this](QFile& file) {
     const std::optional<zefra::KernelImageHeader> h = zefra::readKernelFields(file.read(256));
-    valid = h && h->isKernel();
+    bool valid = h && h->isKernel();
     if (valid) {
       Label(kLabelImageName).setCaption(h->name);
       Label(kLabelImageVersion).setCaption(h->version);
@@ -481,33 +488,18 @@ void frmZefra_230::SelectKernelFile() {
       Label(kLabelImageName).setCaption(kInvalidImage);
       for (int i : {kLabelImageVersion, kLabelImageDate, kLabelImageSize, kLabelImageCrc}) Label(i).setCaption(QString());
     }
-  }
-  app::saveSetting(kSection, kKernelKey, path);
-  TextBox(kBoxKernelPath).setText(path);
-  TextBox(kBoxKernelPath).widget()->setToolTip(path);
-  cmdButton(kButtonDownloadKernel).setEnabled(valid);
+    return valid;
+  });
 }
 
 void frmZefra_230::SelectResourceFile() {
-  const QString path = chooseFile(kResourceKey, QStringLiteral("Select Zefra Resource File"),
-                                  QStringLiteral("Zefra Resource (*.bin)|*.bin|All Files (*.*)|*.*"),
-                                  TextBox(kBoxResourcePath).Text());
-  if (path.isEmpty()) {
-    TextBox(kBoxResourcePath).setText(QString());
-    cmdButton(kButtonDownloadResources).setEnabled(false);
-    return;
-  }
-  bool valid = false;
-  if (kivType() == kDeviceType) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      ui::reportError(Name() + QStringLiteral(":SelectResourceFile Error "),
-                      rt::Error(53, QStringLiteral("%1 cannot be read.").arg(path)), ui::Icon::Warning);
-      return;
-    }
+  const FileChoice choice{kResourceKey, QStringLiteral("Select Zefra Resource File"),
+                          QStringLiteral("Zefra Resource (*.bin)|*.bin|All Files (*.*)|*.*"), kBoxResourcePath,
+                          kButtonDownloadResources, QStringLiteral("SelectResourceFile")};
+  selectFile(choice, [this](QFile& file) {
     const QByteArray head = file.read(zefra::kResourceHeaderBytes);
     const std::optional<zefra::ResourceFileHeader> h = zefra::readResourceHeader(head);
-    valid = h && h->isResource();
+    bool valid = h && h->isResource();
     Label(kLabelResourceName).setCaption(valid ? QString() : kInvalidImage);
     Label(kLabelResourceVersion).setCaption(valid ? h->version : QString());
     Label(kLabelResourceDate).setCaption(valid ? h->buildDate : QString());
@@ -518,11 +510,8 @@ void frmZefra_230::SelectResourceFile() {
         warn(problem);
       }
     }
-  }
-  app::saveSetting(kSection, kResourceKey, path);
-  TextBox(kBoxResourcePath).setText(path);
-  TextBox(kBoxResourcePath).widget()->setToolTip(path);
-  cmdButton(kButtonDownloadResources).setEnabled(valid);
+    return valid;
+  });
 }
 
 // --- downloads ------------------------------------------------------------------------------------
@@ -550,57 +539,59 @@ void frmZefra_230::endDownload() {
   mCancelRequested = false;
 }
 
-void frmZefra_230::DownloadKernel() {
+std::optional<zefra::DownloadOutcome> frmZefra_230::runDownload(const QString& place, DownloadOf download,
+                                                                int pathBox) {
   ui::FormRef<frmZefra_230> self(this);
   beginDownload();
   firmware::UpdateHost host;
   fillHost(host);
   zefra::DownloadOutcome outcome;
   try {
-    outcome = zefra::downloadKernel(host, TextBox(kBoxKernelPath).Text());
+    outcome = download(host, TextBox(pathBox).Text());
   } catch (const rt::Error& e) {
-    if (!self) return;
-    ui::reportError(Name() + QStringLiteral(":ZefraKernelDownload Error "), e, ui::Icon::Warning);
+    if (!self) return std::nullopt;
+    ui::reportError(Name() + QLatin1Char(':') + place + QStringLiteral(" Error "), e, ui::Icon::Warning);
     outcome.kind = zefra::DownloadOutcome::Failed;
   }
-  if (!self) return;
+  if (!self) return std::nullopt;
+  return outcome;
+}
+
+void frmZefra_230::tellOutcome(const QString& text, const QString& more, bool completed) {
+  setStatus(text);
+  if (completed) inform(text);
+  else warn(text + more);
+}
+
+void frmZefra_230::DownloadKernel() {
+  ui::FormRef<frmZefra_230> self(this);
+  const auto ran = runDownload(QStringLiteral("ZefraKernelDownload"), zefra::downloadKernel, kBoxKernelPath);
+  if (!ran) return;
+  const zefra::DownloadOutcome& outcome = *ran;
   const QString mode = outcome.leftInUpdateMode ? QStringLiteral("\n\n") + kUpdateModeText : QString();
   if (outcome.kind == zefra::DownloadOutcome::Cancelled) {
-    setStatus(QStringLiteral("Download Zefra Kernel CANCELLED."));
-    warn(QStringLiteral("Download Zefra Kernel CANCELLED.") + mode);
+    tellOutcome(QStringLiteral("Download Zefra Kernel CANCELLED."), mode, false);
   } else if (outcome.kind == zefra::DownloadOutcome::Failed) {
-    setStatus(QStringLiteral("Download Zefra Kernel FAILED."));
-    warn(QStringLiteral("Download Zefra Kernel FAILED.") + mode);
+    tellOutcome(QStringLiteral("Download Zefra Kernel FAILED."), mode, false);
   } else if (StartKernel()) {
     if (self) setStatus(QStringLiteral("Download Zefra Kernel COMPLETED."));
     if (self) inform(QStringLiteral("Download Zefra Kernel COMPLETED."));
   } else if (self) {
     // The image is in the device, but the kernel was not seen to start.
-    setStatus(QStringLiteral("Download Zefra Kernel FAILED."));
-    warn(QStringLiteral("Download Zefra Kernel FAILED."));
+    tellOutcome(QStringLiteral("Download Zefra Kernel FAILED."), QString(), false);
   }
   if (self) endDownload();
 }
 
 void frmZefra_230::DownloadResources() {
   ui::FormRef<frmZefra_230> self(this);
-  beginDownload();
-  firmware::UpdateHost host;
-  fillHost(host);
-  zefra::DownloadOutcome outcome;
-  try {
-    outcome = zefra::downloadResources(host, TextBox(kBoxResourcePath).Text());
-  } catch (const rt::Error& e) {
-    if (!self) return;
-    ui::reportError(Name() + QStringLiteral(":ZefraResourceDownload Error "), e, ui::Icon::Warning);
-    outcome.kind = zefra::DownloadOutcome::Failed;
-  }
-  if (!self) return;
+  const auto ran = runDownload(QStringLiteral("ZefraResourceDownload"), zefra::downloadResources, kBoxResourcePath);
+  if (!ran) return;
+  const zefra::DownloadOutcome& outcome = *ran;
   if (outcome.kind == zefra::DownloadOutcome::Cancelled) {
     // Nothing is restarted: the person decides what to do with what the device holds.
-    setStatus(QStringLiteral("Download Zefra Resources CANCELLED."));
-    warn(QStringLiteral("Download Zefra Resources CANCELLED.") +
-         (outcome.left.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.left));
+    tellOutcome(QStringLiteral("Download Zefra Resources CANCELLED."),
+                outcome.left.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.left, false);
     if (self) endDownload();
     return;
   }
@@ -609,13 +600,8 @@ void frmZefra_230::DownloadResources() {
   if (self && done) FormFuncs::Delay(3000);
   done = self && done && PerformReconnect();
   if (!self) return;
-  if (done) {
-    setStatus(QStringLiteral("Download Zefra Resources COMPLETED."));
-    inform(QStringLiteral("Download Zefra Resources COMPLETED."));
-  } else {
-    setStatus(QStringLiteral("Download Zefra Resources FAILED."));
-    warn(QStringLiteral("Download Zefra Resources FAILED."));
-  }
+  tellOutcome(done ? QStringLiteral("Download Zefra Resources COMPLETED.") : QStringLiteral("Download Zefra Resources FAILED."),
+              QString(), done);
   if (self) endDownload();
 }
 

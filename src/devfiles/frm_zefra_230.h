@@ -11,11 +11,15 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
+#include "devfiles/zefra_downloads.h"
 #include "formkit/bound_form.h"
 #include "ui/controls.h"
 #include "ui/tab_strip.h"
 
+class QFile;
 class WindowRegistry;
 namespace firmware {
 struct UpdateHost;
@@ -100,6 +104,24 @@ class frmZefra_230 : public BoundForm {
   void SelectKernelFile();
   void SelectResourceFile();
   QString chooseFile(const QString& key, const QString& title, const QString& filter, const QString& shown);
+  // A file to download: its setting key, dialog, path box, Download button
+  // and the handler's name an unreadable file is reported under.
+  struct FileChoice {
+    QString key, title, filter;
+    int pathBox;
+    int downloadButton;
+    QString place;
+  };
+  // The file chosen and shown in its box; `check` reads the open file, shows
+  // its header and says whether it can be downloaded.
+  void selectFile(const FileChoice& choice, const std::function<bool(QFile&)>& check);
+  // A download's outcome in the status line and a box: information when
+  // `completed`, else a warning with `more` after the text.
+  void tellOutcome(const QString& text, const QString& more, bool completed);
+  // A download begun, run through `download` with the path in box `pathBox`
+  // and its error reported under `place`; none when the form closed.
+  using DownloadOf = zefra::DownloadOutcome (*)(firmware::UpdateHost&, const QString&);
+  std::optional<zefra::DownloadOutcome> runDownload(const QString& place, DownloadOf download, int pathBox);
   // The download's frame: the tabs, OK and Update locked, the flags set.
   void beginDownload();
   void endDownload();

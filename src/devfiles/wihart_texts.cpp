@@ -1,6 +1,9 @@
 // The WirelessHART form's derived texts.
 #include "devfiles/wihart_texts.h"
 
+#include <utility>
+
+#include "device/iec_network_state.h"
 #include "ui/controls.h"
 
 namespace wihart {
@@ -30,20 +33,14 @@ QString boardHealthText(qint64 code) {
 }
 
 QString moduleTypeText(qint64 code) {
-  QString name;
-  switch (code) {
-    case 0: name = QStringLiteral("No Module"); break;
-    case 1: name = QStringLiteral("AC I/O Module"); break;
-    case 2: name = QStringLiteral("PI 4-Point Module"); break;
-    case 3: name = QStringLiteral("Advanced Pulse Module"); break;
-    case 26: name = QStringLiteral("MVS Module"); break;
-    case 30: name = QStringLiteral("DO Relay 6-Point Module"); break;
-    case 33: name = QStringLiteral("HART Module"); break;
-    case 35: name = QStringLiteral("Data Logger Module"); break;
-    case 36: name = QStringLiteral("IEC62591 Module"); break;
-    default: name = QStringLiteral("Undefined"); break;
-  }
-  return QString::number(code) + QStringLiteral(" - ") + name;
+  static const std::pair<qint64, const char*> kNames[] = {
+      {0, "No Module"},   {1, "AC I/O Module"},       {2, "PI 4-Point Module"},  {3, "Advanced Pulse Module"},
+      {26, "MVS Module"}, {30, "DO Relay 6-Point Module"}, {33, "HART Module"}, {35, "Data Logger Module"},
+      {36, "IEC62591 Module"}};
+  const char* name = "Undefined";
+  for (const auto& [number, text] : kNames)
+    if (number == code) name = text;
+  return QString::number(code) + QStringLiteral(" - ") + QString::fromLatin1(name);
 }
 
 ShownStatus commissionStatus(qint64 code, qint64 comm) {
@@ -83,21 +80,8 @@ QStringList deviceStatusBits(qint64 status) {
 }
 
 ShownStatus networkStatus(qint64 value) {
-  const qint64 v = value > 2147483647 ? value - 4294967296LL : value;
-  QString failure;
-  if (v & 0x80) failure = QStringLiteral("Radio Failure");
-  else if (v & 0x40) failure = QStringLiteral("HART Server Failure");
-  static const char* const kStates[] = {"Initializing",
-                                        "Detecting Radio",
-                                        "Setting Network Configuration",
-                                        "Waiting to Join Network",
-                                        "On-line",
-                                        "On-line, Active Advertising Enabled"};
-  const qint64 state = v & 63;
-  QString text = failure;
-  if (!failure.isEmpty()) text += QStringLiteral(", ");
-  if (state <= 5) text += QString::fromLatin1(kStates[state]);
-  return {text, failure.isEmpty() ? ui::kColorButtonFace : kRed};
+  const iecmodule::NetworkState state = iecmodule::networkStateOf(value);
+  return {state.text, state.failed ? kRed : ui::kColorButtonFace};
 }
 
 QString listedStatus(qint64 comm, qint64 status) {

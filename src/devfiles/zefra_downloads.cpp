@@ -43,6 +43,27 @@ bool failed(const firmware::UpdateHost& host, const QString& failure, const QStr
   return false;
 }
 
+// A file that passes its header's `problem` (none: empty) and holds the
+// `needed` bytes after `start`; false after a warning otherwise. `shortText`
+// says what it holds (%1), what it should (%2) and the file (%3).
+bool holdsWhole(const firmware::UpdateHost& host, const QString& problem, const QFile& file, qint64 start, qint64 needed,
+                const QString& shortText) {
+  if (!problem.isEmpty()) {
+    warn(host, problem);
+    return false;
+  }
+  if (file.size() - start >= needed) return true;
+  warn(host, shortText.arg(file.size() - start).arg(needed).arg(file.fileName()));
+  return false;
+}
+
+// The path the person chose, trimmed; empty (after asking for an image) when none is.
+QString chosenPath(const firmware::UpdateHost& host, const QString& given) {
+  const QString path = given.trimmed();
+  if (path.isEmpty()) warn(host, kSelectImage);
+  return path;
+}
+
 }  // namespace
 
 bool sendOperationRequest(firmware::UpdateHost& host, int code, QString& failure) {
@@ -58,11 +79,8 @@ bool sendOperationRequest(firmware::UpdateHost& host, int code, QString& failure
 
 DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& given) {
   DownloadOutcome outcome;
-  const QString path = given.trimmed();
-  if (path.isEmpty()) {
-    warn(host, kSelectImage);
-    return outcome;
-  }
+  const QString path = chosenPath(host, given);
+  if (path.isEmpty()) return outcome;
   QFile file(path);
   bool read = file.open(QIODevice::ReadOnly);
   const std::optional<KernelImageHeader> header =
@@ -71,20 +89,12 @@ DownloadOutcome downloadKernel(firmware::UpdateHost& host, const QString& given)
     warn(host, kSelectImage);
     return outcome;
   }
-  // The file may have changed since it was chosen: its header is checked again.
-  if (const QString problem = kernelSizeProblem(*header); !problem.isEmpty()) {
-    warn(host, problem);
-    return outcome;
-  }
   const qint64 n = header->transferBytes();
-  // Bytes the file lacks would go into the device's flash as zeros.
-  if (file.size() - kKernelImageStart < n) {
-    warn(host, QStringLiteral("The kernel image file holds %1 of the %2 bytes its header names:\n%3")
-                   .arg(file.size() - kKernelImageStart)
-                   .arg(n)
-                   .arg(path));
+  // The file may have changed since it was chosen: its header is checked
+  // again. Bytes the file lacks would go into the device's flash as zeros.
+  if (!holdsWhole(host, kernelSizeProblem(*header), file, kKernelImageStart, n,
+                  QStringLiteral("The kernel image file holds %1 of the %2 bytes its header names:\n%3")))
     return outcome;
-  }
   // The image is bounded by the device's flash: it is read once, before the first request.
   const QByteArray image = bytesAt(file, kKernelImageStart, n, read);
   file.close();
@@ -164,11 +174,8 @@ QString partWritten(const QString& name, qint64 written, qint64 total) {
 
 DownloadOutcome downloadResources(firmware::UpdateHost& host, const QString& given) {
   DownloadOutcome outcome;
-  const QString path = given.trimmed();
-  if (path.isEmpty()) {
-    warn(host, kSelectImage);
-    return outcome;
-  }
+  const QString path = chosenPath(host, given);
+  if (path.isEmpty()) return outcome;
   QFile file(path);
   bool read = file.open(QIODevice::ReadOnly);
   if (!read) return outcome;
@@ -179,20 +186,12 @@ DownloadOutcome downloadResources(firmware::UpdateHost& host, const QString& giv
     warn(host, QStringLiteral("Please select a valid resource file."));
     return outcome;
   }
-  // An entry the device cannot take as a file of its name is refused before anything is written.
-  if (const QString problem = resourceEntriesProblem(*header); !problem.isEmpty()) {
-    warn(host, problem);
-    return outcome;
-  }
   const qint64 total = header->totalBytes();
-  // A part the file does not hold whole would go into the device short.
-  if (file.size() - kResourceHeaderBytes < total) {
-    warn(host, QStringLiteral("The resource file holds %1 of the %2 bytes its entries name:\n%3")
-                   .arg(file.size() - kResourceHeaderBytes)
-                   .arg(total)
-                   .arg(path));
+  // An entry the device cannot take as a file of its name is refused before
+  // anything is written; a part the file does not hold whole would go into the device short.
+  if (!holdsWhole(host, resourceEntriesProblem(*header), file, kResourceHeaderBytes, total,
+                  QStringLiteral("The resource file holds %1 of the %2 bytes its entries name:\n%3")))
     return outcome;
-  }
   const int maximum = static_cast<int>(std::min<qint64>(total, std::numeric_limits<int>::max()));
   if (host.progress) host.progress(0, maximum);
   bool allWritten = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/clock.h"
+#include "dictionary/form_funcs_values.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -52,6 +53,29 @@ void bindFormProgress(UpdateHost& host, ui::Form& form, const bool& cancelReques
   };
   host.cancelRequested = [self, cancel] { return self && *cancel; };
   host.stillOpen = [self] { return static_cast<bool>(self); };
+}
+
+void bindProgramHost(SmallProgramHost& host, ui::Form& form, const bool& cancelRequested,
+                     const std::function<void(const QString&)>& status) {
+  ui::FormRef<ui::Form> self(&form);
+  const bool* cancel = &cancelRequested;
+  host.formName = form.Name();
+  host.status = [self, status](const QString& text, const QColor&) {
+    if (self) status(text);
+  };
+  host.statusText = [self] { return self ? self->control<ui::Label>(QStringLiteral("lblStatus")).Caption() : QString(); };
+  host.progress = [self](int value, int maximum) {
+    if (!self) return;
+    ui::ProgressBar& bar = self->control<ui::ProgressBar>(QStringLiteral("ProgressBar"));
+    bar.setMax(std::max(1, maximum));
+    bar.setValue(std::min(value, std::max(1, maximum)));
+  };
+  host.cancelRequested = [self, cancel] { return !self || *cancel; };
+  host.stillOpen = [self] { return static_cast<bool>(self); };
+  host.warn = [self](const QString& text) {
+    if (self) ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
+  };
+  host.wait = [](int ms) { FormFuncs::Delay(ms); };
 }
 
 }  // namespace firmware

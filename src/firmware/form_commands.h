@@ -1,11 +1,13 @@
 // What the firmware windows share: the frame a user program
-// administrator's button command runs in, and the host of a flash download
-// bound to a form's progress bar and cancel request.
+// administrator's button command runs in, and the hosts of a flash download
+// and of a small series program download bound to a form's status line,
+// progress bar and cancel request.
 #pragma once
 
 #include <QString>
 #include <functional>
 
+#include "firmware/small_user_program.h"
 #include "firmware/update_host.h"
 
 namespace ui {
@@ -35,5 +37,13 @@ void runButtonCommand(ui::Form& form, int index, const ButtonFrame& frame, const
 // progress goes to its "ProgressBar", the cancel is `cancelRequested` while
 // the form is open.
 void bindFormProgress(UpdateHost& host, ui::Form& form, const bool& cancelRequested);
+
+// Binds a program download's host to `form`: the form's name, the status
+// line ("lblStatus") set through `status` and read back, the progress on its
+// "ProgressBar", the cancel `cancelRequested` (and a form gone), a warning
+// box, and waits that let the window's events run. The view, the warm start
+// and the closing texts are the form's own.
+void bindProgramHost(SmallProgramHost& host, ui::Form& form, const bool& cancelRequested,
+                     const std::function<void(const QString&)>& status);
 
 }  // namespace firmware

@@ -2,8 +2,12 @@
 // during any wait, and the steps then end at once, without a word.
 #pragma once
 
+#include <QString>
+
 #include "app/clock.h"
+#include "runtime/error.h"
 #include "ui/form.h"
+#include "ui/interaction.h"
 
 namespace firmware {
 
@@ -34,5 +38,21 @@ class FormSteps {
  private:
   ui::FormRef<F> form_;
 };
+
+// Runs a module update's `steps` for `form`: a form that closed ends them
+// quietly (false); a run-time error is reported under the handler's name
+// `place` while the form is open (false).
+template <class F, class Steps>
+bool runSteps(F* form, const QString& place, Steps steps) {
+  const FormSteps<F> self(form);
+  try {
+    return steps();
+  } catch (const FormClosed&) {
+    return false;
+  } catch (const rt::Error& e) {
+    if (self) form->reportRunError(place, e, ui::Icon::Warning);
+    return false;
+  }
+}
 
 }  // namespace firmware

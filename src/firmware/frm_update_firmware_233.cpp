@@ -9,8 +9,6 @@
 
 #include "app/clock.h"
 #include "app/program_options.h"
-#include "db/connection.h"
-#include "db/statement.h"
 #include "device/device_link_facts.h"
 #include "device/device_logs.h"
 #include "device/kiv_utility_requests.h"
@@ -29,34 +27,27 @@
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
 #include "firmware/window_ids.h"
-#include "transfer/download_configuration.h"
 #include "transfer/run_window.h"
-#include "transfer/save_configuration.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "views/config_file_tables.h"
 #include "views/views.h"
 
 #include "dictionary/device_types.h"
 
 namespace {
 
-const QString& kBox = controlarray::kTextBox;
-const QString& kButton = controlarray::kCommandButton;
-const QString& kCheck = controlarray::kCheckBox;
 using rt::kCrLf;
-const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 // Firmware from this version on keeps nothing of the configuration of the firmware before it.
 const QString kClearingVersion = QStringLiteral("1.40");
-constexpr int kConfigTypeByte = 24;
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
-
-QString invalidConfigMessage(const QString& file) { return file + kCrLf + QStringLiteral(" is not a valid configuration file."); }
-
-QString colourStyle(const QColor& c) {
-  return c.isValid() ? QStringLiteral("background-color: %1;").arg(c.name()) : QString();
+const firmware::ConfigStepTexts& configTexts() {
+  static const firmware::ConfigStepTexts texts = [] {
+    firmware::ConfigStepTexts t = firmware::standardConfigTexts();
+    t.select = QStringLiteral("Please select a configuration file.");
+    return t;
+  }();
+  return texts;
 }
 
 bool inUpdateMode(const clsView& view) {
@@ -73,8 +64,7 @@ bool measurementCanada(const clsView& view) {
 
 // --- building -----------------------------------------------------------------------------
 
-frmUpdateFirmware_233::frmUpdateFirmware_233() : ui::Form(win::frmUpdateFirmware_233.toString()) {
-  setCaption(QStringLiteral("Update Firmware"));
+frmUpdateFirmware_233::frmUpdateFirmware_233() : firmware::UpdateForm(win::frmUpdateFirmware_233.toString()) {
   build();
   buildWiHartProcedure();
   cmdStart().Click = [this] { cmdStart_Click(); };
@@ -97,48 +87,19 @@ void frmUpdateFirmware_233::build() {
   beginTabs(QStringLiteral("SSTab"));
   beginTab(QStringLiteral("CPU"));
   beginFrame(QStringLiteral("frTab"), 0);
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Device Configuration"));
-  addCheckBox(kCheck, kSaveBox, {}, QStringLiteral("S&ave Device Configuration Before Firmware Update"));
-  addCheckBox(kCheck, kRestoreBox, {}, QStringLiteral("&Restore Device Configuration After Firmware Update"));
-  beginRow();
-  ui::TextBox& config = addTextBox(kBox, kConfigBox, {}, QStringLiteral("&File Name :"));
-  config.widget()->setMinimumWidth(360);
-  addCommandButton(kButton, kConfigBox, QStringLiteral("&Browse..."));
-  end();
-  end();
+  addConfigFrame(0, QStringLiteral("&File Name :"), 360, false);
   beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Firmware Image to Download"));
-  beginRow();
-  ui::TextBox& image = addTextBox(kBox, kImageBox, {}, QStringLiteral("File &Name :"));
-  image.widget()->setMinimumWidth(360);
-  addCommandButton(kButton, kImageBox, QStringLiteral("Br&owse..."));
-  end();
-  ui::TextBox& info = addTextBox(QStringLiteral("txtInfo"), 0, {}, {}, true);
-  info.setLocked(true);
-  info.widget()->setMinimumHeight(130);
-  QFont fixed(QStringLiteral("Courier New"));
-  fixed.setStyleHint(QFont::TypeWriter);
-  info.widget()->setFont(fixed);
+  addImageRow(QStringLiteral("File &Name :"), 360);
+  addInfoBox(0, 130, QStringLiteral("Courier New"));
   end();
   end();
   end();
   for (int tab = 1; tab <= kModuleTabs; ++tab) buildModuleTab(tab);
   end();
-  beginRow();
-  addLabel(controlarray::kLabel, 0, QStringLiteral("Status :"));
-  addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(420);
+  beginStatusRow(0, 420);
   end();
-  addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(500);
-  beginRow(true);
-  addCommandButton(QStringLiteral("cmdStart"), -1, QStringLiteral("&Start"));
-  addCommandButton(QStringLiteral("cmdCancel"), -1, QStringLiteral("&Close"));
-  end();
+  addProgressAndButtons(500);
   setConfigBoxLocked(true);
-}
-
-void frmUpdateFirmware_233::setStatus(const QString& text, const QColor& colour) {
-  lblStatus().setCaption(text);
-  lblStatus().label()->setAutoFillBackground(colour.isValid());
-  lblStatus().label()->setStyleSheet(colourStyle(colour));
 }
 
 // --- opening --------------------------------------------------------------------------------
@@ -224,45 +185,18 @@ void frmUpdateFirmware_233::cmdCancel_Click() {
   }
 }
 
-void frmUpdateFirmware_233::formQueryUnload(bool& cancel, int mode) {
-  ui::Form::formQueryUnload(cancel, mode);
-  if (mBusy()) cancel = true;
-}
-
-void frmUpdateFirmware_233::formUnload(bool& cancel) {
-  if (mBusy()) {
-    cancel = true;
-    return;
-  }
+void frmUpdateFirmware_233::unloading() {
   if (modalResult_) *modalResult_ = result();
-  mParentView.reset();
 }
 
 // --- file choices and checks ---------------------------------------------------------------------
 
-int frmUpdateFirmware_233::GetConfigOptions() const {
-  return firmware::configOptionOf(CheckBox(kSaveBox), CheckBox(kRestoreBox));
-}
-
-void frmUpdateFirmware_233::setConfigBoxLocked(bool locked) {
-  firmware::lockConfigBox(TextBox(kConfigBox), cmdButton(kConfigBox), locked);
-}
-
-void frmUpdateFirmware_233::CheckBox_Click() {
-  firmware::configOptionClicked(TextBox(kConfigBox), cmdButton(kConfigBox), GetConfigOptions(), mConfigOptions);
-}
-
 void frmUpdateFirmware_233::cmdButton_Click(int Index) {
   if (Index < kConfigBox || Index > kModuleTabs + 1) return;
   setStatus(QString(), QColor());
-  const int option = GetConfigOptions();
-  const bool config = Index == kConfigBox;
-  if (config && option == 0) return;
-  ui::TextBox& box = TextBox(Index);
-  const QString chosen = config ? firmware::chooseConfigFile(box, option != 1)
-                                : firmware::chooseImageFile(box, QStringLiteral("Firmware Image (*.bin);;All Files (*)"));
+  const QString chosen = chooseFileFor(Index, QStringLiteral("Firmware Image (*.bin);;All Files (*)"));
   if (chosen.isEmpty()) return;
-  box.setText(chosen);
+  TextBox(Index).setText(chosen);
   TextBox_LostFocus(Index);
 }
 
@@ -273,8 +207,7 @@ void frmUpdateFirmware_233::TextBox_LostFocus(int Index) {
     if (Index == kImageBox) ShowMainUnitImageInfo();
     else ShowModuleFileInfo();
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":TextBox_LostFocus Error ") + QString::number(e.number()) + kCrLf + e.description(),
-               ui::Buttons::OK, ui::Icon::Critical);
+    reportRunError(QStringLiteral("TextBox_LostFocus"), e, ui::Icon::Critical);
   }
 }
 
@@ -363,40 +296,9 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
 }
 
 bool frmUpdateFirmware_233::IsValidConfigFile() {
-  const int option = GetConfigOptions();
-  const QString file = TextBox(kConfigBox).Text().trimmed();
-  if (option != 0 && file.isEmpty()) {
-    warn(QStringLiteral("Please select a configuration file."));
-    TextBox(kConfigBox).SetFocus();
-    return false;
-  }
-  if (option == 0) return true;
-  if (option != 1) {
-    if (firmware::configFileWritable(file)) return true;
-    warn(invalidConfigMessage(file));
-    return false;
-  }
-  const qint16 type = mParentView->KivType();
-  try {
-    db::Connection cn(file, db::OpenMode::ReadOnly, {.fromOutside = true});
-    QByteArray config, position;
-    if (!ConfigFileTables(cn).firstConfig(config, position) || config.size() < kConfigTypeByte + 1) {
-      warn(invalidConfigMessage(file));
-      return false;
-    }
-    int fileType = static_cast<quint8>(config[kConfigTypeByte]);
-    // A 237's file made by a configuration of type 4 names its own type in the header.
-    if (type == 10 && fileType == 4) {
-      db::Statement h(cn, QStringLiteral("SELECT KivType FROM tKivHeader ORDER BY rowid LIMIT 1"));
-      fileType = h.step() ? h.column(0).toInt() : -1;
-    }
-    if (fileType == type) return true;
-    warn(QStringLiteral("Configuration file is not valid for this device."));
-    return false;
-  } catch (const rt::Error&) {
-    warn(invalidConfigMessage(file));
-    return false;
-  }
+  // A 237's file made by a configuration of type 4 names its own type in the header.
+  return configFileAccepted(TextBox(kConfigBox).Text().trimmed(), configTexts(),
+                            mParentView && devfamily::isMarlix237(mParentView->KivType()));
 }
 
 // --- Start ---------------------------------------------------------------------------------------
@@ -417,19 +319,6 @@ void frmUpdateFirmware_233::endRun() {
   SSTab().setEnabled(true);
 }
 
-firmware::UpdateHost frmUpdateFirmware_233::makeHost() {
-  ui::FormRef<frmUpdateFirmware_233> self(this);
-  firmware::UpdateHost host;
-  host.view = mParentView;
-  host.status = [self](const QString& text, const QColor& colour) {
-    if (self) self->setStatus(text, colour);
-  };
-  host.statusText = [self] { return self ? self->lblStatus().Caption() : QString(); };
-  firmware::bindFormProgress(host, *this, mCancelRequested);
-  host.warn = [](const QString& text) { warn(text); };
-  return host;
-}
-
 void frmUpdateFirmware_233::cmdStart_Click() {
   if (mBusy()) return;
   app::LongOperationRun running(run_);
@@ -442,8 +331,7 @@ void frmUpdateFirmware_233::cmdStart_Click() {
   ProgressBar().setValue(0);
   setStatus(QString(), QColor());
   // A user without write access changes no firmware, whatever the buttons allow.
-  if (mReadOnly) {
-    warn(QStringLiteral("You do not have the access needed to update the firmware of this device."));
+  if (refusedReadOnly()) {
     mCancelRequested = true;
     return;
   }
@@ -461,9 +349,7 @@ void frmUpdateFirmware_233::cmdStart_Click() {
     }
     outcome = runMainUnit();
   } catch (const rt::Error& e) {
-    if (self)
-      ui::msgBox(Name() + QStringLiteral(":cmdStart_Click Error ") + QString::number(e.number()) + kCrLf + e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
+    if (self) reportRunError(QStringLiteral("cmdStart_Click"), e, ui::Icon::Warning);
     outcome = firmware::kFailed;
   }
   if (!self) return;
@@ -534,12 +420,8 @@ int frmUpdateFirmware_233::runMainUnit() {
   }
   const QString configFile = TextBox(kConfigBox).Text().trimmed();
   if (outcome == firmware::kCompleted && CheckBox(kSaveBox).Value() == 1) {
-    setStatus(QStringLiteral("Saving device configuration..."), QColor());
-    outcome = saveConfigurationFile(view, configFile, SaveCaller::FirmwareUpdate);
+    outcome = saveConfigStep(configFile, configTexts());
     if (!self) return firmware::kFailed;
-    if (outcome == 1) setStatus(QStringLiteral("Save device configuration CANCELLED."), kYellow);
-    else if (outcome == 2) setStatus(QStringLiteral("Save device configuration FAILED."), kRed);
-    else setStatus(QStringLiteral("Save device configuration COMPLETED."), QColor());
   }
   if (outcome == firmware::kCompleted) {
     mDownloading = true;
@@ -579,12 +461,8 @@ int frmUpdateFirmware_233::runMainUnit() {
       logs->LogKivEvent(248, 1, 0, gUserName(), data ? data->FirmwareVersion : QString());
     }
     if (CheckBox(kRestoreBox).Value() == 1) {
-      setStatus(QStringLiteral("Restoring device configuration..."), QColor());
-      outcome = downloadConfigurationFile(view, configFile, DownloadCaller::FirmwareUpdate);
+      outcome = restoreConfigStep(configFile, configTexts());
       if (!self) return outcome;
-      if (outcome == 1) setStatus(QStringLiteral("Restore device configuration CANCELLED."), kYellow);
-      else if (outcome == 2) setStatus(QStringLiteral("Restore device configuration FAILED."), kRed);
-      else setStatus(QStringLiteral("Restore device configuration COMPLETED."), QColor());
     }
   }
   if (outcome == firmware::kCancelled) mCancelRequested = true;

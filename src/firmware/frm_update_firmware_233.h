@@ -23,6 +23,7 @@
 #include "app/long_operation.h"
 #include "app/timer.h"
 #include "firmware/iec62591_update.h"
+#include "firmware/update_form.h"
 #include "firmware/update_host.h"
 #include "formkit/control_arrays.h"
 #include "device/device_exchange.h"
@@ -44,19 +45,14 @@ struct ModuleTabInfo {
   std::vector<qint16> Slots;
 };
 
-class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
+class frmUpdateFirmware_233 : public firmware::UpdateForm, public firmware::CancelAsking {
  public:
-  enum : int { kConfigBox = 0, kImageBox = 1 };
-  enum : int { kSaveBox = 0, kRestoreBox = 1 };
   // Tabs 1 to 11 carry modules, six rows each.
   static constexpr int kModuleTabs = 11;
   static constexpr int kRowsPerTab = 6;
 
   frmUpdateFirmware_233();
   ~frmUpdateFirmware_233() override;
-
-  std::shared_ptr<clsView> mParentView;
-  bool mReadOnly = false;
 
   // Prepares and shows the form; with Mode 1 modally, the result then 0
   // completed, 1 cancelled, 2 failed (else 0).
@@ -72,11 +68,10 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   void cmdStart_Click();
   void cmdCancel_Click();
   void cmdButton_Click(int Index);
-  void CheckBox_Click();
   void TextBox_LostFocus(int Index);
 
   // --- the checks -------------------------------------------------------------
-  int GetConfigOptions() const;
+  int GetConfigOptions() const { return GetConfigOption(); }
   bool IsValidConfigFile();
   bool IsValidImageFile();
   void ShowMainUnitImageInfo();
@@ -118,7 +113,6 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
 
   // --- state ---------------------------------------------------------------------
   bool mBusy() const { return run_.busy(); }
-  bool mCancelRequested = false;
   bool mDownloading = false;
   bool mWaitingForDevice = false;
   bool mUpdateFailed = false;
@@ -134,16 +128,7 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   // The reconnect's tries (60; fewer where a test waits for a failure).
   int reconnectAttempts = 60;
 
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
-  ui::CommandButton& cmdButton(int index) const {
-    return control<ui::CommandButton>(controlarray::kCommandButton, index);
-  }
-  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(controlarray::kCheckBox, index); }
-  ui::CommandButton& cmdStart() const { return control<ui::CommandButton>(QStringLiteral("cmdStart")); }
-  ui::CommandButton& cmdCancel() const { return control<ui::CommandButton>(QStringLiteral("cmdCancel")); }
   ui::TextBox& txtInfo() const { return control<ui::TextBox>(QStringLiteral("txtInfo"), 0); }
-  ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
-  ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab")); }
   ui::TextBox& txtInfo(int tab) const { return control<ui::TextBox>(QStringLiteral("txtInfo"), tab); }
   ui::TextBox& txtCurrent(int tab) const { return control<ui::TextBox>(QStringLiteral("txtCurrent"), tab); }
@@ -154,8 +139,8 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   ui::Frame& frWiHartProcedure() const { return control<ui::Frame>(QStringLiteral("frWiHartProcedure")); }
 
  protected:
-  void formQueryUnload(bool& cancel, int mode) override;
-  void formUnload(bool& cancel) override;
+  bool updateBusy() const override { return mBusy(); }
+  void unloading() override;
   void formActivate() override;
 
  private:
@@ -188,19 +173,19 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   void saveAppPoints(ModuleUpdateRun& run);
   void restoreAppPoints(ModuleUpdateRun& run);
   void moduleStepFailed(const QString& text);
+  // The closing box of a module run (information when `success`, else a
+  // warning) and the status line emptied; true.
+  bool closeModuleRun(bool success, const QString& text);
   struct LcdUpdateRun;
   bool lcdRunAccepted(LcdUpdateRun& run);
   bool lcdModuleSteps(LcdUpdateRun& run);
   QString lcdClosingText(const LcdUpdateRun& run) const;
   bool isPulseInputTab237(int tab) const;
   bool sendModuleImages233(const firmware::ModuleImages233& images, int module);
-  void setStatus(const QString& text, const QColor& colour);
-  void setConfigBoxLocked(bool locked);
   void disableForRun();
   void endRun();
   int runMainUnit();
   int confirm();
-  firmware::UpdateHost makeHost();
   void unattendedRun();
 
   app::LongOperation run_;
@@ -219,6 +204,5 @@ class frmUpdateFirmware_233 : public ui::Form, public firmware::CancelAsking {
   std::shared_ptr<int> modalResult_;
   bool mActivated = false;
   bool updateModeRun_ = false;
-  int mConfigOptions = 0;
   int downloadWrites_ = 0;
 };

@@ -33,7 +33,6 @@ constexpr qint64 kModuleWaitMs = 2000;
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 }  // namespace
 
@@ -82,7 +81,7 @@ bool frmUpdateFirmware_233::lcdRunAccepted(LcdUpdateRun& run) {
 bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
   const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   LcdUpdateRun run;
-  try {
+  return firmware::runSteps(this, QStringLiteral("UpdateModuleFirmware_230_LCD"), [&] {
     if (!beginModuleRun(run.tab, run.path)) return false;
     if (!lcdRunAccepted(run) || !self) return false;
 
@@ -100,20 +99,8 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
       if (run.success) ProgressBar().setValue(ProgressBar().Max());
     }
     setStatusWord(index, run.success ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), run.success ? kGreen : kRed);
-    if (run.success)
-      ui::msgBox(lcdClosingText(run), ui::Buttons::OK, ui::Icon::Information);
-    else
-      warn(lcdClosingText(run));
-    if (self) setStatus(QString(), QColor());
-    return true;
-  } catch (const firmware::FormClosed&) {
-    return false;
-  } catch (const rt::Error& e) {
-    if (self)
-      warn(Name() + QStringLiteral(":UpdateModuleFirmware_230_LCD Error ") + QString::number(e.number()) + kCrLf +
-           e.description());
-    return false;
-  }
+    return closeModuleRun(run.success, lcdClosingText(run));
+  });
 }
 
 // The closing box: the outcome, and with more than one ticked row the

@@ -31,7 +31,6 @@ const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 }  // namespace
 
@@ -119,21 +118,14 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
   if (!confirmUpdateStart(QStringLiteral("Comfirm Update"))) return false;
   if (!self) return false;
   const int statusRow = (tab - 1) * kRowsPerTab;
-  try {
+  return firmware::runSteps(this, QStringLiteral("UpdateModuleFirmware_233"), [&] {
     const bool done = sendModuleImages233(*images, module);
     if (!self) return false;
     if (statusRows)
       setStatusWord(statusRow, done ? QStringLiteral("UPDATED") : mCancelRequested ? QStringLiteral("CANCELLED") : QStringLiteral("FAILED"),
                     done ? kGreen : mCancelRequested ? kYellow : kRed);
     return done;
-  } catch (const firmware::FormClosed&) {
-    return false;
-  } catch (const rt::Error& e) {
-    if (self)
-      warn(Name() + QStringLiteral(":UpdateModuleFirmware_233 Error ") + QString::number(e.number()) + kCrLf +
-           e.description());
-    return false;
-  }
+  });
 }
 
 bool frmUpdateFirmware_233::sendModuleImages233(const firmware::ModuleImages233& images, int module) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <functional>
 #include <QFileInfo>
 #include <QPalette>
 #include <algorithm>
@@ -40,7 +41,6 @@ constexpr int kDisplays = 8;
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 QColor toolTipColour() { return QApplication::palette().color(QPalette::ToolTipBase); }
 
@@ -128,7 +128,7 @@ bool frmUpdateFirmware_233::moduleRunAccepted(ModuleUpdateRun& run) {
 bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
   const firmware::FormSteps<frmUpdateFirmware_233> self(this);
   ModuleUpdateRun run;
-  try {
+  return firmware::runSteps(this, QStringLiteral("UpdateModuleFirmware_230"), [&] {
     if (!beginModuleRun(run.tab, run.path)) return false;
     run.info = mModuleTabs[static_cast<size_t>(run.tab)];
     run.kind = &firmware::moduleKind237(run.info.ModuleType);
@@ -185,20 +185,19 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
     self.check();
 
     // The closing box speaks for every row.
-    if (run.everyRow)
-      ui::msgBox(QStringLiteral("Firmware Update procedure COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
-    else
-      warn(QStringLiteral("Firmware Update procedure FAILED."));
-    if (self) setStatus(QString(), QColor());
-    return true;
-  } catch (const firmware::FormClosed&) {
-    return false;
-  } catch (const rt::Error& e) {
-    if (self)
-      warn(Name() + QStringLiteral(":UpdateModuleFirmware_230 Error ") + QString::number(e.number()) + kCrLf +
-           e.description());
-    return false;
-  }
+    return closeModuleRun(run.everyRow, run.everyRow ? QStringLiteral("Firmware Update procedure COMPLETED.")
+                                                     : QStringLiteral("Firmware Update procedure FAILED."));
+  });
+}
+
+bool frmUpdateFirmware_233::closeModuleRun(bool success, const QString& text) {
+  ui::FormRef<frmUpdateFirmware_233> self(this);
+  if (success)
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information);
+  else
+    warn(text);
+  if (self) setStatus(QString(), QColor());
+  return true;
 }
 
 bool frmUpdateFirmware_233::updateModuleRow(ModuleUpdateRun& run, int row) {
@@ -257,21 +256,12 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
     self.check();
   }
 
-  setStatus(QStringLiteral("Sending Erase-Flash message..."), QColor());
-  const bool erased = loader.EraseFlash();
-  self.wait(2000);
-  if (!erased) return fail(QStringLiteral("Send Erase-Flash message FAILED."));
-
-  setStatus(QStringLiteral("Downloading Image File..."), QColor());
   const auto step = [this] { ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max())); };
-  if (!loader.SendImage(image, static_cast<quint32>(run.header.startAddress), *run.kind,
-                        {[&self] { self.check(); }, step, [&self](qint64 ms) { self.wait(ms); }}))
-    return fail(QStringLiteral("Download Image File FAILED."));
-
-  setStatus(QStringLiteral("Sending Exit-Boot-Mode message..."), QColor());
-  const bool left = loader.ExitBootMode();
-  self.wait(2000);
-  if (!left) return fail(QStringLiteral("Send Exit-Boot-Mode message FAILED."));
+  const QString refused = loader.FlashImage(
+      image, static_cast<quint32>(run.header.startAddress), *run.kind,
+      {[&self] { self.check(); }, step, [&self](qint64 ms) { self.wait(ms); }},
+      [this](const QString& text) { setStatus(text, QColor()); });
+  if (!refused.isEmpty()) return fail(refused);
   setStatus(QStringLiteral("Sending Read-Module-Boot-Mode message..."), QColor());
   info = loader.ReadModuleInformation();
   self.check();
@@ -291,15 +281,17 @@ bool frmUpdateFirmware_233::appDisplaySteps(ModuleUpdateRun& run, int slot) {
     run.success = false;
   };
   firmware::ModuleBootLoader loader(mParentView, slot);
+  // A request said before it is sent; its refusal fails the row.
+  auto request = [&](const QString& what, const std::function<bool()>& send) {
+    sending(what);
+    const bool sent = send();
+    self.check();
+    if (!sent) fail(what + QStringLiteral(" FAILED."));
+  };
   const std::array<qint32, kDisplays>& sizes = run.header.displaySizes;
   qint64 position = kHeaderWords + run.downloadLength;
-  if (std::accumulate(sizes.begin(), sizes.end(), qint64(0)) > 0) {
-    const QString init = QStringLiteral("Request to Initialize-Display-Write");
-    sending(init);
-    const bool initialized = loader.InitializeDisplayWrite();
-    self.check();
-    if (!initialized) fail(init + QStringLiteral(" FAILED."));
-  }
+  if (std::accumulate(sizes.begin(), sizes.end(), qint64(0)) > 0)
+    request(QStringLiteral("Request to Initialize-Display-Write"), [&] { return loader.InitializeDisplayWrite(); });
   self.wait(100);
   for (int i = 1; i <= kDisplays; ++i) {
     const qint32 d = sizes[static_cast<size_t>(i - 1)];
@@ -319,44 +311,23 @@ bool frmUpdateFirmware_233::appDisplaySteps(ModuleUpdateRun& run, int slot) {
       const QByteArray display = readAt(run.path, position, d);
       const QString data = QStringLiteral("Display ") + QString::number(i) + QStringLiteral(" Data");
       if (display.size() != d) fail(QStringLiteral("The image file ends inside display %1.").arg(i));
-      for (int offset = 0; run.success && offset < d;) {
-        const QByteArray block = display.mid(offset, firmware::kDisplayBlock);
-        sending(data);
-        const bool sent = loader.SendDisplayBlock(offset, block);
-        self.check();
-        if (!sent) {
-          fail(QStringLiteral("Send ") + data + QStringLiteral(" FAILED."));
-          break;
-        }
-        offset += static_cast<int>(block.size());
-        ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max()));
-        self.wait(100);
-      }
-      if (run.success) {
-        const QString finalize = QStringLiteral("Request to Finalize-Display-Write");
-        sending(finalize);
-        const bool finalized = loader.FinalizeDisplayWrite();
-        self.check();
-        if (!finalized) fail(finalize + QStringLiteral(" FAILED."));
-      }
+      const firmware::ModuleBootLoader::ImageHooks hooks{
+          [&self] { self.check(); },
+          [this] { ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max())); },
+          [&self](qint64 ms) { self.wait(ms); }};
+      if (run.success && !loader.SendDisplay(display, hooks, [&] { sending(data); }))
+        fail(QStringLiteral("Send ") + data + QStringLiteral(" FAILED."));
+      if (run.success)
+        request(QStringLiteral("Request to Finalize-Display-Write"), [&] { return loader.FinalizeDisplayWrite(); });
     }
     self.wait(500);
-    if (run.success) {
-      const QString verify = QStringLiteral("Request to Verify-Display-Write");
-      sending(verify);
-      const bool verified = loader.VerifyDisplayWrite();
-      self.check();
-      if (!verified) fail(verify + QStringLiteral(" FAILED."));
-    }
+    if (run.success)
+      request(QStringLiteral("Request to Verify-Display-Write"), [&] { return loader.VerifyDisplayWrite(); });
     position += d;
   }
-  if (run.success && run.info.SubType != run.header.appSubType) {
-    const QString write = QStringLiteral("Request to Write-Module-Subtype");
-    sending(write);
-    const bool written = loader.WriteModuleSubtype(run.header.appSubType);
-    self.check();
-    if (!written) fail(write + QStringLiteral(" FAILED."));
-  }
+  if (run.success && run.info.SubType != run.header.appSubType)
+    request(QStringLiteral("Request to Write-Module-Subtype"),
+            [&] { return loader.WriteModuleSubtype(run.header.appSubType); });
   return run.success;
 }
 

@@ -46,7 +46,6 @@ constexpr int kIoGroup = 50;
 constexpr int kRadioModule = 43;
 constexpr int kIecModule = 36;
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 // The "Firmware Currently Installed" frame of tab n; its "Firmware Image to
 // Download" frame is ImageFrameIndex(n).

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/clock.h"
-#include "db/connection.h"
 #include "firmware/device_restart.h"
 #include "firmware/firmware_file_choice.h"
 #include "firmware/form_commands.h"
@@ -21,28 +20,35 @@
 #include "runtime/line_break.h"
 #include "shell/tree_window.h"
 #include "firmware/window_ids.h"
-#include "transfer/download_configuration.h"
 #include "transfer/run_window.h"
-#include "transfer/save_configuration.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "views/config_file_tables.h"
 #include "views/views.h"
 
 #include "dictionary/device_types.h"
 
 namespace {
 
-const QString& kBox = controlarray::kTextBox;
-const QString& kButton = controlarray::kCommandButton;
-const QString& kCheck = controlarray::kCheckBox;
 using rt::kCrLf;
-constexpr int kConfigTypeByte = 24;
 const QString kSpecialSegment = QStringLiteral("F000");
 
 void exclaim(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
-QString invalidConfigMessage(const QString& file) { return file + kCrLf + QStringLiteral(" is not a valid configuration file."); }
+const firmware::ConfigStepTexts& configTexts() {
+  static const firmware::ConfigStepTexts texts{
+      QStringLiteral("Please select a Configuration file."),
+      QStringLiteral("Configuration file is not valid for this device type."),
+      QStringLiteral("Saving device configuration ..."),
+      QStringLiteral("Save device configuration CANCELLED."),
+      QStringLiteral("Save device configuration FAILED."),
+      QStringLiteral("Save device configuration COMPLETED."),
+      QStringLiteral("Restoring device configuration ..."),
+      QStringLiteral("Restore device configuration CANCELLED."),
+      QStringLiteral("Restore device configuration FAILED."),
+      QStringLiteral("Restore device donfiguration COMPLETED."),
+  };
+  return texts;
+}
 
 // One file of the image list, converted.
 struct Segment {
@@ -55,8 +61,9 @@ struct Segment {
 
 // --- building -----------------------------------------------------------------------------
 
-frmUpdateFirmware_452::frmUpdateFirmware_452() : ui::Form(win::frmUpdateFirmware_452.toString()) {
-  setCaption(QStringLiteral("Update Firmware"));
+frmUpdateFirmware_452::frmUpdateFirmware_452() : firmware::UpdateForm(win::frmUpdateFirmware_452.toString()) {
+  // The boxes open checked: the last option is that of both.
+  lastConfigOption_ = 3;
   build();
   cmdStart().Click = [this] { cmdStart_Click(); };
   cmdCancel().Click = [this] { cmdCancel_Click(); };
@@ -72,37 +79,15 @@ frmUpdateFirmware_452::~frmUpdateFirmware_452() = default;
 
 void frmUpdateFirmware_452::build() {
   beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Firmware Image to Download"));
-  beginRow();
-  ui::TextBox& image = addTextBox(kBox, kImageBox, {}, QStringLiteral("&Image File :"));
-  image.widget()->setMinimumWidth(380);
-  addCommandButton(kButton, kImageBox, QStringLiteral("Br&owse..."));
+  addImageRow(QStringLiteral("&Image File :"), 380);
+  addInfoBox(0, 140, QStringLiteral("Courier New"))
+      .widget()
+      ->setStyleSheet(QStringLiteral("background-color: palette(button);"));
   end();
-  ui::TextBox& info = addTextBox(QStringLiteral("txtInfo"), 0, {}, {}, true);
-  info.setLocked(true);
-  info.widget()->setMinimumHeight(140);
-  info.widget()->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-  QFont fixed(QStringLiteral("Courier New"));
-  fixed.setStyleHint(QFont::TypeWriter);
-  info.widget()->setFont(fixed);
+  addConfigFrame(0, QStringLiteral("Config &File :"), 380, true);
+  beginStatusRow(2, 440);
   end();
-  beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Device Configuration"));
-  addCheckBox(kCheck, kSaveBox, {}, QStringLiteral("S&ave Device Configuration Before Firmware Update")).setValue(1);
-  addCheckBox(kCheck, kRestoreBox, {}, QStringLiteral("&Restore Device Configuration After Firmware Update")).setValue(1);
-  beginRow();
-  ui::TextBox& config = addTextBox(kBox, kConfigBox, {}, QStringLiteral("Config &File :"));
-  config.widget()->setMinimumWidth(380);
-  addCommandButton(kButton, kConfigBox, QStringLiteral("&Browse..."));
-  end();
-  end();
-  beginRow();
-  addLabel(controlarray::kLabel, 2, QStringLiteral("Status :"));
-  addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(440);
-  end();
-  addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(520);
-  beginRow(true);
-  addCommandButton(QStringLiteral("cmdStart"), -1, QStringLiteral("&Start"));
-  addCommandButton(QStringLiteral("cmdCancel"), -1, QStringLiteral("&Close"));
-  end();
+  addProgressAndButtons(520);
 }
 
 void frmUpdateFirmware_452::setStatus(const QString& text) {
@@ -144,40 +129,14 @@ void frmUpdateFirmware_452::cmdCancel_Click() {
   }
 }
 
-void frmUpdateFirmware_452::formQueryUnload(bool& cancel, int mode) {
-  ui::Form::formQueryUnload(cancel, mode);
-  if (busy()) cancel = true;
-}
-
-void frmUpdateFirmware_452::formUnload(bool& cancel) {
-  if (busy()) {
-    cancel = true;
-    return;
-  }
-  mParentView.reset();
-}
-
 // --- file choices and checks --------------------------------------------------------------------------
-
-int frmUpdateFirmware_452::GetConfigOption() const {
-  return firmware::configOptionOf(CheckBox(kSaveBox), CheckBox(kRestoreBox));
-}
-
-void frmUpdateFirmware_452::CheckBox_Click() {
-  firmware::configOptionClicked(TextBox(kConfigBox), cmdButton(kConfigBox), GetConfigOption(), mLastOption);
-}
 
 void frmUpdateFirmware_452::cmdButton_Click(int Index) {
   if (Index != kConfigBox && Index != kImageBox) return;
-  const int option = GetConfigOption();
-  const bool config = Index == kConfigBox;
-  if (config && option == 0) return;
-  ui::TextBox& box = TextBox(Index);
-  const QString chosen = config ? firmware::chooseConfigFile(box, option != 1)
-                                : firmware::chooseImageFile(box, QStringLiteral("Firmware Image (*.lst);;All Files (*)"));
+  const QString chosen = chooseFileFor(Index, QStringLiteral("Firmware Image (*.lst);;All Files (*)"));
   if (chosen.isEmpty()) return;
-  box.setText(chosen);
-  if (!config) checkedList_.clear();
+  TextBox(Index).setText(chosen);
+  if (Index == kImageBox) checkedList_.clear();
   TextBox_LostFocus(Index);
 }
 
@@ -210,50 +169,10 @@ bool frmUpdateFirmware_452::CheckImageFile() {
 }
 
 bool frmUpdateFirmware_452::CheckConfigFile() {
-  const int option = GetConfigOption();
-  const QString file = TextBox(kConfigBox).Text().trimmed();
-  if (option == 0) return true;
-  if (file.isEmpty()) {
-    exclaim(QStringLiteral("Please select a Configuration file."));
-    TextBox(kConfigBox).SetFocus();
-    return false;
-  }
-  if (option != 1) {
-    if (firmware::configFileWritable(file)) return true;
-    exclaim(invalidConfigMessage(file));
-    return false;
-  }
-  try {
-    // A file from outside: opened read-only and defensively.
-    db::Connection cn(file, db::OpenMode::ReadOnly, {.fromOutside = true});
-    QByteArray config, position;
-    if (!ConfigFileTables(cn).firstConfig(config, position) || config.size() < kConfigTypeByte + 1) {
-      exclaim(invalidConfigMessage(file));
-      return false;
-    }
-    if (static_cast<quint8>(config[kConfigTypeByte]) == mParentView->KivType()) return true;
-    exclaim(QStringLiteral("Configuration file is not valid for this device type."));
-    return false;
-  } catch (const rt::Error&) {
-    exclaim(invalidConfigMessage(file));
-    return false;
-  }
+  return configFileAccepted(TextBox(kConfigBox).Text().trimmed(), configTexts());
 }
 
 // --- the flash ---------------------------------------------------------------------------------------
-
-firmware::UpdateHost frmUpdateFirmware_452::makeHost() {
-  ui::FormRef<frmUpdateFirmware_452> self(this);
-  firmware::UpdateHost host;
-  host.view = mParentView;
-  host.status = [self](const QString& text, const QColor&) {
-    if (self) self->setStatus(text);
-  };
-  host.statusText = [self] { return self ? self->lblStatus().Caption() : QString(); };
-  firmware::bindFormProgress(host, *this, mCancelRequested);
-  host.warn = [](const QString& text) { exclaim(text); };
-  return host;
-}
 
 bool frmUpdateFirmware_452::ProgramFlash() {
   ui::FormRef<frmUpdateFirmware_452> self(this);
@@ -359,10 +278,7 @@ void frmUpdateFirmware_452::cmdStart_Click() {
   mCancelRequested = false;
   setStatus(QString());
   // A user without write access changes no firmware, whatever the buttons allow.
-  if (mReadOnly) {
-    exclaim(QStringLiteral("You do not have the access needed to update the firmware of this device."));
-    return;
-  }
+  if (refusedReadOnly()) return;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);
   try {
     runStart();
@@ -386,16 +302,11 @@ void frmUpdateFirmware_452::runStart() {
     return;
   if (!self) return;
   setControlsEnabled(false);
-  const std::shared_ptr<clsView> view = mParentView;
   const QString configFile = TextBox(kConfigBox).Text().trimmed();
   int saved = 0;
   if (CheckBox(kSaveBox).Value() == 1) {
-    setStatus(QStringLiteral("Saving device configuration ..."));
-    saved = saveConfigurationFile(view, configFile, SaveCaller::FirmwareUpdate);
+    saved = saveConfigStep(configFile, configTexts());
     if (!self) return;
-    setStatus(saved == 1   ? QStringLiteral("Save device configuration CANCELLED.")
-              : saved == 2 ? QStringLiteral("Save device configuration FAILED.")
-                           : QStringLiteral("Save device configuration COMPLETED."));
   }
   bool flashed = false;
   if (saved == 0) {
@@ -410,12 +321,8 @@ void frmUpdateFirmware_452::runStart() {
   if (!flashed) return;
   if (reconnect() != firmware::kCompleted || !self) return;
   if (CheckBox(kRestoreBox).Value() == 1) {
-    setStatus(QStringLiteral("Restoring device configuration ..."));
-    const int restored = downloadConfigurationFile(view, configFile, DownloadCaller::FirmwareUpdate);
+    const int restored = restoreConfigStep(configFile, configTexts());
     if (!self) return;
-    setStatus(restored == 1   ? QStringLiteral("Restore device configuration CANCELLED.")
-              : restored == 2 ? QStringLiteral("Restore device configuration FAILED.")
-                              : QStringLiteral("Restore device donfiguration COMPLETED."));
     if (restored != 0) return;
   }
   ui::msgBox(QStringLiteral("Firmware Update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);

@@ -12,22 +12,15 @@
 #include <memory>
 
 #include "app/long_operation.h"
+#include "firmware/update_form.h"
 #include "firmware/update_host.h"
-#include "formkit/control_arrays.h"
-#include "ui/form.h"
 
 class clsView;
 
-class frmUpdateFirmware_452 : public ui::Form {
+class frmUpdateFirmware_452 : public firmware::UpdateForm {
  public:
-  enum : int { kConfigBox = 0, kImageBox = 1 };
-  enum : int { kSaveBox = 0, kRestoreBox = 1 };
-
   frmUpdateFirmware_452();
   ~frmUpdateFirmware_452() override;
-
-  std::shared_ptr<clsView> mParentView;
-  bool mReadOnly = false;
 
   void ShowTheForm(qint16 iPointNumber, qint16 Mode);
   void DownloadCancelled();
@@ -38,10 +31,8 @@ class frmUpdateFirmware_452 : public ui::Form {
   void cmdStart_Click();
   void cmdCancel_Click();
   void cmdButton_Click(int Index);
-  void CheckBox_Click();
   void TextBox_LostFocus(int Index);
 
-  int GetConfigOption() const;
   bool CheckImageFile();
   bool CheckConfigFile();
   // Converts every file of the list, then programs each segment; true when all were programmed.
@@ -56,20 +47,12 @@ class frmUpdateFirmware_452 : public ui::Form {
   // The reconnect's tries (60; fewer where a test waits for a failure).
   int reconnectAttempts = 60;
 
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
-  ui::CommandButton& cmdButton(int index) const {
-    return control<ui::CommandButton>(controlarray::kCommandButton, index);
-  }
-  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(controlarray::kCheckBox, index); }
-  ui::CommandButton& cmdStart() const { return control<ui::CommandButton>(QStringLiteral("cmdStart")); }
-  ui::CommandButton& cmdCancel() const { return control<ui::CommandButton>(QStringLiteral("cmdCancel")); }
   ui::TextBox& txtInfo() const { return control<ui::TextBox>(QStringLiteral("txtInfo"), 0); }
-  ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
-  ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
 
  protected:
-  void formQueryUnload(bool& cancel, int mode) override;
-  void formUnload(bool& cancel) override;
+  bool updateBusy() const override { return busy(); }
+  // The status line takes no colour here.
+  void setStatus(const QString& text, const QColor&) override { setStatus(text); }
 
  private:
   void build();
@@ -77,15 +60,11 @@ class frmUpdateFirmware_452 : public ui::Form {
   void setControlsEnabled(bool on);
   void runStart();
   int reconnect();
-  firmware::UpdateHost makeHost();
   void reportError(const char* place, int number, const QString& description);
 
   app::LongOperation run_;
   bool mFlashing = false;
   bool mAfterFlash = false;
-  bool mCancelRequested = false;
-  // The boxes open checked: the last option is that of both.
-  int mLastOption = 3;
   int flashWrites_ = 0;
   // The image list last checked when its box was left (checked again when chosen anew).
   QString checkedList_;

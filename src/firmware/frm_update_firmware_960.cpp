@@ -13,7 +13,6 @@
 
 #include "app/clock.h"
 #include "app/settings.h"
-#include "db/connection.h"
 #include "device/kiv_utility_requests.h"
 #include "device/radio_module_firmware.h"
 #include "dictionary/config_data_store.h"
@@ -34,11 +33,8 @@
 #include "runtime/version_text.h"
 #include "shell/tree_window.h"
 #include "firmware/window_ids.h"
-#include "transfer/download_configuration.h"
-#include "transfer/save_configuration.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
-#include "views/config_file_tables.h"
 #include "views/views.h"
 
 #include "dictionary/device_types.h"
@@ -47,12 +43,9 @@ namespace {
 
 constexpr int kSlotUpdateFirmware = 42;
 const QString& kBox = controlarray::kTextBox;
-const QString& kButton = controlarray::kCommandButton;
-const QString& kCheck = controlarray::kCheckBox;
 using rt::kCrLf;
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
-const QColor kYellow(255, 255, 0);
 // The device waits for new firmware while byte 6 of its configuration reply is 0.
 constexpr int kUpdateModeByte = 6;
 // The device port that is its Ethernet port.
@@ -74,13 +67,7 @@ const QString kDeviceImagesFromVersion = QStringLiteral("1.50");
 // The image versions whose firmware changes what the device offers.
 const QString kKeypadProgramVersion = QStringLiteral("2.02");
 const QString kUserPointsVersion = QStringLiteral("3.30");
-// The configuration file's device type (byte 24 of the configuration reply).
-constexpr int kConfigTypeByte = 24;
 const QString kFolderSection = QStringLiteral("InitDir");
-
-void warn(const QString& text, const QString& title = {}) {
-  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
-}
 
 // The file name box a browse button fills (-1: none).
 int imageBoxOfButton(int button) {
@@ -91,12 +78,6 @@ int imageBoxOfButton(int button) {
     case 20: return 12;
     default: return button >= 0 && button <= 7 ? button : -1;
   }
-}
-
-QString invalidConfigMessage(const QString& file) { return file + kCrLf + QStringLiteral(" is not a valid configuration file."); }
-
-QString colourStyle(const QColor& c) {
-  return c.isValid() ? QStringLiteral("background-color: %1;").arg(c.name()) : QString();
 }
 
 // A lamp: its colour, or the button face while it is off.
@@ -135,8 +116,7 @@ class SideTabCaptions : public QProxyStyle {
 
 // --- building -----------------------------------------------------------------------------
 
-frmUpdateFirmware_960::frmUpdateFirmware_960() : ui::Form(win::frmUpdateFirmware_960.toString()) {
-  setCaption(QStringLiteral("Update Firmware"));
+frmUpdateFirmware_960::frmUpdateFirmware_960() : firmware::UpdateForm(win::frmUpdateFirmware_960.toString()) {
   buildCpuTab();
   buildStatusRow();
   connectEvents();
@@ -153,29 +133,12 @@ void frmUpdateFirmware_960::buildCpuTab() {
   beginTab(QStringLiteral("CPU Firmware"));
   beginFrame(QStringLiteral("frTab"), 0);
   beginFrame(QStringLiteral("Frame"), 0, QStringLiteral("Firmware Image to Download"));
-  beginRow();
-  ui::TextBox& image = addTextBox(kBox, kImageBox);
-  image.widget()->setMinimumWidth(360);
-  addCommandButton(kButton, kImageBox, QStringLiteral("Br&owse..."));
-  end();
+  addImageRow({}, 360);
   end();
   beginFrame(QStringLiteral("Frame"), 1, QStringLiteral("File Information"));
-  ui::TextBox& info = addTextBox(QStringLiteral("txtInfo"), -1, {}, {}, true);
-  info.setLocked(true);
-  info.widget()->setMinimumHeight(175);
-  QFont fixed(QStringLiteral("Monospace"));
-  fixed.setStyleHint(QFont::TypeWriter);
-  info.widget()->setFont(fixed);
+  addInfoBox(-1, 175, QStringLiteral("Monospace"));
   end();
-  beginFrame(QStringLiteral("Frame"), 2, QStringLiteral("Device Configuration"));
-  addCheckBox(kCheck, kSaveBox, {}, QStringLiteral("S&ave Device Configuration Before Firmware Update"));
-  addCheckBox(kCheck, kRestoreBox, {}, QStringLiteral("&Restore Device Configuration After Firmware Update"));
-  beginRow();
-  ui::TextBox& config = addTextBox(kBox, kConfigBox);
-  config.widget()->setMinimumWidth(360);
-  addCommandButton(kButton, kConfigBox, QStringLiteral("&Browse..."));
-  end();
-  end();
+  addConfigFrame(2, {}, 360, false);
   end();
   addLabel(QStringLiteral("lblCpuFirmwareUpdate"), -1,
            QStringLiteral("CPU Firmware Update is not available via Ethernet connection."))
@@ -191,10 +154,7 @@ void frmUpdateFirmware_960::buildCpuTab() {
 void frmUpdateFirmware_960::buildStatusRow() {
   addTextBox(kBox, kLockBox).setVisible(false);
   TextBox(kLockBox).setLocked(true);
-  beginRow();
-  addLabel(controlarray::kLabel, 0, QStringLiteral("Status :"));
-  ui::Label& status = addLabel(QStringLiteral("lblStatus"));
-  status.widget()->setMinimumWidth(380);
+  beginStatusRow(0, 380);
   for (int i : {0, 1}) {
     ui::Label& lamp = addLabel(QStringLiteral("Shape"), i);
     lamp.widget()->setFixedSize(14, 14);
@@ -202,11 +162,7 @@ void frmUpdateFirmware_960::buildStatusRow() {
     lamp.setVisible(false);
   }
   end();
-  addProgressBar(QStringLiteral("ProgressBar")).widget()->setMinimumWidth(500);
-  beginRow(true);
-  addCommandButton(QStringLiteral("cmdStart"), -1, QStringLiteral("&Start"));
-  addCommandButton(QStringLiteral("cmdCancel"), -1, QStringLiteral("&Close"));
-  end();
+  addProgressAndButtons(500);
 }
 
 void frmUpdateFirmware_960::connectEvents() {
@@ -224,9 +180,7 @@ void frmUpdateFirmware_960::connectEvents() {
 
 void frmUpdateFirmware_960::setStatus(const QString& text, const QColor& colour) {
   statusColour_ = colour;
-  lblStatus().setCaption(text);
-  lblStatus().label()->setAutoFillBackground(colour.isValid());
-  lblStatus().label()->setStyleSheet(colourStyle(colour));
+  firmware::UpdateForm::setStatus(text, colour);
 }
 
 // --- opening ----------------------------------------------------------------------------
@@ -341,57 +295,24 @@ void frmUpdateFirmware_960::cmdCancel_Click() {
   }
 }
 
-void frmUpdateFirmware_960::formQueryUnload(bool& cancel, int mode) {
-  ui::Form::formQueryUnload(cancel, mode);
-  // Every close waits for the running update, whoever asks.
-  (void)mode;
-  if (mBusy()) cancel = true;
-}
-
-void frmUpdateFirmware_960::formUnload(bool& cancel) {
-  if (mBusy()) {
-    cancel = true;
-    return;
-  }
+void frmUpdateFirmware_960::unloading() {
   timer1_.stop();
   timer2_.stop();
   turn_.cancel();
-  mParentView.reset();
 }
 
 // --- file choices and checks -----------------------------------------------------------------
 
-int frmUpdateFirmware_960::GetConfigOption() const {
-  return firmware::configOptionOf(CheckBox(kSaveBox), CheckBox(kRestoreBox));
-}
-
-void frmUpdateFirmware_960::setConfigBoxLocked(bool locked) {
-  firmware::lockConfigBox(TextBox(kConfigBox), cmdButton(kConfigBox), locked);
-}
-
-void frmUpdateFirmware_960::CheckBox_Click() {
-  firmware::configOptionClicked(TextBox(kConfigBox), cmdButton(kConfigBox), GetConfigOption(), lastConfigOption_);
-}
-
 void frmUpdateFirmware_960::cmdButton_Click(int Index) {
   if (mBusy()) return;
-  const bool config = Index == kConfigBox;
-  const int option = GetConfigOption();
-  if (config && option == 0) return;
   const int boxIndex = imageBoxOfButton(Index);
   if (boxIndex < 0) return;
-  ui::TextBox& box = TextBox(boxIndex);
-  QString chosen;
-  if (config) {
-    chosen = firmware::chooseConfigFile(box, option != 1);
-  } else {
-    const QString filter = Index == kImageBox ? QStringLiteral("Kiv960 Image (*.dli);;All Files (*)")
-                           : boxIndex >= 11   ? QStringLiteral("Kiv960 Device Image (*.bin);;All Files (*)")
-                                              : QStringLiteral("Kiv960 Device Image (*.ddi);;All Files (*)");
-    chosen = firmware::chooseImageFile(box, filter);
-  }
+  const QString filter = Index == kImageBox ? QStringLiteral("Kiv960 Image (*.dli);;All Files (*)")
+                         : boxIndex >= 11   ? QStringLiteral("Kiv960 Device Image (*.bin);;All Files (*)")
+                                            : QStringLiteral("Kiv960 Device Image (*.ddi);;All Files (*)");
+  const QString chosen = chooseFileFor(boxIndex, filter);
   if (chosen.isEmpty()) return;
-  box.setText(chosen);
+  TextBox(boxIndex).setText(chosen);
   // Leaving the box runs its check.
   TextBox_LostFocus(boxIndex);
 }
@@ -429,9 +350,7 @@ void frmUpdateFirmware_960::TextBox_LostFocus(int Index) {
       cmdStart().setEnabled(false);
     }
   } catch (const rt::Error& e) {
-    ui::msgBox(Name() + QStringLiteral(":TextBox_LostFocus Error ") + QString::number(e.number()) + kCrLf +
-                   e.description(),
-               ui::Buttons::OK, ui::Icon::Critical);
+    reportRunError(QStringLiteral("TextBox_LostFocus"), e, ui::Icon::Critical);
   }
 }
 
@@ -478,38 +397,9 @@ bool frmUpdateFirmware_960::IsValidImageFile() {
 }
 
 bool frmUpdateFirmware_960::IsValidConfigFile() {
-  const int option = GetConfigOption();
-  const QString file = TextBox(kConfigBox).Text();
-  if (option != 0 && file.isEmpty()) {
-    warn(QStringLiteral("Please select a Configuration file."));
-    TextBox(kConfigBox).SetFocus();
-    return false;
-  }
-  bool valid = true;
-  if (option == 2 || option == 3) {
-    if (!firmware::configFileWritable(file)) {
-      warn(invalidConfigMessage(file));
-      return false;
-    }
-  } else if (option == 1) {
-    try {
-      db::Connection cn(file, db::OpenMode::ReadOnly, {.fromOutside = true});
-      QByteArray config, position;
-      if (!ConfigFileTables(cn).firstConfig(config, position) || config.size() < kConfigTypeByte + 1) {
-        warn(invalidConfigMessage(file));
-        return false;
-      }
-      if (static_cast<quint8>(config[kConfigTypeByte]) != mParentView->KivType()) {
-        warn(QStringLiteral("Configuration file is not valid for this device."));
-        return false;
-      }
-    } catch (const rt::Error&) {
-      warn(invalidConfigMessage(file));
-      return false;
-    }
-  }
-  if (valid && !locked_) cmdStart().setEnabled(true);
-  return valid;
+  if (!configFileAccepted(TextBox(kConfigBox).Text(), firmware::standardConfigTexts())) return false;
+  if (!locked_) cmdStart().setEnabled(true);
+  return true;
 }
 
 // --- control states --------------------------------------------------------------------------
@@ -567,7 +457,8 @@ void frmUpdateFirmware_960::runStart() {
   mCancelRequested = false;
   setStatus(QString(), QColor());
   // A user without write access changes no firmware, whatever the buttons allow.
-  if (mReadOnly || locked_) {
+  if (refusedReadOnly()) return;
+  if (locked_) {
     warn(QStringLiteral("You do not have the access needed to update the firmware of this device."));
     return;
   }
@@ -576,10 +467,7 @@ void frmUpdateFirmware_960::runStart() {
   try {
     outcome = GetSelectedImageType() == 0 ? runCpuUpdate() : runModuleDispatch();
   } catch (const rt::Error& e) {
-    if (self)
-      ui::msgBox(Name() + QStringLiteral(":cmdStart_Click Error ") + QString::number(e.number()) + kCrLf +
-                     e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning);
+    if (self) reportRunError(QStringLiteral("cmdStart_Click"), e, ui::Icon::Warning);
     outcome = firmware::kFailed;
   }
   if (!self) return;
@@ -638,12 +526,8 @@ int frmUpdateFirmware_960::runCpuUpdate() {
   const QString configFile = TextBox(kConfigBox).Text();
   int outcome = firmware::kCompleted;
   if (CheckBox(kSaveBox).Value() == 1) {
-    setStatus(QStringLiteral("Saving device configuration..."), QColor());
-    outcome = saveConfigurationFile(view, configFile, SaveCaller::FirmwareUpdate);
+    outcome = saveConfigStep(configFile, firmware::standardConfigTexts());
     if (!self) return firmware::kFailed;
-    if (outcome == 1) setStatus(QStringLiteral("Save device configuration CANCELLED."), kYellow);
-    else if (outcome == 2) setStatus(QStringLiteral("Save device configuration FAILED."), kRed);
-    else setStatus(QStringLiteral("Save device configuration COMPLETED."), QColor());
   }
   firmware::RestartHost host;
   host.status = [self](const QString& text, const QColor& colour) {
@@ -686,12 +570,8 @@ int frmUpdateFirmware_960::runCpuUpdate() {
   if (outcome == firmware::kCompleted) outcome = firmware::reconnectAfterRestart(view, restartPlan, host);
   if (!self) return outcome;
   if (outcome == firmware::kCompleted && CheckBox(kRestoreBox).Value() == 1) {
-    setStatus(QStringLiteral("Restoring device configuration..."), QColor());
-    outcome = downloadConfigurationFile(view, configFile, DownloadCaller::FirmwareUpdate);
+    outcome = restoreConfigStep(configFile, firmware::standardConfigTexts());
     if (!self) return outcome;
-    if (outcome == 1) setStatus(QStringLiteral("Restore device configuration CANCELLED."), kYellow);
-    else if (outcome == 2) setStatus(QStringLiteral("Restore device configuration FAILED."), kRed);
-    else setStatus(QStringLiteral("Restore device configuration COMPLETED."), QColor());
   }
   if (outcome == firmware::kCompleted)
     ui::msgBox(QStringLiteral("Firmware Update COMPLETED."), ui::Buttons::OK, ui::Icon::Information);

@@ -20,27 +20,22 @@
 #include "app/timer.h"
 #include "firmware/device_restart.h"
 #include "firmware/iec62591_update.h"
-#include "formkit/control_arrays.h"
+#include "firmware/update_form.h"
 #include "link/link_turn.h"
 #include "shell/registry.h"
-#include "ui/form.h"
 
 class clsView;
 namespace firmware {
 struct ModuleRun;
 }
 
-class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
+class frmUpdateFirmware_960 : public firmware::UpdateForm, public firmware::CancelAsking {
  public:
-  // The file name boxes and browse buttons of the CPU tab.
-  enum : int { kConfigBox = 0, kImageBox = 1, kLockBox = 9 };
-  enum : int { kSaveBox = 0, kRestoreBox = 1 };
+  // The box that tells why the device takes no firmware.
+  enum : int { kLockBox = 9 };
 
   frmUpdateFirmware_960();
   ~frmUpdateFirmware_960() override;
-
-  std::shared_ptr<clsView> mParentView;
-  bool mReadOnly = false;
 
   // Checks the device and shows the form (modal when Mode is 1).
   void ShowTheForm(qint16 iPointNumber, qint16 Mode);
@@ -49,15 +44,12 @@ class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
   void cmdStart_Click();
   void cmdCancel_Click();
   void cmdButton_Click(int Index);
-  void CheckBox_Click();
   void TextBox_LostFocus(int Index);
 
   // --- the checks the update runs ------------------------------------------
   bool IsValidConfigFile();
   bool IsValidImageFile();
   void ShowImageFileInfo();
-  // 2 when the save box is ticked, plus 1 when the restore box is.
-  int GetConfigOption() const;
   void SetBusyControls();
   void SetIdleControls();
 
@@ -91,7 +83,6 @@ class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
   bool mLocked() const { return locked_; }
   bool AskedToCancel() const override { return mCancelRequested; }
   void StopProgress() override { timer2_.stop(); }
-  bool mCancelRequested = false;
   // Set while the IEC62591 module's upgrade runs: Cancel then asks it to stop.
   bool mUpdating = false;
   // "Firmware Update Cancelled." on yellow in the status line.
@@ -114,19 +105,10 @@ class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
   // The plan of the waits and the reconnect after the download.
   firmware::RestartPlan restartPlan = firmware::flagshipCpuPlan();
 
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
-  ui::CommandButton& cmdButton(int index) const {
-    return control<ui::CommandButton>(controlarray::kCommandButton, index);
-  }
-  ui::CheckBox& CheckBox(int index) const { return control<ui::CheckBox>(controlarray::kCheckBox, index); }
-  ui::CommandButton& cmdStart() const { return control<ui::CommandButton>(QStringLiteral("cmdStart")); }
-  ui::CommandButton& cmdCancel() const { return control<ui::CommandButton>(QStringLiteral("cmdCancel")); }
   ui::TextBox& txtInfo() const { return control<ui::TextBox>(QStringLiteral("txtInfo")); }
-  ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
   ui::Frame& frTab(int index) const { return control<ui::Frame>(QStringLiteral("frTab"), index); }
   ui::Label& lblCpuFirmwareUpdate() const { return control<ui::Label>(QStringLiteral("lblCpuFirmwareUpdate")); }
   ui::Label& Shape(int index) const { return control<ui::Label>(QStringLiteral("Shape"), index); }
-  ui::ProgressBar& ProgressBar() const { return control<ui::ProgressBar>(QStringLiteral("ProgressBar")); }
   ui::TabStrip& SSTab() const { return control<ui::TabStrip>(QStringLiteral("SSTab")); }
   ui::Grid& MSHFlexGrid(int index) const { return control<ui::Grid>(QStringLiteral("MSHFlexGrid"), index); }
   // The five header values of a device image tab (version, description,
@@ -145,8 +127,10 @@ class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
   ui::Label& lblFlashSpace(int tab) const { return control<ui::Label>(QStringLiteral("lblFlashSpace"), tab); }
 
  protected:
-  void formQueryUnload(bool& cancel, int mode) override;
-  void formUnload(bool& cancel) override;
+  bool updateBusy() const override { return mBusy(); }
+  void unloading() override;
+  // The status line, its colour kept for the steps that follow.
+  void setStatus(const QString& text, const QColor& colour) override;
 
  private:
   void buildCpuTab();
@@ -166,14 +150,12 @@ class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
   void Timer2_Timer();
   bool backplaneRestart(bool& cancelled);
   void connectEvents();
-  void setStatus(const QString& text, const QColor& colour);
   void Timer1_Timer();
   void checkLock(qint16 kivType, const QString& version);
   void findRadioModule();
   void runStart();
   int runCpuUpdate();
   void newFirmwareWarnings();
-  void setConfigBoxLocked(bool locked);
 
   app::LongOperation run_;
   LinkTurn turn_;
@@ -183,7 +165,6 @@ class frmUpdateFirmware_960 : public ui::Form, public firmware::CancelAsking {
   bool locked_ = false;
   bool lampZeroRed_ = false;
   int radioSlot_ = -1;
-  int lastConfigOption_ = 0;
   std::array<bool, 13> textChanged_{};
   std::array<bool, kTabCount> tabInfoRead_{};
   bool declined_ = false;

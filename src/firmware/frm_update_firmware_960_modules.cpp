@@ -55,7 +55,6 @@ constexpr int kLines = 8;
 const char* const kModuleCaptions[kLines] = {"Image ID:",    "Image Type:",  "Starting Addr:", "Revision:",
                                              "Build Date:", "Image Length:", "Image SOS:",     "Image Subtype:"};
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
 // The file's box of a run-time error: number, source and description.
 void reportImageError(const rt::Error& e) {
@@ -365,21 +364,12 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
     if (info->bootState != firmware::kBootMode) return fail(QStringLiteral("Module FAILED to enter boot mode."));
   }
 
-  setStatus(QStringLiteral("Sending Erase-Flash message..."), QColor());
-  const bool erased = loader.EraseFlash();
-  self.wait(2000);
-  if (!erased) return fail(QStringLiteral("Send Erase-Flash message FAILED."));
-
   auto step = [this] { ProgressBar().setValue(std::min(ProgressBar().Value() + 1, ProgressBar().Max())); };
-  setStatus(QStringLiteral("Downloading Image File..."), QColor());
-  if (!loader.SendImage(record, h.StartingAddress, *run.kind,
-                        {[&self] { self.check(); }, step, [&self](qint64 ms) { self.wait(ms); }}))
-    return fail(QStringLiteral("Download Image File FAILED."));
-
-  setStatus(QStringLiteral("Sending Exit-Boot-Mode message..."), QColor());
-  const bool left = loader.ExitBootMode();
-  self.wait(2000);
-  if (!left) return fail(QStringLiteral("Send Exit-Boot-Mode message FAILED."));
+  const QString refused =
+      loader.FlashImage(record, h.StartingAddress, *run.kind,
+                        {[&self] { self.check(); }, step, [&self](qint64 ms) { self.wait(ms); }},
+                        [this](const QString& text) { setStatus(text, QColor()); });
+  if (!refused.isEmpty()) return fail(refused);
   if (!moduleRestart(endAll)) return false;
   setStatus(QStringLiteral("Sending Read-Module-Boot-Mode message..."), QColor());
   const std::optional<firmware::ModuleInformation> after = loader.ReadModuleInformation();
@@ -427,19 +417,11 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
         return false;
       }
       const QString data = QStringLiteral("Display ") + QString::number(k) + QStringLiteral(" Data");
-      for (int offset = 0; offset < d && success;) {
-        const QByteArray block = display.mid(offset, firmware::kDisplayBlock);
-        sending(data);
-        const bool sent = loader.SendDisplayBlock(offset, block);
-        self.check();
-        if (!sent) {
-          moduleFailure(QStringLiteral("Send ") + data + QStringLiteral(" FAILED."));
-          endAll = true;
-          return false;
-        }
-        offset += static_cast<int>(block.size());
-        step();
-        self.wait(100);
+      if (success && !loader.SendDisplay(display, {[&self] { self.check(); }, step, [&self](qint64 ms) { self.wait(ms); }},
+                                         [&] { sending(data); })) {
+        moduleFailure(QStringLiteral("Send ") + data + QStringLiteral(" FAILED."));
+        endAll = true;
+        return false;
       }
       const QString finalize = QStringLiteral("Request to Finalize-Display-Write");
       sending(finalize);

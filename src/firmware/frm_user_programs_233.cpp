@@ -18,6 +18,8 @@
 #include "dictionary/form_funcs_values.h"
 #include "firmware/device_restart.h"
 #include "firmware/firmware_screen.h"
+#include "device/view_reconnect.h"
+#include "firmware/form_commands.h"
 #include "firmware/small_image.h"
 #include "firmware/whole_values.h"
 #include "link/cls_comm.h"
@@ -34,15 +36,11 @@
 namespace {
 
 constexpr int kSlotUserPrograms233 = 80;
-constexpr qint16 kSystemPointType = 13;
-constexpr qint16 kWarmStartParameter = 16;
 constexpr int kCodeRowSquares = 16;
 constexpr int kRecordCrcAt = 22;
 constexpr int kCrcReadBytes = 24;
-const QString kClear = QStringLiteral(".CLEAR.");
 const QString kFilter = QStringLiteral("User Programs (*.bin)|*.bin|All Files (*.*)|*.*");
 const QString kReadFailed = QStringLiteral("Read User Program data FAILED.");
-const QString kQuote = QStringLiteral("\"");
 using rt::kCrLf;
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
@@ -156,24 +154,7 @@ void frmUserPrograms_233::build() {
   caption(15, "Title :");
   value(kLabelFileTitle, 330);
   end();
-  beginRow();
-  caption(16, "Code");
-  caption(18, "Start Segment :");
-  value(43, 30);
-  caption(19, "Segments :");
-  value(44, 30);
-  end();
-  beginRow();
-  caption(17, "Data");
-  caption(20, "Start Segment :");
-  value(45, 30);
-  caption(21, "Segments :");
-  value(46, 30);
-  end();
-  beginRow(true);
-  addCommandButton(kButton, kButtonDownload, QStringLiteral("Download"));
-  addCommandButton(kButton, kButtonDownloadStart, QStringLiteral("Download && Start"));
-  end();
+  addSegmentRowsAndDownload(43, 45);
   end();
 
   addLabel(QStringLiteral("lblStatus")).widget()->setMinimumWidth(520);
@@ -231,12 +212,10 @@ void frmUserPrograms_233::selectSlot(int slot) {
 // --- opening -------------------------------------------------------------------------------------
 
 void frmUserPrograms_233::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
-  if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
-  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-  mBusy = true;
   ui::FormRef<frmUserPrograms_233> self(this);
-  const bool read = ReadUserProgramData();
-  if (!self) return;
+  const std::optional<bool> opened = openingRead([this] { return ReadUserProgramData(); });
+  if (!opened) return;
+  const bool read = *opened;
   ui::setScreenMousePointer(ui::MousePointer::Default);
   if (!read) {
     warn(kReadFailed);
@@ -374,18 +353,15 @@ void frmUserPrograms_233::ListBox_Click() {
   const SlotInfo& info = mSlotInfo[static_cast<std::size_t>(s)];
   const userprogram::SlotInfo& d = info.device;
   TextBox(0).setText(storedText(d.name).trimmed() + QStringLiteral(", CRC 0x") + info.crcText);
-  const quint64 codeStart = d.codeBase + quint64(d.codeSegmentSize) * quint64(d.firstCodeSegment);
-  const quint64 codeEnd = codeStart + quint64(d.codeSegmentSize) * quint64(d.codeSegments) - 1;
-  Label(8).setCaption(hexText(codeStart));
-  Label(9).setCaption(hexText(codeEnd));
-  for (int c = d.firstCodeSegment; c < d.firstCodeSegment + d.codeSegments; ++c)
-    Shape1().setLook(kCodeRow, c, ui::SegmentMap::Look::Selected);
-  const quint64 dataStart = d.dataBase + quint64(d.dataSegmentSize) * quint64(d.firstDataSegment);
-  const quint64 dataEnd = dataStart + quint64(d.dataSegmentSize) * quint64(d.dataSegments) - 1;
-  Label(10).setCaption(hexText(dataStart));
-  Label(11).setCaption(hexText(dataEnd));
-  for (int c = d.firstDataSegment; c < d.firstDataSegment + d.dataSegments; ++c)
-    Shape1().setLook(kDataRow, c, ui::SegmentMap::Look::Selected);
+  // An area's start and end address in labels `startLabel` and the next, its segments selected in `row`.
+  const auto showArea = [this](int row, quint64 base, quint64 segmentSize, int first, int count, int startLabel) {
+    const quint64 start = base + segmentSize * quint64(first);
+    Label(startLabel).setCaption(hexText(start));
+    Label(startLabel + 1).setCaption(hexText(start + segmentSize * quint64(count) - 1));
+    for (int c = first; c < first + count; ++c) Shape1().setLook(row, c, ui::SegmentMap::Look::Selected);
+  };
+  showArea(kCodeRow, d.codeBase, d.codeSegmentSize, d.firstCodeSegment, d.codeSegments, 8);
+  showArea(kDataRow, d.dataBase, d.dataSegmentSize, d.firstDataSegment, d.dataSegments, 10);
   ShowEnableStatus(s);
 }
 
@@ -491,16 +467,7 @@ bool frmUserPrograms_233::WarmStartAndWait() {
   return false;
 }
 
-bool frmUserPrograms_233::ReconnectDevice() {
-  clsKiv* kiv = mParentView ? mParentView->as<clsKiv>() : nullptr;
-  if (!kiv) return false;
-  try {
-    // The device object renews the view in place.
-    return kiv->Reconnect(*mParentView);
-  } catch (const rt::Error&) {
-    return false;
-  }
-}
+bool frmUserPrograms_233::ReconnectDevice() { return reconnectViewDevice(mParentView.get()); }
 
 void frmUserPrograms_233::ShowDownloadCancelled() { setStatus(QStringLiteral("User Program Download CANCELLED.")); }
 void frmUserPrograms_233::ShowDownloadFailed() { setStatus(QStringLiteral("User Program Download FAILED.")); }
@@ -663,22 +630,7 @@ int frmUserPrograms_233::DownloadUserProgram(const QString& pathOrClear) {
   ui::FormRef<frmUserPrograms_233> self(this);
   firmware::SmallProgramHost host;
   host.view = mParentView;
-  host.formName = Name();
-  host.status = [this, self](const QString& text, const QColor&) {
-    if (self) setStatus(text);
-  };
-  host.statusText = [this, self] { return self ? statusText() : QString(); };
-  host.progress = [this, self](int value, int maximum) {
-    if (!self) return;
-    ProgressBar().setMax(std::max(1, maximum));
-    ProgressBar().setValue(std::min(value, std::max(1, maximum)));
-  };
-  host.cancelRequested = [this, self] { return !self || mCancelRequested; };
-  host.stillOpen = [self] { return static_cast<bool>(self); };
-  host.warn = [self](const QString& text) {
-    if (self) warn(text);
-  };
-  host.wait = [](int ms) { FormFuncs::Delay(ms); };
+  firmware::bindProgramHost(host, *this, mCancelRequested, [this](const QString& text) { setStatus(text); });
   host.warmStartAndWait = [this, self] { return self && WarmStartAndWait(); };
   host.showCancelled = [this, self] {
     if (self) ShowDownloadCancelled();

@@ -21,6 +21,7 @@
 #include "firmware/flash_download.h"
 #include "firmware/update_host.h"
 #include "firmware/whole_values.h"
+#include "device/view_reconnect.h"
 #include "firmware/form_commands.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
@@ -37,13 +38,9 @@
 namespace {
 
 constexpr int kSlotUserPrograms452 = 89;
-constexpr qint16 kSystemPointType = 13;
-constexpr qint16 kWarmStartParameter = 16;
 constexpr qint16 kRestartPollParameter = 7;
 constexpr int kRestartPolls = 30;
-const QString kClear = QStringLiteral(".CLEAR.");
 const QString kFilter = QStringLiteral("User Programs (*.H00);;All Files (*)");
-const QString kQuote = QStringLiteral("\"");
 using rt::kCrLf;
 const QString& kLabelArray = controlarray::kLabel;
 const QString& kButton = controlarray::kCommandButton;
@@ -143,24 +140,7 @@ void frmUserPrograms_452::buildFilePanel() {
   caption(15, "Size :");
   value(kLabelFileSize, 70);
   end();
-  beginRow();
-  caption(16, "Code");
-  caption(18, "Start Segment :");
-  value(kLabelCodeStart, 30);
-  caption(19, "Segments :");
-  value(kLabelCodeSegments, 30);
-  end();
-  beginRow();
-  caption(17, "Data");
-  caption(20, "Start Segment :");
-  value(kLabelDataStart, 30);
-  caption(21, "Segments :");
-  value(kLabelDataSegments, 30);
-  end();
-  beginRow(true);
-  addCommandButton(kButton, kButtonDownload, QStringLiteral("Download"));
-  addCommandButton(kButton, kButtonDownloadStart, QStringLiteral("Download && Start"));
-  end();
+  addSegmentRowsAndDownload(kLabelCodeStart, kLabelDataStart);
   end();
 }
 
@@ -231,12 +211,10 @@ void frmUserPrograms_452::formUnload(bool& cancel) {
 // --- opening -------------------------------------------------------------------------------------
 
 void frmUserPrograms_452::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
-  if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
-  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
-  mBusy = true;
   ui::FormRef<frmUserPrograms_452> self(this);
-  const bool read = ReadUserProgramData();
-  if (!self) return;
+  const std::optional<bool> opened = openingRead([this] { return ReadUserProgramData(); });
+  if (!opened) return;
+  const bool read = *opened;
   mBusy = false;
   if (!read) {
     warn(QStringLiteral("Read User Program data from device FAILED."));
@@ -466,14 +444,7 @@ bool frmUserPrograms_452::WarmStartAndWait() {
 
 bool frmUserPrograms_452::ReconnectDevice() {
   setStatus(QStringLiteral("Waiting for Reconnect to complete ..."));
-  clsKiv* kiv = mParentView ? mParentView->as<clsKiv>() : nullptr;
-  bool reconnected = false;
-  try {
-    // The device object renews the view in place.
-    reconnected = kiv && kiv->Reconnect(*mParentView);
-  } catch (const rt::Error&) {
-    reconnected = false;
-  }
+  const bool reconnected = reconnectViewDevice(mParentView.get());
   if (!reconnected) setStatus(QStringLiteral("Reconnect FAILED."));
   return reconnected;
 }

@@ -25,6 +25,7 @@
 #include "firmware/small_user_program.h"
 #include "firmware/user_program_files.h"
 #include "firmware/whole_values.h"
+#include "device/view_reconnect.h"
 #include "firmware/form_commands.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
@@ -259,25 +260,27 @@ void frmUserPrograms_960::setStatus(const QString& text) {
 
 void frmUserPrograms_960::warn(const QString& text) const { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
-bool frmUserPrograms_960::readRows(ParameterList& rows) const {
-  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
+// True when the device's configuration took `request`; a run-time error is no answer.
+template <class Request>
+static bool configAnswered(ViewAccess* view, Request request) {
+  ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) return false;
   try {
-    return FormFuncs::tellReadFailure(config->ReadValues(rows)) == 0;
+    return request(*config) == 0;
   } catch (const rt::Error&) {
     return false;
   }
 }
 
+bool frmUserPrograms_960::readRows(ParameterList& rows) const {
+  return configAnswered(mParentView.get(),
+                        [&rows](ConfigSource& config) { return FormFuncs::tellReadFailure(config.ReadValues(rows)); });
+}
+
 bool frmUserPrograms_960::writeRows(const ParameterList& rows) const {
   if (mReadOnly) return false;
-  ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  if (!config) return false;
-  try {
-    return FormFuncs::tellWriteFailure(config->WriteValues(rows)) == 0;
-  } catch (const rt::Error&) {
-    return false;
-  }
+  return configAnswered(mParentView.get(),
+                        [&rows](ConfigSource& config) { return FormFuncs::tellWriteFailure(config.WriteValues(rows)); });
 }
 
 bool frmUserPrograms_960::writeSlot(int slot, int parameter, int value) {
@@ -671,16 +674,7 @@ bool frmUserPrograms_960::ClearUserProgram(int slot) {
   return true;
 }
 
-bool frmUserPrograms_960::ReconnectDevice() {
-  clsKiv* kiv = mParentView ? mParentView->as<clsKiv>() : nullptr;
-  if (!kiv) return false;
-  try {
-    // The device object renews the view in place.
-    return kiv->Reconnect(*mParentView);
-  } catch (const rt::Error&) {
-    return false;
-  }
-}
+bool frmUserPrograms_960::ReconnectDevice() { return reconnectViewDevice(mParentView.get()); }
 
 // --- commands --------------------------------------------------------------------------------------------
 
@@ -952,22 +946,7 @@ int frmUserPrograms_960::DownloadSelectedFile(const QString& path) {
 void frmUserPrograms_960::fillSmallHost(firmware::SmallProgramHost& host) {
   ui::FormRef<frmUserPrograms_960> self(this);
   host.view = std::dynamic_pointer_cast<clsView>(mParentView);
-  host.formName = Name();
-  host.status = [this, self](const QString& text, const QColor&) {
-    if (self) setStatus(text);
-  };
-  host.statusText = [this, self] { return self ? statusText() : QString(); };
-  host.progress = [this, self](int value, int maximum) {
-    if (!self) return;
-    ProgressBar().setMax(std::max(1, maximum));
-    ProgressBar().setValue(std::min(value, std::max(1, maximum)));
-  };
-  host.cancelRequested = [this, self] { return !self || mCancelRequested; };
-  host.stillOpen = [self] { return static_cast<bool>(self); };
-  host.warn = [self](const QString& text) {
-    if (self) ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
-  };
-  host.wait = [](int ms) { FormFuncs::Delay(ms); };
+  firmware::bindProgramHost(host, *this, mCancelRequested, [this](const QString& text) { setStatus(text); });
   host.warmStartAndWait = [this, self] { return self && WarmStartAndWait(); };
   host.showCancelled = [this, self] {
     if (self) ShowDownloadCancelled();

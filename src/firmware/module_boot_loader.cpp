@@ -102,6 +102,36 @@ bool ModuleBootLoader::SendImage(const QByteArray& image, quint32 start, const M
   return sent;
 }
 
+bool ModuleBootLoader::SendDisplay(const QByteArray& display, const ImageHooks& hooks,
+                                   const std::function<void()>& sending) {
+  for (int offset = 0; offset < display.size();) {
+    const QByteArray block = display.mid(offset, kDisplayBlock);
+    sending();
+    const bool sent = SendDisplayBlock(offset, block);
+    hooks.check();
+    if (!sent) return false;
+    offset += static_cast<int>(block.size());
+    hooks.blockSent();
+    hooks.pause(100);
+  }
+  return true;
+}
+
+QString ModuleBootLoader::FlashImage(const QByteArray& image, quint32 start, const ModuleKind& kind,
+                                     const ImageHooks& hooks, const std::function<void(const QString&)>& status) {
+  status(QStringLiteral("Sending Erase-Flash message..."));
+  const bool erased = EraseFlash();
+  hooks.pause(2000);
+  if (!erased) return QStringLiteral("Send Erase-Flash message FAILED.");
+  status(QStringLiteral("Downloading Image File..."));
+  if (!SendImage(image, start, kind, hooks)) return QStringLiteral("Download Image File FAILED.");
+  status(QStringLiteral("Sending Exit-Boot-Mode message..."));
+  const bool left = ExitBootMode();
+  hooks.pause(2000);
+  if (!left) return QStringLiteral("Send Exit-Boot-Mode message FAILED.");
+  return {};
+}
+
 bool ModuleBootLoader::InitializeDisplayWrite() { return send(command(kDisplayInit)); }
 
 bool ModuleBootLoader::StartDisplayWrite(int size, bool anyReply) {

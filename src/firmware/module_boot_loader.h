@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,10 +78,20 @@ class ModuleBootLoader {
   // The whole image from `start` in the kind's blocks, then the kind's end of
   // the image; false at the first request the module refused.
   bool SendImage(const QByteArray& image, quint32 start, const ModuleKind& kind, const ImageHooks& hooks);
+  // The flash of an image in boot mode: the erase, the image as SendImage
+  // sends it and the way out of boot mode, each said through `status` first
+  // (the erase and the way out followed by 2 s through `hooks.pause`); the
+  // failure text of the step the module refused, empty when it took all.
+  QString FlashImage(const QByteArray& image, quint32 start, const ModuleKind& kind, const ImageHooks& hooks,
+                     const std::function<void(const QString&)>& status);
   bool InitializeDisplayWrite();
   // With `anyReply` the start counts as sent when the exchange succeeded (the 237's modules).
   bool StartDisplayWrite(int size, bool anyReply = false);
   bool SendDisplayBlock(int offset, const QByteArray& bytes);
+  // A display's bytes in blocks of kDisplayBlock from offset 0, `sending`
+  // called before each; after each `hooks.check`, then for a block taken
+  // `hooks.blockSent` and a pause of 100 ms. False at the first block refused.
+  bool SendDisplay(const QByteArray& display, const ImageHooks& hooks, const std::function<void()>& sending);
   bool FinalizeDisplayWrite();
   bool VerifyDisplayWrite();
   bool WriteModuleSubtype(int subType);

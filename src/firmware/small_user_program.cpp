@@ -154,6 +154,25 @@ int SmallUserProgramDownload::fail(const QString& text) {
   return kFailed;
 }
 
+bool SmallUserProgramDownload::commandSent(const QString& text, int code, const QString& failure) {
+  status(text);
+  if (SendUpdateCommand(code)) return true;
+  fail(failure);
+  return false;
+}
+
+int SmallUserProgramDownload::reportError(const QString& place, const rt::Error& e, ui::Icon icon) {
+  if (!host_.gone()) {
+    ui::reportError(host_.formName + QLatin1Char(':') + place + QStringLiteral(" Error "), e, icon);
+    if (host_.showFailed) host_.showFailed();
+  }
+  return kFailed;
+}
+
+std::span<const std::uint8_t> SmallUserProgramDownload::bytesOf(const QByteArray& data) {
+  return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
 bool SmallUserProgramDownload::failed(const QString& text) {
   if (host_.warn && !host_.gone()) host_.warn(text);
   return false;
@@ -256,15 +275,16 @@ void SmallUserProgramDownload::logEvents(const Source& source) {
 
 int SmallUserProgramDownload::sendPass(const QByteArray& data, const Source& source) {
   ++passes_;
-  status(QStringLiteral("Sending Prepare-For-Update message ..."));
-  if (!SendUpdateCommand(16)) return fail(QStringLiteral("Send Prepare-For-Update request FAILED."));
+  if (!commandSent(QStringLiteral("Sending Prepare-For-Update message ..."), 16,
+                   QStringLiteral("Send Prepare-For-Update request FAILED.")))
+    return kFailed;
   if (profile_.shortWaits) wait(200);
-  status(QStringLiteral("Sending Download-In-Progress message ..."));
-  if (!SendUpdateCommand(17)) return fail(QStringLiteral("Send Download-In-Progress request FAILED."));
+  if (!commandSent(QStringLiteral("Sending Download-In-Progress message ..."), 17,
+                   QStringLiteral("Send Download-In-Progress request FAILED.")))
+    return kFailed;
   wait(1000);
   status(QStringLiteral("Downloading Image File ..."));
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
-  const std::span<const std::uint8_t> all(bytes, static_cast<std::size_t>(data.size()));
+  const std::span<const std::uint8_t> all = bytesOf(data);
   for (qint32 at = 0; at < data.size(); at += kWrite) {
     const auto count = static_cast<qint16>(std::min<qint64>(kWrite, data.size() - at));
     if (KivReadWriteSupport::KivWriteMemory(at, all, at, count, host_.view.get()) != 0)
@@ -277,8 +297,9 @@ int SmallUserProgramDownload::sendPass(const QByteArray& data, const Source& sou
   if (!firmware::writeUpdatePoint(host_, kChecksumParameter, source.checksum)) return fail(QStringLiteral("Send CRC FAILED."));
   status(QStringLiteral("Sending Image Address ..."));
   if (!firmware::writeUpdatePoint(host_, kAddressParameter, source.address)) return fail(QStringLiteral("Send Address FAILED."));
-  status(QStringLiteral("Sending Download-Complete message ..."));
-  if (!SendUpdateCommand(18)) return fail(QStringLiteral("Send Download-Complete request FAILED."));
+  if (!commandSent(QStringLiteral("Sending Download-Complete message ..."), 18,
+                   QStringLiteral("Send Download-Complete request FAILED.")))
+    return kFailed;
   logEvents(source);
   status(QStringLiteral("Sending Write-To-Flash message ..."));
   if (!firmware::writeUpdatePoint(host_, kCommandParameter, kWriteToFlash))
@@ -428,11 +449,7 @@ int SmallUserProgramDownload::DownloadUserProgram(const QString& path) {
     }
     return run(s);
   } catch (const rt::Error& e) {
-    if (!host_.gone()) {
-      ui::reportError(host_.formName + QStringLiteral(":DownloadUserProgram Error "), e, ui::Icon::None);
-      if (host_.showFailed) host_.showFailed();
-    }
-    return kFailed;
+    return reportError(QStringLiteral("DownloadUserProgram"), e, ui::Icon::None);
   }
 }
 
@@ -454,11 +471,7 @@ int SmallUserProgramDownload::ClearUserProgram(const ClearTarget& target) {
     progressMax_ = kClearBytes / kWrite + 1;
     return run(s);
   } catch (const rt::Error& e) {
-    if (!host_.gone()) {
-      ui::reportError(host_.formName + QStringLiteral(":DownloadUserProgram Error "), e, ui::Icon::None);
-      if (host_.showFailed) host_.showFailed();
-    }
-    return kFailed;
+    return reportError(QStringLiteral("DownloadUserProgram"), e, ui::Icon::None);
   }
 }
 
@@ -480,15 +493,16 @@ int SmallUserProgramDownload::DownloadUserC7(const QString& path) {
       return fail(kNotValidImage);
     const QByteArray data = file.mid(kSizeAndCrcAt, kSizeAndCrcBytes + size);
     ++passes_;
-    status(QStringLiteral("Sending Prepare-For-Update message..."));
-    if (!SendUpdateCommand(24)) return fail(QStringLiteral("Send Prepare-For-Update request FAILED."));
+    if (!commandSent(QStringLiteral("Sending Prepare-For-Update message..."), 24,
+                     QStringLiteral("Send Prepare-For-Update request FAILED.")))
+      return kFailed;
     wait(200);
-    status(QStringLiteral("Sending Update-In-Progress message..."));
-    if (!SendUpdateCommand(25)) return fail(QStringLiteral("Send Update-In-Progress request FAILED."));
+    if (!commandSent(QStringLiteral("Sending Update-In-Progress message..."), 25,
+                     QStringLiteral("Send Update-In-Progress request FAILED.")))
+      return kFailed;
     wait(1000);
     status(QStringLiteral("Downloading Image File..."));
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
-    const std::span<const std::uint8_t> all(bytes, static_cast<std::size_t>(data.size()));
+    const std::span<const std::uint8_t> all = bytesOf(data);
     for (qint32 at = 0; at < data.size(); at += kWriteC7) {
       app::doEvents();
       if (host_.cancelled()) return cancelled();
@@ -504,17 +518,14 @@ int SmallUserProgramDownload::DownloadUserC7(const QString& path) {
     status(QStringLiteral("Sending CRC to device..."));
     if (!firmware::writeUpdatePoint(host_, kChecksumParameter, le32(file, 132)))
       return fail(QStringLiteral("Send CRC to device FAILED."));
-    status(QStringLiteral("Sending Update-Completed message..."));
-    if (!SendUpdateCommand(26)) return fail(QStringLiteral("Send Update-Completed request FAILED."));
-    status(QStringLiteral("Sending Program-Flash message..."));
-    if (!SendUpdateCommand(27)) return fail(QStringLiteral("Send Update-Completed request FAILED."));
+    if (!commandSent(QStringLiteral("Sending Update-Completed message..."), 26,
+                     QStringLiteral("Send Update-Completed request FAILED.")) ||
+        !commandSent(QStringLiteral("Sending Program-Flash message..."), 27,
+                     QStringLiteral("Send Update-Completed request FAILED.")))
+      return kFailed;
     return kCompleted;
   } catch (const rt::Error& e) {
-    if (!host_.gone()) {
-      ui::reportError(host_.formName + QStringLiteral(":DownloadUserC7 Error "), e, ui::Icon::Warning);
-      if (host_.showFailed) host_.showFailed();
-    }
-    return kFailed;
+    return reportError(QStringLiteral("DownloadUserC7"), e, ui::Icon::Warning);
   }
 }
 

@@ -13,12 +13,19 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "firmware/update_host.h"
+#include "ui/interaction.h"
 
 class DeviceRequests;
+
+namespace rt {
+class Error;
+}
 
 namespace firmware {
 
@@ -127,6 +134,11 @@ class SmallUserProgramDownload {
   int run(const Source& source);
   int fail(const QString& text);
   bool failed(const QString& text);
+  // `text` in the status line and update command `code` sent; false after saying `failure`.
+  bool commandSent(const QString& text, int code, const QString& failure);
+  // A run-time error of `place` reported (while the window is open); kFailed.
+  int reportError(const QString& place, const rt::Error& e, ui::Icon icon);
+  static std::span<const std::uint8_t> bytesOf(const QByteArray& data);
   int cancelled();
   void status(const QString& text) const { host_.setStatus(text); }
   void wait(int ms) const {

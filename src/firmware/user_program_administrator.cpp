@@ -8,6 +8,7 @@
 #include "firmware/form_commands.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
+#include "ui/mouse_pointer.h"
 #include "views/views.h"
 
 namespace firmware {
@@ -34,6 +35,37 @@ void UserProgramAdministrator::connectControls() {
 void UserProgramAdministrator::formQueryUnload(bool& cancel, int mode) {
   // Closing from the window's control box waits for a running command.
   if (mode == 0 && mBusy) cancel = true;
+}
+
+void UserProgramAdministrator::addSegmentRowsAndDownload(int codeStart, int dataStart) {
+  struct Row {
+    int name, start, count;
+    const char* caption;
+    int first;
+  };
+  for (const Row& r : {Row{16, 18, 19, "Code", codeStart}, Row{17, 20, 21, "Data", dataStart}}) {
+    beginRow();
+    addLabel(controlarray::kLabel, r.name, QString::fromLatin1(r.caption));
+    addLabel(controlarray::kLabel, r.start, QStringLiteral("Start Segment :"));
+    addLabel(controlarray::kLabel, r.first).widget()->setMinimumWidth(30);
+    addLabel(controlarray::kLabel, r.count, QStringLiteral("Segments :"));
+    addLabel(controlarray::kLabel, r.first + 1).widget()->setMinimumWidth(30);
+    end();
+  }
+  beginRow(true);
+  addCommandButton(controlarray::kCommandButton, kButtonDownload, QStringLiteral("Download"));
+  addCommandButton(controlarray::kCommandButton, kButtonDownloadStart, QStringLiteral("Download && Start"));
+  end();
+}
+
+std::optional<bool> UserProgramAdministrator::openingRead(const std::function<bool()>& read) {
+  if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
+  ui::setScreenMousePointer(ui::MousePointer::Hourglass);
+  mBusy = true;
+  ui::FormRef<UserProgramAdministrator> self(this);
+  const bool done = read();
+  if (!self) return std::nullopt;
+  return done;
 }
 
 ConfigSource* UserProgramAdministrator::config() const { return mParentView ? mParentView->Config() : nullptr; }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "formkit/control_arrays.h"
@@ -51,10 +52,24 @@ class UserProgramAdministrator : public ui::Form {
   ui::Label& lblStatus() const { return control<ui::Label>(QStringLiteral("lblStatus")); }
 
  protected:
+  // The system point's warm start parameter (point type 13).
+  static constexpr qint16 kSystemPointType = 13;
+  static constexpr qint16 kWarmStartParameter = 16;
+  // What a download is given instead of a file to clear the selected slot.
+  inline static const QString kClear = QStringLiteral(".CLEAR.");
+  inline static const QString kQuote = QStringLiteral("\"");
+
   // Wires the list and the buttons to their handlers, once the controls are built.
   void connectControls();
   void formQueryUnload(bool& cancel, int mode) override;
   ConfigSource* config() const;
+  // The opening read of the device's programs (`read`), the form busy and
+  // the hourglass shown while it runs; none when the form closed meanwhile.
+  std::optional<bool> openingRead(const std::function<bool()>& read);
+  // The file panel's Code and Data rows, their start segment and count in
+  // labels `codeStart`, `codeStart + 1`, `dataStart` and `dataStart + 1`,
+  // and its Download buttons.
+  void addSegmentRowsAndDownload(int codeStart, int dataStart);
   // True, after saying so, when the person may not change the device's programs.
   bool refusedReadOnly() const;
   // Gives `store` the enable flag of each of the first `count` slots, read from its

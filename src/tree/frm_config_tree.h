@@ -162,6 +162,9 @@ class frmConfigTree : public ShellTreeWindow {
   void KeyWord_Edited(int word);
   void MarkPanelChanged();
   bool WarmStartModule();
+  // The reconnect after the module's warm start, said in the panel's status;
+  // true when the device answered, else (the form still open) a box says it failed.
+  bool reconnectAfterWarmStart(ModulePanel& p, clsView& view);
   void UninstallModule();
   void ClearImportsAndExports();
   // The marks: their tool tips and clicks.

@@ -77,6 +77,13 @@ constexpr int kStaleTimeout = 24;
 // The network radio module's encryption key: eight words of the device point.
 constexpr qint16 kFirstNetworkKeyWord = 26;
 
+// The screen that shows a point or module of type `type` (0: none), from pairs of type and screen.
+qint16 screenOf(qint16 type, std::initializer_list<std::pair<qint16, qint16>> table) {
+  for (const auto& [listed, screen] : table)
+    if (listed == type) return screen;
+  return 0;
+}
+
 const QString kNotWritable = QStringLiteral("You do not have write access to the module view: nothing was changed.");
 
 bool bitOf(qint64 value, int n) { return ((static_cast<quint64>(value) >> n) & 1u) != 0; }
@@ -1038,17 +1045,8 @@ void frmConfigTree::cmdButton_Click(int index) {
       case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: {
         if (scanning) break;
         const int r = index - 4;
-        qint16 screen = 0;
-        switch (mRowPointType[static_cast<size_t>(r)]) {
-          case 1: screen = 7; break;
-          case 2: screen = 8; break;
-          case 3: screen = 1; break;
-          case 4: screen = 2; break;
-          case 5: screen = 19; break;
-          case 40: screen = 14; break;
-          case 85: screen = 63; break;
-          default: break;
-        }
+        const qint16 screen =
+            screenOf(mRowPointType[static_cast<size_t>(r)], {{1, 7}, {2, 8}, {3, 1}, {4, 2}, {5, 19}, {40, 14}, {85, 63}});
         if (screen == 0) break;
         registry.showScreen(screen, mRowPointNumber[static_cast<size_t>(r)], 0, false);
         if (alive.expired()) return;
@@ -1256,15 +1254,11 @@ void frmConfigTree::applySequence(int button) {
   if (button == 2 && !scanning && changed && saved) {
     if (WarmStartModule()) {
       if (alive.expired()) return;
-      p->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
-      auto* kiv = dynamic_cast<clsKiv*>(view->Config());
-      if (kiv && kiv->Reconnect(*view)) {
+      if (reconnectAfterWarmStart(*p, *view)) {
         if (alive.expired()) return;
         readPanel(true);
         readAgain = false;
         programRegistry().EnableMenuItems();
-      } else if (!alive.expired()) {
-        ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       }
     }
     if (alive.expired()) return;
@@ -1274,6 +1268,15 @@ void frmConfigTree::applySequence(int button) {
   p->lbStatus()->clear();
   SetFormData();
   mUpdating = false;
+}
+
+bool frmConfigTree::reconnectAfterWarmStart(ModulePanel& p, clsView& view) {
+  std::weak_ptr<bool> alive = alive_;
+  p.lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
+  auto* kiv = dynamic_cast<clsKiv*>(view.Config());
+  if (kiv && kiv->Reconnect(view)) return true;
+  if (!alive.expired()) ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  return false;
 }
 
 bool frmConfigTree::ConvertJoinKeyToDecimal() {
@@ -1387,16 +1390,12 @@ void frmConfigTree::cmdUninstallSensor_Click(int index) {
       ui::msgBox(QStringLiteral("Uninstall Sensor request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     } else if (!alive.expired() && WarmStartModule()) {
       if (alive.expired()) return;
-      p->lbStatus()->setText(QStringLiteral("Performing Reconnect..."));
-      auto* kiv = dynamic_cast<clsKiv*>(view->Config());
-      if (kiv && kiv->Reconnect(*view)) {
+      if (reconnectAfterWarmStart(*p, *view)) {
         if (alive.expired()) return;
         readPanel(true);
         if (alive.expired()) return;
         SetFormData();
         ui::msgBox(QStringLiteral("Uninstall Sensor COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
-      } else if (!alive.expired()) {
-        ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
       }
     }
   } catch (const rt::Error& e) {
@@ -1782,24 +1781,12 @@ void frmConfigTree::picModule_Click(int index) {
           mModuleBusy = true;
         }
       }
-      switch (k) {
-        case 10: case 11: case 12: screen = 4; break;
-        case 85: screen = 63; break;
-        case 101: screen = 7; break;
-        case 102: screen = 8; break;
-        case 103: screen = 1; break;
-        case 104: screen = 2; break;
-        case 105: screen = 19; break;
-        case 106: screen = 35; break;
-        case 107: screen = 31; break;
-        case 108: screen = 14; break;
-        case 140: screen = 67; break;
-        case 141: screen = 66; break;
-        case 156: screen = 76; break;
-        case 173: screen = 78; break;
-        case 177: screen = 77; break;
-        default: break;
-      }
+      // The screen of the module's kind (none: the screen chosen before stays).
+      if (const qint16 own = screenOf(k, {{10, 4},   {11, 4},   {12, 4},   {85, 63},  {101, 7},  {102, 8},
+                                          {103, 1},  {104, 2},  {105, 19}, {106, 35}, {107, 31}, {108, 14},
+                                          {140, 67}, {141, 66}, {156, 76}, {173, 78}, {177, 77}});
+          own != 0)
+        screen = own;
     }
     if (!openClickedScreen(screen, point, alive)) return;
   } catch (const rt::Error& e) {

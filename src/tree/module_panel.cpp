@@ -1,6 +1,8 @@
 // The module panel's controls and the rules its handlers follow.
 #include "tree/module_panel.h"
 
+#include "device/iec_network_state.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -523,24 +525,8 @@ EncryptionType encryptionTypeOf(qint64 v) {
 
 
 WirelessHartStatus wirelessHartStatusOf(qint64 stateWord) {
-  static const char* const kStates[] = {"Initializing",
-                                        "Detecting Radio",
-                                        "Setting Network Configuration",
-                                        "Waiting to Join Network",
-                                        "On-line",
-                                        "On-line, Active Advertising Enabled"};
-  WirelessHartStatus s;
-  const auto word = static_cast<quint64>(stateWord);
-  if ((word >> 7) & 1u)
-    s.text = QStringLiteral("Radio Failure");
-  else if ((word >> 6) & 1u)
-    s.text = QStringLiteral("HART Server Failure");
-  s.failed = !s.text.isEmpty();
-  // The separator goes with a failure alone, also before a state without a text.
-  if (s.failed) s.text += QStringLiteral(", ");
-  const quint64 state = word & 63u;
-  if (state < std::size(kStates)) s.text += QString::fromLatin1(kStates[state]);
-  return s;
+  const iecmodule::NetworkState state = iecmodule::networkStateOf(stateWord);
+  return {state.text, state.failed};
 }
 
 }  // namespace modulepanel

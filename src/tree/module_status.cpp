@@ -81,6 +81,39 @@ void addBlock(QString& text, const QString& block) {
 
 qint16 pointOf(int index) { return static_cast<qint16>(index + 1); }
 
+// A run of numbered channels: bits `first` to `last`, each named `prefix`
+// (or `configured` where the channel's configuration bit is set), its
+// number (the bit plus `add`) and `suffix`.
+struct Numbered {
+  int first;
+  int last;
+  int add;
+  const char* prefix;
+  const char* suffix;
+  const char* configured = nullptr;
+};
+
+QString numbered(qint32 bits, std::initializer_list<Numbered> runs, qint32 channelConfig = 0) {
+  Lines l;
+  for (const Numbered& r : runs)
+    for (int b = r.first; b <= r.last; ++b)
+      l.addIf(bit(bits, b), QString::fromLatin1(r.configured && bit(channelConfig, b) ? r.configured : r.prefix) +
+                                n(b + r.add) + QString::fromLatin1(r.suffix));
+  return l.text();
+}
+
+// A line for each set bit, in the order given.
+struct Named {
+  int bit;
+  const char* text;
+};
+
+QString named(qint32 bits, std::initializer_list<Named> lines) {
+  Lines l;
+  for (const Named& line : lines) l.addIf(bit(bits, line.bit), QString::fromLatin1(line.text));
+  return l.text();
+}
+
 }  // namespace
 
 bool GetOverallModuleStatus(ConfigSource& config, int n, int slotCount, ModuleSlotTable& modules, Marks& marks) {
@@ -147,11 +180,7 @@ DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modu
 
 // --- alarm texts --------------------------------------------------------------------------
 
-QString MeterAlarmText(qint32 bits) {
-  Lines l;
-  for (int b = 8; b <= 11; ++b) l.addIf(bit(bits, b), QStringLiteral("Meter-") + n(b - 7) + QStringLiteral(" Alarm"));
-  return l.text();
-}
+QString MeterAlarmText(qint32 bits) { return numbered(bits, {{8, 11, -7, "Meter-", " Alarm"}}); }
 
 QString CpuAlarmText(qint32 bits) {
   Lines l;
@@ -159,25 +188,13 @@ QString CpuAlarmText(qint32 bits) {
   return l.text();
 }
 
-QString DvsAlarmText(qint32 bits) {
-  Lines l;
-  l.addIf(bit(bits, 0), QStringLiteral("SP Alarm"));
-  l.addIf(bit(bits, 1), QStringLiteral("DP Alarm"));
-  return l.text();
-}
+QString DvsAlarmText(qint32 bits) { return named(bits, {{0, "SP Alarm"}, {1, "DP Alarm"}}); }
 
 QString PimAlarmText(qint32 bits) {
-  Lines l;
-  const char* names[] = {"P2", "P1", "PI-1", "PI-2"};
-  for (int b = 0; b < 4; ++b) l.addIf(bit(bits, b), QString::fromLatin1(names[b]) + QStringLiteral(" Alarm"));
-  return l.text();
+  return named(bits, {{0, "P2 Alarm"}, {1, "P1 Alarm"}, {2, "PI-1 Alarm"}, {3, "PI-2 Alarm"}});
 }
 
-QString MvsAlarmText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("MVS-") + n(b + 1) + QStringLiteral(" Alarm"));
-  return l.text();
-}
+QString MvsAlarmText(qint32 bits) { return numbered(bits, {{0, 5, 1, "MVS-", " Alarm"}}); }
 
 QString SixPointIoAlarmText(qint32 bits, qint32 channelConfig) {
   Lines l;
@@ -200,48 +217,23 @@ QString SixPointIoAlarmText(qint32 bits, qint32 channelConfig) {
   return l.text();
 }
 
-QString RtdAlarmText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 2; ++b) l.addIf(bit(bits, b), QStringLiteral("RTD-") + n(b + 1) + QStringLiteral(" Alarm"));
-  return l.text();
-}
+QString RtdAlarmText(qint32 bits) { return numbered(bits, {{0, 2, 1, "RTD-", " Alarm"}}); }
 
 QString AiDiAlarmText(qint32 bits, qint32 channelConfig) {
-  Lines l;
-  for (int b = 0; b <= 7; ++b)
-    l.addIf(bit(bits, b), (bit(channelConfig, b) ? QStringLiteral("DI-") : QStringLiteral("AI-")) + n(b + 1) +
-                              QStringLiteral(" Alarm"));
-  return l.text();
+  return numbered(bits, {{0, 7, 1, "AI-", " Alarm", "DI-"}}, channelConfig);
 }
 
-QString DoRelayAlarmText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b + 1) + QStringLiteral(" Alarm"));
-  return l.text();
-}
+QString DoRelayAlarmText(qint32 bits) { return numbered(bits, {{0, 5, 1, "DO-", " Alarm"}}); }
 
 QString AoDoAlarmText(qint32 bits, qint32 channelConfig) {
-  Lines l;
-  for (int b = 0; b <= 5; ++b)
-    l.addIf(bit(bits, b), (bit(channelConfig, b) ? QStringLiteral("DO-") : QStringLiteral("AO-")) + n(b + 1) +
-                              QStringLiteral(" Alarm"));
-  return l.text();
+  return numbered(bits, {{0, 5, 1, "AO-", " Alarm", "DO-"}}, channelConfig);
 }
 
 QString WellheadAlarmText(qint32 bits, qint32 channelConfig) {
-  Lines l;
-  for (int b = 0; b <= 3; ++b)
-    l.addIf(bit(bits, b), (bit(channelConfig, b) ? QStringLiteral("DI-") : QStringLiteral("AI-")) + n(b + 1) +
-                              QStringLiteral(" Alarm"));
-  for (int b = 4; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b - 3) + QStringLiteral(" Alarm"));
-  return l.text();
+  return numbered(bits, {{0, 3, 1, "AI-", " Alarm", "DI-"}, {4, 5, -3, "DO-", " Alarm"}}, channelConfig);
 }
 
-QString NetworkAlarmText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 24; ++b) l.addIf(bit(bits, b), QStringLiteral("Device ") + n(b + 1) + QStringLiteral(" Alarm"));
-  return l.text();
-}
+QString NetworkAlarmText(qint32 bits) { return numbered(bits, {{0, 24, 1, "Device ", " Alarm"}}); }
 
 // --- integrity texts ----------------------------------------------------------------------
 
@@ -256,82 +248,49 @@ QString HartIntegrityText(qint32 bits, int firstChannel) {
 }
 
 QString PimIntegrityText(qint32 bits) {
-  Lines l;
-  l.addIf(bit(bits, 3), QStringLiteral("P1 Comm Failure"));
-  l.addIf(bit(bits, 2), QStringLiteral("P2 Comm Failure"));
-  l.addIf(bit(bits, 1), QStringLiteral("P1 Out of Range"));
-  l.addIf(bit(bits, 0), QStringLiteral("P2 Out of Range"));
-  return l.text();
+  return named(bits,
+               {{3, "P1 Comm Failure"}, {2, "P2 Comm Failure"}, {1, "P1 Out of Range"}, {0, "P2 Out of Range"}});
 }
 
-QString DvsIntegrityText(qint32 bits) {
-  Lines l;
-  l.addIf(bit(bits, 1), QStringLiteral("DP Out of Range"));
-  l.addIf(bit(bits, 0), QStringLiteral("SP Out of Range"));
-  return l.text();
-}
+QString DvsIntegrityText(qint32 bits) { return named(bits, {{1, "DP Out of Range"}, {0, "SP Out of Range"}}); }
 
 QString SixPointIoIntegrityText(qint32 bits) {
-  Lines l;
-  l.addIf(bit(bits, 3), QStringLiteral("AI-1 Out of Range"));
-  l.addIf(bit(bits, 2), QStringLiteral("AI-2 Out of Range"));
-  l.addIf(bit(bits, 1), QStringLiteral("AO-1 Readback Error"));
-  l.addIf(bit(bits, 0), QStringLiteral("RTD Out of Range"));
-  return l.text();
+  return named(bits, {{3, "AI-1 Out of Range"},
+                      {2, "AI-2 Out of Range"},
+                      {1, "AO-1 Readback Error"},
+                      {0, "RTD Out of Range"}});
 }
 
-QString RtdIntegrityText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 2; ++b) l.addIf(bit(bits, b), QStringLiteral("RTD-") + n(b + 1) + QStringLiteral(" Out of Range"));
-  return l.text();
-}
+QString RtdIntegrityText(qint32 bits) { return numbered(bits, {{0, 2, 1, "RTD-", " Out of Range"}}); }
 
-QString AiDiIntegrityText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 7; ++b) l.addIf(bit(bits, b), QStringLiteral("AI-") + n(b + 1) + QStringLiteral(" Out of Range"));
-  return l.text();
-}
+QString AiDiIntegrityText(qint32 bits) { return numbered(bits, {{0, 7, 1, "AI-", " Out of Range"}}); }
 
-QString DoRelayIntegrityText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b + 1) + QStringLiteral(" Relay Failure"));
-  return l.text();
-}
+QString DoRelayIntegrityText(qint32 bits) { return numbered(bits, {{0, 5, 1, "DO-", " Relay Failure"}}); }
 
-QString MvsIntegrityText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 5; ++b)
-    l.addIf(bit(bits, b), QStringLiteral("MVS-") + n(b + 1) + QStringLiteral(" Integrity Failure"));
-  return l.text();
-}
+QString MvsIntegrityText(qint32 bits) { return numbered(bits, {{0, 5, 1, "MVS-", " Integrity Failure"}}); }
 
-QString AoDoIntegrityText(qint32 bits) {
-  Lines l;
-  for (int b = 0; b <= 5; ++b)
-    l.addIf(bit(bits, b), QStringLiteral("AO-") + n(b + 1) + QStringLiteral(" Readback Failure"));
-  return l.text();
-}
+QString AoDoIntegrityText(qint32 bits) { return numbered(bits, {{0, 5, 1, "AO-", " Readback Failure"}}); }
 
 QString WellheadIntegrityText(qint32 bits) {
+  return numbered(bits, {{0, 3, 1, "AI-", " Out of Range"}, {4, 5, -3, "DO-", " Relay Failure"}});
+}
+
+namespace {
+
+// A network's error bit first, then one line per device in error.
+QString networkIntegrity(qint32 bits, int networkBit, int lastDevice) {
   Lines l;
-  for (int b = 0; b <= 3; ++b) l.addIf(bit(bits, b), QStringLiteral("AI-") + n(b + 1) + QStringLiteral(" Out of Range"));
-  for (int b = 4; b <= 5; ++b) l.addIf(bit(bits, b), QStringLiteral("DO-") + n(b - 3) + QStringLiteral(" Relay Failure"));
+  l.addIf(bit(bits, networkBit), QStringLiteral("Network Error"));
+  const QString devices = numbered(bits, {{0, lastDevice, 1, "Device ", " Error"}});
+  l.addIf(!devices.isEmpty(), devices);
   return l.text();
 }
 
-QString WirelessHartIntegrityText(qint32 bits) {
-  Lines l;
-  l.addIf(bit(bits, 24), QStringLiteral("Network Error"));
-  for (int b = 0; b <= 19; ++b) l.addIf(bit(bits, b), QStringLiteral("Device ") + n(b + 1) + QStringLiteral(" Error"));
-  return l.text();
-}
+}  // namespace
 
-QString NetworkIntegrityText(qint32 bits) {
-  Lines l;
-  l.addIf(bit(bits, 25), QStringLiteral("Network Error"));
-  for (int b = 0; b <= 24; ++b) l.addIf(bit(bits, b), QStringLiteral("Device ") + n(b + 1) + QStringLiteral(" Error"));
-  return l.text();
-}
+QString WirelessHartIntegrityText(qint32 bits) { return networkIntegrity(bits, 24, 19); }
+
+QString NetworkIntegrityText(qint32 bits) { return networkIntegrity(bits, 25, 24); }
 
 // --- the marks' tool tips and clicks ------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "app/clock.h"
 #include "device/cls_kiv.h"
+#include "device/view_reconnect.h"
 #include "device/kiv_support_230.h"
 #include "device/kiv_utility_requests.h"
 #include "link/frm_comm.h"
@@ -91,15 +92,7 @@ RestartEnd restartAndReconnect(ViewAccess* view, const RestartRun& run) {
   return stopped() ? RestartEnd::kStopped : RestartEnd::kReconnectFailed;
 }
 
-bool reconnect(ViewAccess* view) {
-  clsKiv* kiv = view ? view->as<clsKiv>() : nullptr;
-  if (!kiv) return false;
-  try {
-    return kiv->Reconnect(*view);
-  } catch (const rt::Error&) {
-    return false;
-  }
-}
+bool reconnect(ViewAccess* view) { return reconnectViewDevice(view); }
 
 void showStationName(ViewAccess& view, const QString& stationName) {
   ConfigDataStore* data = view.ConfigData();
