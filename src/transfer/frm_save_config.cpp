@@ -729,8 +729,21 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (const QString notice = work->takenOver(); !notice.isEmpty())
       ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information);
     work->copyDatabase(gTemplateDbFile());
-    if (readHeader && !FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(*s.view, s.header)).ok())
-      return false;
+    if (readHeader) {
+      // The device's information heads the file: without it nothing is saved.
+      const rt::Outcome header = KivReadWriteSupport::GetKivHeader(*s.view, s.header);
+      if (!header.ok()) {
+        // A lost line has been said once already.
+        if (!(s.view->ViewType() == kViewOnline && linkstate::lineLost())) {
+          QString why = FormFuncs::failureSentence(header);
+          if (why.isEmpty()) why = linkstate::lastFailure();
+          ui::msgBox(QStringLiteral("Read device information FAILED.  Save configuration terminated.") +
+                         (why.isEmpty() ? QString() : kCrLf + why),
+                     ui::Buttons::OK, ui::Icon::Warning);
+        }
+        return false;
+      }
+    }
     // The header names the target's kind, not the temporary name's.
     if (!FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId, path))
              .ok())
