@@ -33,6 +33,7 @@
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/failure.h"
 #include "runtime/text.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
@@ -244,7 +245,15 @@ bool CollectSession::CollectKivData(const QString& file, const CollectChoice& ch
     status(kFailed, kFailedColour);
     result = false;
   } catch (const rt::Error& e) {
-    reportFormError(QStringLiteral("CollectKivData"), e);
+    // A file that would not change (a full disk, a read-only folder) is said
+    // in words naming the file; any other failure is the routine's report.
+    const rt::Failure failure =
+        rt::failureOfError(e, kFormName + QStringLiteral(":CollectKivData Error "),
+                           QStringLiteral("The EFM file ") + QDir::toNativeSeparators(file));
+    if (failure.causedOutside())
+      ui::msgBox(failure.sentence, ui::Buttons::OK, ui::Icon::Warning);
+    else
+      reportFormError(QStringLiteral("CollectKivData"), e);
     status(kFailed, kFailedColour);
     result = false;
   }
@@ -420,9 +429,15 @@ bool CollectSession::saveAlarms(db::WholeFile& work, const ConfigDataStore& data
   const LogSizes* sizes = data.as<LogSizes>();
   std::vector<KivReadWriteSupport::KivAlarmRecord> alarms(
       static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumAlarms() : 0, 0)));
-  const bool read = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr,
-                                                      static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
-  return KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, kivHeader, alarms, work.target()) && read;
+  const rt::Result<int> alarmsRead = KivReadWriteSupport::GetKivAlarms(
+      *view_, alarms, nullptr, static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
+  FormFuncs::tellFailure(alarmsRead.failure());
+  const bool read = alarmsRead.has_value();
+  const bool saved =
+      FormFuncs::tellWriteFailure(
+          KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, kivHeader, alarms, work.target()))
+          .ok();
+  return saved && read;
 }
 
 bool CollectSession::saveHistory(db::WholeFile& work, qint32 historyHeaderId, qint16 historyType,
@@ -455,9 +470,14 @@ bool CollectSession::readEvents(const QString& path, const QString& target, db::
   }
   const quint32 last = efm::lastEventTime(cn);
   std::vector<KivReadWriteSupport::KivEventRecord> events(static_cast<std::size_t>(std::max(n, 0)));
-  const bool read = KivReadWriteSupport::GetKivEvents(view, events, nullptr, weightsAndMeasures, false,
-                                                      static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
-  const bool saved = KivReadWriteSupport::SaveEventsToFile(path, kivHeaderId, kivHeader, events, false, target);
+  const rt::Result<int> eventsRead = KivReadWriteSupport::GetKivEvents(
+      view, events, nullptr, weightsAndMeasures, false, static_cast<qint32>(std::min<quint32>(last, INT32_MAX)));
+  FormFuncs::tellFailure(eventsRead.failure());
+  const bool read = eventsRead.has_value();
+  const bool saved =
+      FormFuncs::tellWriteFailure(
+          KivReadWriteSupport::SaveEventsToFile(path, kivHeaderId, kivHeader, events, false, target))
+          .ok();
   return read && saved;
 }
 

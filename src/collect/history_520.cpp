@@ -66,7 +66,7 @@ bool History520::pointers(qint16 segmentSize) {
   history_.selected.assign(1, true);
   pointers_.assign(1, HistoryLogPointers{});
   clsAlmEvtHistPointers_520 read;
-  if (!KivReadWriteSupport::GetAlarmEventHistoryPointers(read, &view_)) return false;
+  if (!FormFuncs::tellReadFailure(KivReadWriteSupport::GetAlarmEventHistoryPointers(read, &view_)).ok()) return false;
   HistorySegmentRecord& seg = history_.segments[0];
   seg.SegmentSize = segmentSize;
   seg.Entries = {60, kHourlyHistoryEntries, read.NumDaysDailyHistory, 0, 0};

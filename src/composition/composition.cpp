@@ -1,5 +1,6 @@
 // The program's composition: every upward service of the program, and the features' windows.
 #include "composition/composition.h"
+#include "directory/connect_notes.h"
 
 #include <cstdio>
 #include <memory>
@@ -120,6 +121,8 @@ void installMainWindowServices() {
   setKivDirectoryLink(directoryWindowLink());
   setDirectoryHost(mainWindowDirectoryHost());
   setReconnectServices(mainWindowReconnectServices());
+  // What a reconnect's identification noted is shown as the connect shows it.
+  setReconnectNotesTeller(tellConnectNotes);
   FormServices::setActiveChildForm(mainWindowActiveChildForm());
   // The TLP selector knows the user and the configuration files' tables.
   FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));

@@ -2,6 +2,8 @@
 // status texts, the clear of the resources and the restart after a mode
 // change on a 237.
 #include "devfiles/frm_zefra.h"
+#include "device/restart_outcome.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/read_failure.h"
 
 #include "device/kiv_support_230.h"
@@ -222,7 +224,7 @@ void frmZefra::afterSaveStep(int button, bool saved) {
   if (!saved || mReadingAfterRestart || !isOnlineView() || !devfamily::isMarlix237(kivType())) return;
   if (OptionButton(0).Value() == mModeBefore) return;
   // The kernel takes a new mode at a restart.
-  if (ViewAccess* view = parentView()) KivSupport_230::WarmStart_230(*view);
+  if (ViewAccess* view = parentView()) FormFuncs::tellFailure(KivSupport_230::WarmStartOutcome_230(*view).failure());
   mRestartPending = button != kButtonOK;
 }
 

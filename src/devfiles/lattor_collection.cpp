@@ -355,9 +355,14 @@ LattorCollection::Step LattorCollection::collectAlarms(const QString& file) {
   std::vector<KivReadWriteSupport::KivAlarmRecord> alarms(
       static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumAlarms() : 0, 0)));
   // The reader fills the rows from the first: the ones it did not reach stay empty and are not written.
-  const bool read = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr, 0);
+  const rt::Result<int> alarmsRead = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr, 0);
+  FormFuncs::tellFailure(alarmsRead.failure());
+  const bool read = alarmsRead.has_value();
   if (!read && !cancel_) return Step::Failed;
-  if (!KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, header, alarms, work.target())) return Step::Failed;
+  if (!FormFuncs::tellWriteFailure(
+           KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, header, alarms, work.target()))
+           .ok())
+    return Step::Failed;
   pending_.push_back(kept);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
@@ -370,9 +375,14 @@ LattorCollection::Step LattorCollection::collectEvents(const QString& file) {
   const LogSizes* sizes = dataOf(*view_).as<LogSizes>();
   std::vector<KivReadWriteSupport::KivEventRecord> events(
       static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumEvents() : 0, 0)));
-  const bool read = KivReadWriteSupport::GetKivEvents(*view_, events, nullptr, false, false, 0);
+  const rt::Result<int> eventsRead = KivReadWriteSupport::GetKivEvents(*view_, events, nullptr, false, false, 0);
+  FormFuncs::tellFailure(eventsRead.failure());
+  const bool read = eventsRead.has_value();
   if (!read && !cancel_) return Step::Failed;
-  if (!KivReadWriteSupport::SaveEventsToFile(work.path(), kivHeaderId, header, events, false, work.target())) return Step::Failed;
+  if (!FormFuncs::tellWriteFailure(
+           KivReadWriteSupport::SaveEventsToFile(work.path(), kivHeaderId, header, events, false, work.target()))
+           .ok())
+    return Step::Failed;
   pending_.push_back(kept);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
@@ -414,7 +424,8 @@ bool LattorCollection::GetHistoryConfiguration_233() {
       }
     }
     clsAlmEvtHistPointers_520 pointers;
-    if (!KivReadWriteSupport::GetAlarmEventHistoryPointers(pointers, view_.get())) return false;
+    if (!FormFuncs::tellReadFailure(KivReadWriteSupport::GetAlarmEventHistoryPointers(pointers, view_.get())).ok())
+      return false;
     segment.NumConfiguredPoints = static_cast<qint16>(points.size());
     segment.SegmentSize = static_cast<qint16>(offered);
     segment.Entries = {kMinuteEntries, kHourlyHistoryEntries, pointers.NumDaysDailyHistory, 0, 0};

@@ -2,6 +2,7 @@
 // the metadata accessors, and the configuration source's value and point
 // requests, each a request module of its own.
 #include "device/cls_kiv.h"
+#include "device/device_notes.h"
 #include "app/program_context.h"
 
 #include "device/cls_kiv_data.h"
@@ -39,7 +40,7 @@ clsKiv::clsKiv() {
   parts().hold<UserDisplaySource>(std::make_shared<KivDisplayRequests>(*this));
   parts().hold<FstVersionSource>(std::make_shared<KivFstVersions>());
 }
-clsKiv::~clsKiv() = default;
+clsKiv::~clsKiv() { ForgetConnectNotes(*this); }
 
 void clsKiv::takeSession() {
   link_ = gComm().shared_from_this();

@@ -13,11 +13,11 @@
 #include "link/frm_comm.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 using namespace connectsteps;
 
 bool clsKiv::Connect(qint32 lKivId) {
+  ForgetConnectNotes(*this);
   try {
     takeSession();
     clsComm& comm = link();
@@ -26,7 +26,7 @@ bool clsKiv::Connect(qint32 lKivId) {
     return openAndIdentify(lKivId, comm);
   } catch (const rt::Error& e) {
     closeProgress();
-    ui::msgBox(rt::errorReportText(QStringLiteral("Connect: Error "), e), ui::Buttons::OK);
+    AddPlainConnectNote(*this, rt::errorReportText(QStringLiteral("Connect: Error "), e));
     return false;
   }
 }
@@ -57,8 +57,8 @@ bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
   db::Recordset& rs = commDefRecordset();
   rs.Filter(QStringLiteral("[KivID] = ") + QString::number(lKivId));
   if (rs.Eof()) {
-    ui::msgBox(QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId),
-               ui::Buttons::OK);
+    AddPlainConnectNote(*this,
+                        QStringLiteral("Can't find Comm Definition in database for DeviceID ") + QString::number(lKivId));
     return false;
   }
 
@@ -67,8 +67,7 @@ bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
     refreshPcCommPorts();
     const QList<qint16> present = gCommPortNumbers().mid(0, std::max<int>(0, gNumCommPorts()));
     if (!present.contains(commPort)) {
-      ui::msgBox(QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      AddConnectNote(*this, QStringLiteral("COM") + QString::number(commPort) + QStringLiteral(" is not configured on this PC."));
       return false;
     }
   }
@@ -80,7 +79,7 @@ bool clsKiv::takeDirectoryEntry(qint32 lKivId, clsComm& comm) {
   cache<RequestAddresses>().AppGroup(fieldInt16(rs, "App_Group"));
 
   comm.CommPort(commPort != 0 ? commPort : qint16(0));
-  if (commPort == 0 && !takeEntryModem(rs, comm)) return false;
+  if (commPort == 0 && !takeEntryModem(rs, comm, *this)) return false;
   takeEntryLinkSettings(rs, comm);
   return probeSerialEntry(lKivId, comm);
 }

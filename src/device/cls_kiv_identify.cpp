@@ -17,6 +17,7 @@
 
 #include "device/cls_kiv_request_support.h"
 #include "device/cls_kiv_data.h"
+#include "device/identify_steps_p.h"
 #include "device/kiv_identify.h"
 #include "device/kiv_user_program_db.h"
 #include "device/program_user.h"
@@ -39,6 +40,7 @@
 #include "dictionary/feature_support.h"
 
 #include <QFileInfo>
+#include <utility>
 #include "device/device_opcodes.h"
 
 qint16 gAppTypeId() { return app::options().appTypeId(); }
@@ -55,9 +57,12 @@ std::shared_ptr<ReconnectServices>& services() {
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
-// What identification tells a person, in one place.
-void tell(const QString& text, const QString& title = QString()) {
-  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, title);
+// One identification step of the device object: a run-time failure is noted for the connect to tell.
+template <class Run>
+void step(const clsKiv& kiv, Run&& run) {
+  DeviceNotes notes;
+  kividentify::noteStep(notes, std::forward<Run>(run));
+  AddConnectNotes(kiv, std::move(notes));
 }
 
 }  // namespace
@@ -98,13 +103,13 @@ bool clsKiv::ReadInitialKivInfo(bool bReconnect) {
   } catch (const rt::Error& e) {
     // A failure outside the steps that go on after one (no metadata, the
     // configuration or login stage): the identification has not finished.
-    tell(rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
+    AddConnectNote(*this, rt::errorReportText(QStringLiteral("ReadInitialKivInfo Error "), e));
     return false;
   }
 }
 
 bool clsKiv::identify(bool bReconnect) {
-  using kividentify::step;
+  const auto step = [this](auto&& run) { ::step(*this, run); };
   forgetPreviousDevice();
   frame::Buffer rx{};
   if (!readAcceptedConfiguration(rx)) return false;
@@ -133,10 +138,8 @@ bool clsKiv::identify(bool bReconnect) {
     loadDictionaryRecordsets(false);
   });
 
-  const QStringList notes = KivDeviceInformation(*this).read();
+  AddConnectNotes(*this, KivDeviceInformation(*this).read());
   if (lost()) return false;
-  // The user data reads that failed on the way, said together.
-  if (!notes.isEmpty()) tell(notes.join(rt::kCrLf));
   finishIdentification(bReconnect);
   return !lost();
 }
@@ -162,7 +165,7 @@ bool clsKiv::readAcceptedConfiguration(frame::Buffer& rx) {
   const bool accepted = gAppTypeId() == 1 ? reported == 9 : reported != 9;
   if (!accepted) {
     status(QStringLiteral("Unable to connect."));
-    tell(kNotSupported);
+    AddConnectNote(*this, kNotSupported);
     return false;
   }
   if (reported == 9) d.KivType = 8;
@@ -239,7 +242,7 @@ void clsKiv::readVersionText(frame::Buffer& rx) {
 }
 
 void clsKiv::finishIdentification(bool bReconnect) {
-  using kividentify::step;
+  const auto step = [this](auto&& run) { ::step(*this, run); };
   // The user-program cache (read before the device's own definitions): the
   // programs' identifiers are recorded (so their displays can be cached) and
   // what is new is stored. The cache database is one of the program's;
@@ -250,11 +253,11 @@ void clsKiv::finishIdentification(bool bReconnect) {
   });
   step([&] { loadDictionaryRecordsets(true); });
   step([&] {
-    if (!bReconnect) kividentify::warnAboutFirmware(data());
+    if (!bReconnect) AddConnectNotes(*this, kividentify::firmwareWarnings(data()));
   });
   step([&] {
     if (!kividentify::supportedType(data().KivType))
-      tell(kNotSupported, QStringLiteral("Warning"));
+      AddConnectNote(*this, kNotSupported, QStringLiteral("Warning"));
   });
   status(QString());
 }
@@ -273,7 +276,13 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   viewData->setUserDataPoints(std::make_shared<clsUserDataPoints>());
 
   ReconnectServices& s = reconnectServices();
-  if (ReadInitialKivInfo(true)) {
+  // What an identification noted is told by the program, once it has ended.
+  const auto identified = [&] {
+    const bool done = ReadInitialKivInfo(true);
+    tellReconnectNotes(TakeConnectNotes(*this));
+    return done;
+  };
+  if (identified()) {
     s.viewIdentified(TheView);
     mHasConnected = true;
     return true;
@@ -284,13 +293,14 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   app::doEvents();
   if (s.directConnect(*this)) {
     s.endScan(true);
-    if (ReadInitialKivInfo(true)) {
+    if (identified()) {
       s.viewIdentified(TheView);
       mHasConnected = true;
       return true;
     }
     return false;
   }
+  tellReconnectNotes(TakeConnectNotes(*this));
   FormFuncs::Delay(1000);
   s.endScan(false);
   s.noDeviceConnected();

@@ -15,7 +15,6 @@
 #include "link/link_dialogs.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <QLabel>
 #include <array>
@@ -129,10 +128,10 @@ void takeEntryLinkSettings(db::Recordset& rs, clsComm& comm) {
   comm.TcpIpPort(ipPort.isNull() ? 0 : rt::cLng(ipPort.toDouble()));
 }
 
-bool takeEntryModem(db::Recordset& rs, clsComm& comm) {
+bool takeEntryModem(db::Recordset& rs, clsComm& comm, const clsKiv& kiv) {
   const QString modemName = fieldText(rs, "Modem_Name");
-  const auto refuse = [](const char* text) {
-    ui::msgBox(QString::fromLatin1(text), ui::Buttons::OK, ui::Icon::Warning);
+  const auto refuse = [&kiv](const char* text) {
+    AddConnectNote(kiv, QString::fromLatin1(text));
     return false;
   };
   if (gNumModems() <= 0) return refuse("There are no modems available on this system.");
@@ -215,7 +214,8 @@ bool DirectConnect(clsKiv& kiv) {
                         : found   ? QStringLiteral("CONNECTED")
                                   : QStringLiteral("Unable to connect."));
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("Direct Connect: Error "), e), ui::Buttons::OK);
+    // Noted on the device object for the connect to tell.
+    AddPlainConnectNote(kiv, rt::errorReportText(QStringLiteral("Direct Connect: Error "), e));
   }
   return found;
 }

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "device/connect_services.h"
+#include "device/device_notes.h"
 #include "db/recordset.h"
 
 #include <QString>
 
 class clsComm;
+
+class clsKiv;
 
 namespace connectsteps {
 
@@ -27,8 +30,8 @@ float fieldSingle(db::Recordset& rs, const char* name);
 
 // The entry's line settings, retries, delays, timeout and TCP/IP address.
 void takeEntryLinkSettings(db::Recordset& rs, clsComm& comm);
-// The entry's modem, number and init string; false, after saying why, when
-// the modem cannot be used.
-bool takeEntryModem(db::Recordset& rs, clsComm& comm);
+// The entry's modem, number and init string; false, with why noted on the
+// device object (AddConnectNote), when the modem cannot be used.
+bool takeEntryModem(db::Recordset& rs, clsComm& comm, const clsKiv& kiv);
 
 }  // namespace connectsteps

@@ -13,7 +13,7 @@
 #include "link/hex_conversion.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
 
 #include <cmath>
 #include <span>
@@ -183,9 +183,22 @@ ParamValue unpack(const frame::Buffer& rx, int end, int at, qint16 code) {
   return *v.as<qint64>();
 }
 
-void reportUnknownType(const char* routine, qint16 code) {
-  ui::msgBox(QLatin1String(routine) + QStringLiteral(": Don't know how to handle DataType ") + QString::number(code),
-             ui::Buttons::OK, ui::Icon::Critical);
+// A type of the update's own table the requests cannot pack: the program's fault.
+rt::Outcome unknownType(const char* routine, qint16 code) {
+  return {rt::kInvalidArgument,
+          rt::Failure{rt::FailureKind::Program, rt::kInvalidArgument,
+                      QLatin1String(routine) + QStringLiteral(": Don't know how to handle DataType ") +
+                          QString::number(code)}};
+}
+
+// A run-time failure of a request: a reply that does not hold what it
+// counts is the device's (in the error's words), any other the routine's
+// report. Nothing was sent or taken.
+rt::Outcome failureOf(const char* routine, const rt::Error& e, bool reply) {
+  const qint16 code = static_cast<qint16>(e.number());
+  if (reply && e.number() == rt::kSubscriptOutOfRange)
+    return {code, rt::Failure{rt::FailureKind::BadReply, e.number(), e.description()}};
+  return {code, rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(place(routine), e)}};
 }
 
 }  // namespace
@@ -193,7 +206,7 @@ void reportUnknownType(const char* routine, qint16 code) {
 FirmwareRequests::FirmwareRequests(std::shared_ptr<ViewAccess> view)
     : view_(std::move(view)), paramTypes_(firmware::updateParamTypes()) {}
 
-qint16 FirmwareRequests::SetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
+rt::Outcome FirmwareRequests::SetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
                                    const std::vector<ParamValue>& vValues) {
   try {
     DeviceRequests& device = requestsOf(view_.get());
@@ -220,15 +233,13 @@ qint16 FirmwareRequests::SetValues(qint16 iPointType, qint16 iPointNumber, qint1
     int rxLen = 0;
     return device.SendMessage(tx, at, rx, rxLen);
   } catch (const UnknownType& u) {
-    reportUnknownType("SetValues", u.code);
-    return rt::kInvalidArgument;
+    return unknownType("SetValues", u.code);
   } catch (const rt::Error& e) {
-    ui::reportError(place("SetValues"), e, ui::Icon::Critical);
-    return static_cast<qint16>(e.number());
+    return failureOf("SetValues", e, false);
   }
 }
 
-qint16 FirmwareRequests::GetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
+rt::Outcome FirmwareRequests::GetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
                                    std::vector<ParamValue>& vValues) {
   try {
     DeviceRequests& device = requestsOf(view_.get());
@@ -268,15 +279,13 @@ qint16 FirmwareRequests::GetValues(qint16 iPointType, qint16 iPointNumber, qint1
     std::copy(values.begin(), values.end(), vValues.begin());
     return 0;
   } catch (const UnknownType& u) {
-    reportUnknownType("GetValues", u.code);
-    return rt::kInvalidArgument;
+    return unknownType("GetValues", u.code);
   } catch (const rt::Error& e) {
-    ui::reportError(place("GetValues"), e, ui::Icon::Critical);
-    return static_cast<qint16>(e.number());
+    return failureOf("GetValues", e, true);
   }
 }
 
-qint16 FirmwareRequests::SendImageBlock(quint32 address, const QByteArray& bytes) {
+rt::Outcome FirmwareRequests::SendImageBlock(quint32 address, const QByteArray& bytes) {
   try {
     DeviceRequests& device = requestsOf(view_.get());
     if (bytes.size() > firmware::kMaxImageBlock)
@@ -293,7 +302,6 @@ qint16 FirmwareRequests::SendImageBlock(quint32 address, const QByteArray& bytes
     int rxLen = 0;
     return device.SendMessage(tx, kPosValues + n, rx, rxLen);
   } catch (const rt::Error& e) {
-    ui::reportError(place("SendImageBlock"), e, ui::Icon::Critical);
-    return static_cast<qint16>(e.number());
+    return failureOf("SendImageBlock", e, false);
   }
 }

@@ -18,6 +18,8 @@
 // image file's header.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include "dictionary/parameter_values.h"
 
 #include <QByteArray>
@@ -61,25 +63,26 @@ class FirmwareRequests {
   // Writes vValues[0] to vValues[iNumParams - 1] into the parameters
   // iStartParam onward of point iPointNumber (the device's own number) of
   // iPointType, in one request. 0 when the device took it; the request's
-  // non-zero result; or, after a reported failure with nothing sent, the
-  // failure's error number.
-  qint16 SetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
+  // non-zero result; or, with nothing sent, the failure's error number and
+  // the failure. These show nothing: the update tells the failure.
+  rt::Outcome SetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
                    const std::vector<firmware::ParamValue>& vValues);
 
   // Reads parameters from iStartParam onward of a point in one request and
   // stores them into vValues from element 0: as many as the reply counts,
   // from the first parameter the reply names (whatever was asked), typed by
   // the point type the reply names. vValues must hold that many; a count
-  // that runs past the reply or past vValues fails the read. 0 on success;
-  // the request's non-zero result; or, after a reported failure, the
-  // failure's error number. vValues is changed only by a read that worked.
-  qint16 GetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
+  // that runs past the reply or past vValues fails the read (a bad reply, in
+  // words). 0 on success; the request's non-zero result; or the failure's
+  // error number and the failure. vValues is changed only by a read that
+  // worked.
+  rt::Outcome GetValues(qint16 iPointType, qint16 iPointNumber, qint16 iNumParams, qint16 iStartParam,
                    std::vector<firmware::ParamValue>& vValues);
 
   // Writes `bytes` (at most kMaxImageBlock) at flash address `address` in
   // one request. 0 when the device took the block; the request's non-zero
-  // result; or, after a reported failure with nothing sent, its error number.
-  qint16 SendImageBlock(quint32 address, const QByteArray& bytes);
+  // result; or, with nothing sent, its error number and the failure.
+  rt::Outcome SendImageBlock(quint32 address, const QByteArray& bytes);
 
   // The parameter types the requests pack and unpack by.
   const firmware::ParamTypes& mParamTypes() const { return paramTypes_; }

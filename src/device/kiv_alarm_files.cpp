@@ -5,7 +5,7 @@
 
 namespace KivReadWriteSupport {
 
-bool SaveAlarmsToFile(const QString& fileName, qint32 kivHeaderId, const KivHeaderRecord& header,
+rt::Outcome SaveAlarmsToFile(const QString& fileName, qint32 kivHeaderId, const KivHeaderRecord& header,
                       std::span<const KivAlarmRecord> alarms, const QString& shownAs) {
   return datafile::saveUpload(
       fileName, shownAs, "SaveAlarmsToFile", QStringLiteral("tAlarmHeader"), QStringLiteral("AlarmHeaderID"), kivHeaderId,
@@ -22,7 +22,7 @@ bool SaveAlarmsToFile(const QString& fileName, qint32 kivHeaderId, const KivHead
       });
 }
 
-bool GetAlarmsFromFile(const QString& fileName, KivHeaderRecord& header, std::vector<KivAlarmRecord>& alarms) {
+rt::Outcome GetAlarmsFromFile(const QString& fileName, KivHeaderRecord& header, std::vector<KivAlarmRecord>& alarms) {
   static constexpr datafile::LogTables kTables{
       "tAlarmHeader", "tAlarms",
       "SELECT AlarmType, AlarmTimeRaw, Tag, SetClear, Value, Description FROM tAlarms ORDER BY rowid",

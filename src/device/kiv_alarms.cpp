@@ -18,7 +18,7 @@
 #include "link/frame.h"
 #include "link/hex_conversion.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "link/cls_comm.h"
 
 #include <array>
 #include <algorithm>
@@ -41,7 +41,7 @@ float valueAt(Bytes rec, int position) {
 
 int alarmRecordLength(qint16 kivType) { return devfamily::isFlagship(kivType) ? 23 : 22; }
 
-KivAlarmRecord GetAlarmData(Bytes buffer, int s) {
+rt::Result<KivAlarmRecord> GetAlarmData(Bytes buffer, int s) {
   KivAlarmRecord r;
   try {
     const Bytes rec = logrecord::recordOf(buffer, s, 22, "alarm");
@@ -58,12 +58,11 @@ KivAlarmRecord GetAlarmData(Bytes buffer, int s) {
     }
     return r;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetAlarmData Error "), e);
-    return KivAlarmRecord{};
+    return {KivAlarmRecord{}, logrecord::recordFailure("GetAlarmData Error ", e)};
   }
 }
 
-KivAlarmRecord GetAlarmData_960(Bytes buffer, int s) {
+rt::Result<KivAlarmRecord> GetAlarmData_960(Bytes buffer, int s) {
   KivAlarmRecord r;
   try {
     const Bytes rec = logrecord::recordOf(buffer, s, 23, "alarm");
@@ -96,8 +95,7 @@ KivAlarmRecord GetAlarmData_960(Bytes buffer, int s) {
     }
     return r;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetAlarmData_960 Error "), e);
-    return KivAlarmRecord{};
+    return {KivAlarmRecord{}, logrecord::recordFailure("GetAlarmData_960 Error ", e)};
   }
 }
 
@@ -140,8 +138,9 @@ void GetAlarmText(KivAlarmRecord& r) {
   r.GridText[3] = description;
 }
 
-void GetAlarmText_960(ViewAccess& view, KivAlarmRecord& r) {
+rt::Outcome GetAlarmText_960(ViewAccess& view, KivAlarmRecord& r) {
   r.GridText = {};
+  rt::Outcome named;
   const QString state = QLatin1String((r.AlarmType & 0x80) ? "RBX Alm " : "Alarm ") +
                         QLatin1String((r.AlarmType & 0x40) ? "Set" : "Clear");
   switch (r.AlarmType & 0x3F) {
@@ -154,7 +153,7 @@ void GetAlarmText_960(ViewAccess& view, KivAlarmRecord& r) {
           name = (name.isEmpty() ? names.PointTypeDescription : name) + QStringLiteral(", ") + names.ParameterName;
         }
       } catch (const rt::Error& e) {
-        ui::reportError(QStringLiteral("GetAlarmText_960 Error "), e);
+        named = {-1, logrecord::recordFailure("GetAlarmText_960 Error ", e)};
       }
       r.GridText = {name, state, singleText(r.AlarmValue), DataEnv1().AlarmDescription960(r.AlarmCode)};
       break;
@@ -166,21 +165,26 @@ void GetAlarmText_960(ViewAccess& view, KivAlarmRecord& r) {
     case 4: r.GridText = {r.AlarmText, state, singleText(r.AlarmValue), {}}; break;
     default: break;
   }
+  return named;
 }
 
-void UpdateAlarmGrid(LogGrid& grid, int row, const KivAlarmRecord& record) {
+rt::Outcome UpdateAlarmGrid(LogGrid& grid, int row, const KivAlarmRecord& record) {
   try {
     grid.setTextMatrix(row, 0, QString::number(row));
     grid.setTextMatrix(row, 1, QString::number(record.AlarmTimeRaw));
     grid.setTextMatrix(row, 2, gridTimeText(record.AlarmTimeRaw));
     for (int i = 0; i < 4; ++i) grid.setTextMatrix(row, 3 + i, record.GridText[static_cast<std::size_t>(i)]);
     grid.refresh();
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("UpdateAlarmGrid Error "), e);
+    return {-1, rt::Failure{rt::FailureKind::Program, e.number(),
+                            rt::errorReportText(QStringLiteral("UpdateAlarmGrid Error "), e)}};
   }
 }
 
-bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogReadWindow* form, qint32 lastAlarmTime) {
+rt::Result<int> GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogReadWindow* form,
+                             qint32 lastAlarmTime) {
+  const QString kFailed = QStringLiteral("Read Alarms from device FAILED.");
   try {
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
@@ -188,10 +192,11 @@ bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogRead
     const bool flagship = devfamily::isFlagship(kivType);
     const int capacity = static_cast<int>(alarms.size());
     if (capacity > kMostLogRecords) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm array is larger than a log."));
-    bool failed = false;
-    const auto fail = [&] {
-      ui::msgBox(QStringLiteral("Read Alarms from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-      failed = true;
+    // The first fault a record gave on the way: a record that could not be
+    // decoded ends the read, one whose name could not be found is kept.
+    std::optional<rt::Failure> fault;
+    const auto noteFault = [&fault](const rt::Failure* f) {
+      if (f && !fault) fault = *f;
     };
 
     DeviceLogs& logs = supported(config->as<DeviceLogs>());
@@ -199,37 +204,49 @@ bool GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alarms, LogRead
     int rxLen = 0;
     int count = 0;
     int newest = -1;
-    if (logs.ReadAlarms(0, 0, rx, rxLen) == 0) {
+    const qint16 first = logs.ReadAlarms(0, 0, rx, rxLen);
+    if (first == 0) {
       const int end = kivrequest::replyDataEnd(rx, rxLen);
       newest = frame::kPosData + 5 <= end ? rx[9] | (rx[10] << 8) : -1;
     }
+    // No reply, or one too short to hold the current index.
     if (newest < 0) {
-      fail();  // no reply, or one too short to hold the current index
-    } else {
-      PagedLog log;
-      log.capacity = capacity;
-      log.recordLength = alarmRecordLength(kivType);
-      log.read = [&logs](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
-        return logs.ReadAlarms(n, start, reply, length);
-      };
-      log.take = [&](std::span<const std::uint8_t> reply, int offset) {
-        KivAlarmRecord record = flagship ? GetAlarmData_960(reply, offset) : GetAlarmData(reply, offset);
-        if (record.AlarmTimeRaw <= lastAlarmTime || record.AlarmType == 0) return false;
-        if (flagship) GetAlarmText_960(view, record);
-        else GetAlarmText(record);
-        alarms[static_cast<std::size_t>(count)] = record;
-        ++count;
-        if (form) UpdateAlarmGrid(form->MSHFlexGrid(), count, record);
-        return true;
-      };
-      const PagedLogResult result = readPagedLog(log, newest, form);
-      if (result == PagedLogResult::Closed) return false;
-      if (result == PagedLogResult::Failed) fail();
+      if (!finishLogGrid(form, 0)) return std::nullopt;
+      return logrecord::logReadFailure(kFailed,
+                                       first == kExchangeErrorReply ? rt::FailureKind::DeviceRefused
+                                       : first == 0                 ? rt::FailureKind::BadReply
+                                                                    : rt::FailureKind::NoResponse,
+                                       first, nullptr);
     }
-    return finishLogGrid(form, count) && !failed;
+    PagedLog log;
+    log.capacity = capacity;
+    log.recordLength = alarmRecordLength(kivType);
+    log.read = [&logs](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
+      return logs.ReadAlarms(n, start, reply, length);
+    };
+    bool undecoded = false;
+    log.take = [&](std::span<const std::uint8_t> reply, int offset) {
+      const rt::Result<KivAlarmRecord> decoded = flagship ? GetAlarmData_960(reply, offset) : GetAlarmData(reply, offset);
+      if (decoded.failure()) undecoded = true;
+      noteFault(decoded.failure());
+      KivAlarmRecord record = *decoded;
+      if (record.AlarmTimeRaw <= lastAlarmTime || record.AlarmType == 0) return false;
+      if (flagship) noteFault(GetAlarmText_960(view, record).failure());
+      else GetAlarmText(record);
+      alarms[static_cast<std::size_t>(count)] = record;
+      ++count;
+      if (form) noteFault(UpdateAlarmGrid(form->MSHFlexGrid(), count, record).failure());
+      return true;
+    };
+    const PagedLogResult result = readPagedLog(log, newest, form);
+    if (result == PagedLogResult::Closed) return std::nullopt;
+    if (!finishLogGrid(form, count)) return std::nullopt;
+    if (result == PagedLogResult::Failed || undecoded)
+      return logrecord::logReadFailure(kFailed, rt::FailureKind::NoResponse, -1, fault ? &*fault : nullptr);
+    if (fault) return {count, logrecord::logReadFailure(kFailed, fault->kind, fault->code, &*fault)};
+    return count;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetKivAlarms Error "), e);
-    return false;
+    return rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(QStringLiteral("GetKivAlarms Error "), e)};
   }
 }
 

@@ -12,7 +12,7 @@
 #include "device/kiv_log_support.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,28 +59,48 @@ inline qint64 upsertUploadHeader(db::Connection& cn, const QString& table, const
   return existing.toLongLong();
 }
 
+// The name a data file is told by in a message.
+inline QString shownName(const QString& fileName) {
+  return QStringLiteral("The file \"%1\"").arg(QDir::toNativeSeparators(fileName));
+}
+
 // Writes a log's rows into an existing data file in one transaction:
 // `writeRows(cn, headerId)` under the upload header row of `headerTable`. A
-// failure is shown as the standard report of "<place> Error " and gives false.
+// file that would not change (read-only, full, damaged) is the outcome's
+// failure in words naming `shownAs` (the file a temporary one is written
+// for), else the file; any other failure the report of "<place> Error ".
+// Shows nothing; after a failure the file is as it was.
 template <class WriteRows>
-bool saveUpload(const QString& fileName, const QString& shownAs, const char* place, const QString& headerTable,
-                const QString& keyColumn, qint32 kivHeaderId, const KivHeaderRecord& header, WriteRows&& writeRows) {
-  constexpr int kDiskFull = 3513;
+rt::Outcome saveUpload(const QString& fileName, const QString& shownAs, const char* place, const QString& headerTable,
+                       const QString& keyColumn, qint32 kivHeaderId, const KivHeaderRecord& header,
+                       WriteRows&& writeRows) {
   try {
     db::Connection cn = open(fileName, db::OpenMode::ReadWrite);
     db::Transaction tx(cn);
     writeRows(cn, upsertUploadHeader(cn, headerTable, keyColumn, kivHeaderId, header));
     tx.commit();
-    return true;
+    return 0;
   } catch (const rt::Error& e) {
-    // A full disk is said naming the file, with what to do; any other failure as the routine's report.
-    ui::msgBox(e.number() == kDiskFull
-                   ? QDir::toNativeSeparators(shownAs.isEmpty() ? fileName : shownAs) +
-                         QStringLiteral(" could not be written: the disk is full. Free some space on it and try again.")
-                   : rt::errorReportText(QLatin1String(place) + QStringLiteral(" Error "), e),
-               ui::Buttons::OK, ui::Icon::Warning);
-    return false;
+    return {-1, rt::failureOfError(e, QLatin1String(place) + QStringLiteral(" Error "),
+                                   shownName(shownAs.isEmpty() ? fileName : shownAs))};
   }
+}
+
+// The failure of a data file that could not be read: the file's own fault
+// (missing, not the program's, no database, a damaged table) in words, any
+// other as the report of "<place> Error ".
+inline rt::Failure readFailureOf(const rt::Error& e, const char* place, const QString& fileName) {
+  constexpr int kNoRow = 3021;
+  constexpr int kFileNotFound = 53;
+  if (e.number() == kFileNotFound)
+    return rt::Failure{rt::FailureKind::FileRefused, e.number(),
+                       QStringLiteral("%1 was not found: it may have been moved or deleted.").arg(shownName(fileName))};
+  if (e.number() == rt::kInvalidArgument)
+    return rt::Failure{rt::FailureKind::FileRefused, e.number(), e.description()};
+  if (e.number() == kNoRow)
+    return rt::Failure{rt::FailureKind::FileRefused, e.number(),
+                       QStringLiteral("%1 cannot be read: %2").arg(shownName(fileName), e.description())};
+  return rt::failureOfReadError(e, QLatin1String(place) + QStringLiteral(" Error "), shownName(fileName));
 }
 
 // The names a log's tables and columns have in a data file.
@@ -98,21 +118,18 @@ struct LogTables {
 // named in the report.
 // `readRow(row, record)` fills the record from the row, or gives false,
 // leaving it empty, at the row that ends the log. A file that will not open
-// is shown as `notValid` after its name where one is given; any other failure
-// as the standard report of "<place> Error ". False after a failure.
+// fails as `notValid` after its name where one is given; any other failure
+// as readFailureOf gives it. Shows nothing.
 template <class Record, class ReadRow>
-bool loadUpload(const QString& fileName, const char* place, const LogTables& tables, const QString& notValid,
+rt::Outcome loadUpload(const QString& fileName, const char* place, const LogTables& tables, const QString& notValid,
                 KivHeaderRecord& header, std::vector<Record>& records, ReadRow&& readRow) {
   records.assign(1, Record{});
   db::Connection cn;
   try {
     cn = open(fileName, db::OpenMode::ReadOnly);
   } catch (const rt::Error& e) {
-    if (notValid.isEmpty())
-      ui::reportError(QLatin1String(place) + QStringLiteral(" Error "), e);
-    else
-      ui::msgBox(fileName + notValid, ui::Buttons::OK, ui::Icon::Warning);
-    return false;
+    if (notValid.isEmpty()) return {-1, readFailureOf(e, place, fileName)};
+    return {-1, rt::Failure{rt::FailureKind::FileRefused, e.number(), fileName + notValid}};
   }
   try {
     const QString kind = QLatin1String(tables.kind);
@@ -131,10 +148,9 @@ bool loadUpload(const QString& fileName, const char* place, const LogTables& tab
       if (!readRow(st, records[n++])) break;
       app::doEvents();
     }
-    return true;
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QLatin1String(place) + QStringLiteral(" Error "), e);
-    return false;
+    return {-1, readFailureOf(e, place, fileName)};
   }
 }
 

@@ -11,7 +11,7 @@
 #include "device/cls_kiv_data.h"
 #include "device/device_link_facts.h"
 #include "device/kiv_hart_map.h"
-#include "device/kiv_identify.h"
+#include "device/identify_steps_p.h"
 #include "device/kiv_support_960.h"
 #include "device/kiv_user_data_requests.h"
 #include "device/kiv_user_program_db.h"
@@ -26,6 +26,7 @@
 #include "link/status_line.h"
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 
 #include <QFileInfo>
@@ -41,12 +42,12 @@ void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
 KivDeviceInformation::KivDeviceInformation(clsKiv& kiv) : DeviceRequestModule(kiv), kiv_(kiv) {}
 
-QStringList KivDeviceInformation::read() {
-  using kividentify::step;
+DeviceNotes KivDeviceInformation::read() {
   ConfigDataStore& d = data();
-  step([&] { readUserProgramConfiguration(); });
+  notes_.clear();
+  kividentify::noteStep(notes_, [&] { readUserProgramConfiguration(); });
   QStringList notes;
-  step([&] {
+  kividentify::noteStep(notes_, [&] {
     KivUserDataRequests userData(kiv_);
     // What the reads below note stays noted when one of them throws.
     struct Keep {
@@ -74,7 +75,9 @@ QStringList KivDeviceInformation::read() {
   } else {
     readDeviceInformationOther();
   }
-  return notes;
+  // The user data reads that failed on the way, said together.
+  if (!notes.isEmpty()) addNote(notes_, notes.join(rt::kCrLf));
+  return std::move(notes_);
 }
 
 void KivDeviceInformation::readUserProgramConfiguration() {
@@ -128,7 +131,7 @@ void KivDeviceInformation::readUserProgramConfiguration() {
 }
 
 void KivDeviceInformation::readDeviceInformation960() {
-  using kividentify::step;
+  const auto step = [this](auto&& run) { kividentify::noteStep(notes_, run); };
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   const QString fw = d.FirmwareVersion;
@@ -190,7 +193,7 @@ void KivDeviceInformation::readDeviceInformation960() {
 }
 
 void KivDeviceInformation::readDeviceInformationOther() {
-  using kividentify::step;
+  const auto step = [this](auto&& run) { kividentify::noteStep(notes_, run); };
   ConfigDataStore& d = data();
   const qint16 t = d.KivType;
   step([&] {

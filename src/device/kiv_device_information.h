@@ -6,6 +6,7 @@
 // it reads them.
 #pragma once
 
+#include "device/device_notes.h"
 #include "device/device_request_module.h"
 
 #include <QStringList>
@@ -16,10 +17,11 @@ class KivDeviceInformation : private DeviceRequestModule {
  public:
   explicit KivDeviceInformation(clsKiv& kiv);
 
-  // Every read in order; a run-time failure of one is reported and the next
-  // read runs. The sentences of the user data reads that failed on the way
-  // are given back, for identification to say once.
-  QStringList read();
+  // Every read in order; a run-time failure of one is noted and the next
+  // read runs. Shows nothing: what failed on the way (the user data reads
+  // that failed said together, in one note) is given back, for the window
+  // that connected to say.
+  DeviceNotes read();
 
  private:
   void readUserProgramConfiguration();
@@ -27,4 +29,5 @@ class KivDeviceInformation : private DeviceRequestModule {
   void readDeviceInformationOther();
 
   clsKiv& kiv_;
+  DeviceNotes notes_;
 };

@@ -5,7 +5,7 @@
 
 namespace KivReadWriteSupport {
 
-bool SaveEventsToFile(const QString& fileName, qint32 kivHeaderId, const KivHeaderRecord& header,
+rt::Outcome SaveEventsToFile(const QString& fileName, qint32 kivHeaderId, const KivHeaderRecord& header,
                       std::span<const KivEventRecord> events, bool measurementCanada, const QString& shownAs) {
   return datafile::saveUpload(
       fileName, shownAs, "SaveEventsToFile", QStringLiteral("tEventHeader"), QStringLiteral("EventHeaderID"), kivHeaderId,
@@ -24,7 +24,7 @@ bool SaveEventsToFile(const QString& fileName, qint32 kivHeaderId, const KivHead
       });
 }
 
-bool GetEventsFromFile(const QString& fileName, KivHeaderRecord& header, std::vector<KivEventRecord>& events) {
+rt::Outcome GetEventsFromFile(const QString& fileName, KivHeaderRecord& header, std::vector<KivEventRecord>& events) {
   static constexpr datafile::LogTables kTables{"tEventHeader", "tEvents",
                                               "SELECT EventType, EventIndex, EventTimeRaw, Type, OperatorId, OldValue, "
                                               "NewValue, Description FROM tEvents ORDER BY rowid",

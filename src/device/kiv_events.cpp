@@ -24,7 +24,9 @@
 #include "runtime/date_time.h"
 #include "runtime/error.h"
 #include "runtime/format.h"
-#include "ui/interaction.h"
+#include "link/cls_comm.h"
+
+#include <optional>
 
 #include <algorithm>
 
@@ -183,7 +185,7 @@ void readSystemEvent(const OlderEvent& e, KivEventRecord& r) {
 
 }  // namespace
 
-KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, bool measurementCanada) {
+rt::Result<KivEventRecord> GetEventData(ViewAccess& view, Bytes buffer, int recordStart, bool measurementCanada) {
   KivEventRecord r;
   r.EventType = -1;
   try {
@@ -222,8 +224,7 @@ KivEventRecord GetEventData(ViewAccess& view, Bytes buffer, int recordStart, boo
     }
     return r;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetEventData Error "), e);
-    return KivEventRecord{};
+    return {KivEventRecord{}, logrecord::recordFailure("GetEventData Error ", e)};
   }
 }
 
@@ -276,41 +277,42 @@ void parameterChangeTexts(ViewAccess& view, KivEventRecord& r, bool calibration)
 
 }  // namespace
 
-void GetEventText(ViewAccess& view, KivEventRecord& r) {
+rt::Outcome GetEventText(ViewAccess& view, KivEventRecord& r) {
   try {
     r.GridText = {};
     const int kind = r.EventType;
     switch (kind) {
-      case 49: r.GridText = {QStringLiteral("Cfg From Device to Disk"), r.EventOperator, {}, {}, r.EventText}; return;
-      case 50: r.GridText = {QStringLiteral("Cfg From Disk to Device"), r.EventOperator, {}, {}, r.EventText}; return;
-      case 200: r.GridText = {QStringLiteral("Clock Change"), r.EventOperator, {}, {}, r.EventText}; return;
-      case 248: r.GridText = {QString(), r.EventOperator, {}, {}, r.EventText}; return;
-      case 79: parameterChangeTexts(view, r, true); return;
-      case 144: case 146: case 147: case 148: r.GridText[0] = r.EventText; return;
-      case 145: r.GridText = {r.EventText, {}, {}, {}, gridTimeText(r.AuxTimeRaw)}; return;
+      case 49: r.GridText = {QStringLiteral("Cfg From Device to Disk"), r.EventOperator, {}, {}, r.EventText}; return 0;
+      case 50: r.GridText = {QStringLiteral("Cfg From Disk to Device"), r.EventOperator, {}, {}, r.EventText}; return 0;
+      case 200: r.GridText = {QStringLiteral("Clock Change"), r.EventOperator, {}, {}, r.EventText}; return 0;
+      case 248: r.GridText = {QString(), r.EventOperator, {}, {}, r.EventText}; return 0;
+      case 79: parameterChangeTexts(view, r, true); return 0;
+      case 144: case 146: case 147: case 148: r.GridText[0] = r.EventText; return 0;
+      case 145: r.GridText = {r.EventText, {}, {}, {}, gridTimeText(r.AuxTimeRaw)}; return 0;
       case 150:
         r.GridText = {r.EventText, r.EventOperator, {}, {},
                       QStringLiteral("Segment ") +
                           QString::number(static_cast<quint32>(r.EventValue), 16).toUpper()};
-        return;
-      case 151: r.GridText[4] = r.EventText; return;
-      case 157: r.GridText = {r.EventText, r.EventOperator, {}, {}, {}}; return;
+        return 0;
+      case 151: r.GridText[4] = r.EventText; return 0;
+      case 157: r.GridText = {r.EventText, r.EventOperator, {}, {}, {}}; return 0;
       case 240:
         r.GridText = {QStringLiteral("FST #%1").arg(r.FstNumber), {}, {}, singleText(r.EventValue), r.EventText};
-        return;
+        return 0;
       default:
         break;
     }
     if (kind >= 0 && isParameterChangeKind(kind)) parameterChangeTexts(view, r, false);
     else r.GridText[0] = QStringLiteral("?");
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetEventText Error "), e);
+    return {-1, logrecord::recordFailure("GetEventText Error ", e)};
   }
 }
 
 // --- flagship family ----------------------------------------------------------------------
 
-QString GetValue(ViewAccess& view, Bytes buffer, int p, qint16 code) {
+rt::Result<QString> GetValue(ViewAccess& view, Bytes buffer, int p, qint16 code) {
   try {
     int size = 0;
     switch (code) {
@@ -321,7 +323,7 @@ QString GetValue(ViewAccess& view, Bytes buffer, int p, qint16 code) {
       case 10: size = 7; break;
       case 11: case 12: case 13: case 14: case 15: size = devfamily::isKiv960L(view.KivType()) ? 40 : 10; break;
       case 16: size = 8; break;
-      default: return {};
+      default: return QString();
     }
     if (p < 0 || p + size > static_cast<int>(buffer.size())) {
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The value lies outside the record."));
@@ -350,13 +352,18 @@ QString GetValue(ViewAccess& view, Bytes buffer, int p, qint16 code) {
       default: return GetText(buffer, p, p + size - 1);  // 11 to 15
     }
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetValue Error "), e);
-    return {};
+    return {QString(), logrecord::recordFailure("GetValue Error ", e)};
   }
 }
 
-KivEventRecord GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart) {
+rt::Result<KivEventRecord> GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart) {
   KivEventRecord r;
+  // A value that could not be read is left empty, the record read on; its failure goes with the record.
+  std::optional<rt::Failure> fault;
+  const auto value = [&](rt::Result<QString> v) {
+    if (v.failure() && !fault) fault = *v.failure();
+    return v.has_value() ? *v : QString();
+  };
   try {
     const qint16 kivType = view.KivType();
     const Bytes rec = logrecord::recordOf(buffer, recordStart, eventRecordLength(kivType, false), "event");
@@ -370,9 +377,9 @@ KivEventRecord GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart)
         r.EventTLP = GetTlpText(rec, s + 8);
         const qint16 code = static_cast<qint16>(b(11));
         r.ValueDataType = code;
-        r.NewValueRaw = GetValue(view, rec, s + 12, code);
-        if (devfamily::isKiv960L(kivType)) r.OldValueRaw = GetValue(view, rec, s + 52, code);
-        else if (code < 10 || code == 17) r.OldValueRaw = GetValue(view, rec, s + 16, code);
+        r.NewValueRaw = value(GetValue(view, rec, s + 12, code));
+        if (devfamily::isKiv960L(kivType)) r.OldValueRaw = value(GetValue(view, rec, s + 52, code));
+        else if (code < 10 || code == 17) r.OldValueRaw = value(GetValue(view, rec, s + 16, code));
         break;
       }
       case 2:
@@ -381,7 +388,7 @@ KivEventRecord GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart)
         break;
       case 3:
         r.FstNumber = static_cast<qint16>(b(5));
-        r.EventValue = static_cast<float>(FormFuncs::StringToDouble(GetValue(view, rec, s + 6, 7)));
+        r.EventValue = static_cast<float>(FormFuncs::StringToDouble(value(GetValue(view, rec, s + 6, 7))));
         r.EventText = GetText(rec, s + 10, s + 19);
         break;
       case 4:
@@ -397,20 +404,19 @@ KivEventRecord GetEventData_960(ViewAccess& view, Bytes buffer, int recordStart)
         r.EventOperator = GetText(rec, s + 5, s + 7);
         r.EventTLP = GetTlpText(rec, s + 8);
         r.ValueDataType = 7;
-        r.NewValueRaw = GetValue(view, rec, s + 11, 7);
-        r.OldValueRaw = GetValue(view, rec, s + 15, 7);
+        r.NewValueRaw = value(GetValue(view, rec, s + 11, 7));
+        r.OldValueRaw = value(GetValue(view, rec, s + 15, 7));
         break;
       default:
         break;
     }
-    return r;
+    return {r, fault};
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetEventData_960 Error "), e);
-    return KivEventRecord{};
+    return {KivEventRecord{}, logrecord::recordFailure("GetEventData_960 Error ", e)};
   }
 }
 
-void GetEventText_960(ViewAccess& view, KivEventRecord& r) {
+rt::Outcome GetEventText_960(ViewAccess& view, KivEventRecord& r) {
   try {
     r.GridText = {};
     const auto typeText = [&](TlpNames& names) {
@@ -447,27 +453,32 @@ void GetEventText_960(ViewAccess& view, KivEventRecord& r) {
       }
       default: break;
     }
+    return 0;
   } catch (const rt::Error& e) {
-    ui::msgBox(QStringLiteral("GetEventText_960 Error %1\n%2").arg(e.number()).arg(e.description()));
+    return {-1, logrecord::recordFailure("GetEventText_960 Error ", e)};
   }
 }
 
 // --- the log read -----------------------------------------------------------------------------
 
-void UpdateEventGrid(LogGrid& grid, int row, const KivEventRecord& record, bool measurementCanada) {
+rt::Outcome UpdateEventGrid(LogGrid& grid, int row, const KivEventRecord& record, bool measurementCanada) {
   try {
     grid.setTextMatrix(row, 0, QString::number(row));
     grid.setTextMatrix(row, 1, QString::number(record.EventTimeRaw));
     grid.setTextMatrix(row, 2, gridTimeText(record.EventTimeRaw));
     for (int i = 0; i < 5; ++i) grid.setTextMatrix(row, 3 + i, record.GridText[static_cast<std::size_t>(i)]);
     if (measurementCanada) grid.setTextMatrix(row, 0, QString::number(record.EventIndex));
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("UpdateEventGrid Error "), e);
+    return {-1, rt::Failure{rt::FailureKind::Program, e.number(),
+                            rt::errorReportText(QStringLiteral("UpdateEventGrid Error "), e)}};
   }
 }
 
-bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogReadWindow* form, bool weightsAndMeasures,
-                  bool measurementCanada, qint32 lastTime) {
+rt::Result<int> GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogReadWindow* form,
+                             bool weightsAndMeasures, bool measurementCanada, qint32 lastTime) {
+  const QString kFailed = measurementCanada ? QStringLiteral("Read Audits from device FAILED.")
+                                            : QStringLiteral("Read Events from device FAILED.");
   try {
     ConfigSource* config = view.Config();
     if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
@@ -476,23 +487,34 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
     const bool smallAudit = measurementCanada && hasSmallAuditLog(kivType);
     const int capacity = static_cast<int>(events.size());
     if (capacity > kMostLogRecords) throw rt::Error(rt::kOverflow, QStringLiteral("The event array is larger than a log."));
-    const auto fail = [&] {
-      ui::msgBox(measurementCanada ? QStringLiteral("Read Audits from device FAILED.")
-                                   : QStringLiteral("Read Events from device FAILED."),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return false;
+    // The first fault a record gave on the way: a record that could not be
+    // decoded ends the read, one whose texts could not be made is kept.
+    std::optional<rt::Failure> fault;
+    const auto noteFault = [&fault](const rt::Failure* f) {
+      if (f && !fault) fault = *f;
     };
 
     DeviceLogs& logs = supported(config->as<DeviceLogs>());
     frame::Buffer rx{};
     int rxLen = 0;
-    if (logs.ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada) != 0) return fail();
+    // A failure before the first page leaves the grid one empty row, as an empty log does.
+    const qint16 first = logs.ReadEvents(0, 0, rx, rxLen, weightsAndMeasures, measurementCanada);
+    if (first != 0) {
+      if (!finishLogGrid(form, 0)) return std::nullopt;
+      return logrecord::logReadFailure(
+          kFailed, first == kExchangeErrorReply ? rt::FailureKind::DeviceRefused : rt::FailureKind::NoResponse, first,
+          nullptr);
+    }
     const int pointerAt = measurementCanada ? 8 : 9;
     const int pointerEnd = kivrequest::replyDataEnd(rx, rxLen);
     // The pointer is only handed back to the device in the requests that
     // follow; it must be there, and the device judges its own indexes.
     const int pointer = pointerAt + 2 <= pointerEnd ? rx[pointerAt] | (rx[pointerAt + 1] << 8) : -1;
-    if (pointer < 0) return fail();  // a reply too short to hold the pointer
+    // A reply too short to hold the pointer.
+    if (pointer < 0) {
+      if (!finishLogGrid(form, 0)) return std::nullopt;
+      return logrecord::logReadFailure(kFailed, rt::FailureKind::BadReply, 0, nullptr);
+    }
 
     int count = 0;
     PagedLog log;
@@ -503,24 +525,30 @@ bool GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& events, LogRead
     log.read = [&](qint16 n, qint16 start, frame::Buffer& reply, int& length) {
       return logs.ReadEvents(n, start, reply, length, weightsAndMeasures, measurementCanada);
     };
+    bool undecoded = false;
     log.take = [&](Bytes reply, int offset) {
-      KivEventRecord record =
+      const rt::Result<KivEventRecord> decoded =
           flagship ? GetEventData_960(view, reply, offset) : GetEventData(view, reply, offset, measurementCanada);
+      noteFault(decoded.failure());
+      KivEventRecord record = *decoded;
+      // A record that could not be decoded comes back empty (type 0, time 0).
+      if (decoded.failure() && record.EventType == 0 && record.EventTimeRaw == 0) undecoded = true;
       if (record.EventTimeRaw <= lastTime || record.EventType < 0) return false;
-      if (flagship) GetEventText_960(view, record);
-      else GetEventText(view, record);
+      noteFault((flagship ? GetEventText_960(view, record) : GetEventText(view, record)).failure());
       events[static_cast<std::size_t>(count)] = record;
       ++count;
-      if (form) UpdateEventGrid(form->MSHFlexGrid(), count, record, measurementCanada);
+      if (form) noteFault(UpdateEventGrid(form->MSHFlexGrid(), count, record, measurementCanada).failure());
       return true;
     };
     const PagedLogResult result = readPagedLog(log, pointer, form);
-    if (result == PagedLogResult::Closed) return false;
-    const bool failed = result == PagedLogResult::Failed && !fail();
-    return finishLogGrid(form, count) && !failed;
+    if (result == PagedLogResult::Closed) return std::nullopt;
+    if (!finishLogGrid(form, count)) return std::nullopt;
+    if (result == PagedLogResult::Failed || undecoded)
+      return logrecord::logReadFailure(kFailed, rt::FailureKind::NoResponse, -1, fault ? &*fault : nullptr);
+    if (fault) return {count, logrecord::logReadFailure(kFailed, fault->kind, fault->code, &*fault)};
+    return count;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetKivEvents Error "), e);
-    return false;
+    return rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(QStringLiteral("GetKivEvents Error "), e)};
   }
 }
 

@@ -122,8 +122,10 @@ rt::Outcome SaveKivHeader(ViewAccess& view, const QString& fileName, const KivHe
     kivHeaderId = static_cast<qint32>(kivId);
     return 0;
   } catch (const rt::Error& e) {
+    // A temporary is told by the name it is written for.
     return {-1, rt::failureOfError(e, QStringLiteral("SaveKivHeader Error "),
-                                   QStringLiteral("The file \"%1\"").arg(QFileInfo(fileName).fileName()))};
+                                   QStringLiteral("The file \"%1\"")
+                                       .arg(QFileInfo(kindOf.isEmpty() ? fileName : kindOf).fileName()))};
   }
 }
 

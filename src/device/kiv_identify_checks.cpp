@@ -1,5 +1,6 @@
 // The checks identification ends with: the warnings about firmware that is
 // older than the program fully supports, and the device types it supports.
+#include "device/identify_steps_p.h"
 #include "device/kiv_identify.h"
 
 #include "dictionary/config_data_store.h"
@@ -7,7 +8,6 @@
 #include "dictionary/feature_support.h"
 #include "runtime/line_break.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 
 namespace kividentify {
 
@@ -15,33 +15,31 @@ namespace {
 
 using rt::kCrLf;
 
-void firmwareWarning(const QString& text) {
-  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
-}
-
 }  // namespace
 
-void warnAboutFirmware(const ConfigDataStore& d) {
+DeviceNotes firmwareWarnings(const ConfigDataStore& d) {
+  DeviceNotes notes;
+  const auto firmwareWarning = [&notes](const QString& text) { addNote(notes, text, QStringLiteral("WARNING")); };
   const QString fw = d.FirmwareVersion;
   auto below = [&fw](const char* threshold) { return !rt::versionAtLeast(fw, QString::fromLatin1(threshold)); };
-  auto oldFirmware = [&fw](const QString& device, const char* threshold) {
+  auto oldFirmware = [&fw, &firmwareWarning](const QString& device, const char* threshold) {
     firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(" with Firmware Version ") + fw +
                     QStringLiteral(".") + kCrLf + QStringLiteral("Versions prior to ") + QString::fromLatin1(threshold) +
                     QStringLiteral(" are not fully supported."));
   };
-  auto kiv971 = [&fw](const char* threshold, const char* modules) {
+  auto kiv971 = [&fw, &firmwareWarning](const char* threshold, const char* modules) {
     firmwareWarning(QStringLiteral("Connected to Kiv971 with Firmware Version ") + fw + QStringLiteral(".") + kCrLf +
                     QStringLiteral("Versions prior to ") + QString::fromLatin1(threshold) +
                     QStringLiteral(" do not fully support ") + QString::fromLatin1(modules) + QStringLiteral(" Modules.") +
                     kCrLf + QStringLiteral("A firmware update is recommended."));
   };
-  auto measurementCanada = [&fw](const QString& device) {
+  auto measurementCanada = [&fw, &firmwareWarning](const QString& device) {
     firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(" with Measurement Canada Firmware Version ") +
                     fw + QStringLiteral(".") + kCrLf + QStringLiteral("Version ") + fw +
                     QStringLiteral(" is not fully supported."));
   };
   // A version that could not be read is said as such, never compared.
-  const auto unread = [](const QString& device) {
+  const auto unread = [&firmwareWarning](const QString& device) {
     firmwareWarning(QStringLiteral("Connected to ") + device + QStringLiteral(".") + kCrLf +
                     QStringLiteral("Its firmware version could not be read, so whether the program fully supports it "
                                    "is not known."));
@@ -60,7 +58,7 @@ void warnAboutFirmware(const ConfigDataStore& d) {
       case 18: unread(QStringLiteral("Kiv610-Series Velbrin")); break;
       default: break;
     }
-    return;
+    return notes;
   }
   switch (d.KivType) {
     case 2:
@@ -85,6 +83,7 @@ void warnAboutFirmware(const ConfigDataStore& d) {
     default:
       break;
   }
+  return notes;
 }
 
 bool supportedType(qint16 kivType) {

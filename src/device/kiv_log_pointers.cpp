@@ -8,7 +8,6 @@
 #include "dictionary/view_access.h"
 #include "link/frame.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 #include "device/device_opcodes.h"
 
 namespace KivReadWriteSupport {
@@ -21,17 +20,20 @@ using kivrequest::configOf;
 
 }  // namespace
 
-bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAccess* view) {
+rt::Outcome GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAccess* view) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
     tx[frame::kPosOpcode] = opcode::kLogPointers;
     tx[frame::kPosDataLength] = 0;
-    if (supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize, rx, rxLen) != 0) return false;
+    if (const qint16 sent = supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, frame::kHeaderSize, rx, rxLen);
+        sent != 0)
+      return sent;
     const int end = kivrequest::replyDataEnd(rx, rxLen);
-    if (end < frame::kPosData + kPointerReplyLength) {
-      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The pointer reply is too short."));
-    }
+    if (end < frame::kPosData + kPointerReplyLength)
+      return {-1, rt::Failure{rt::FailureKind::BadReply, rt::kSubscriptOutOfRange,
+                              QStringLiteral("The device's reply to the log pointer request is too short: its "
+                                             "alarm, event and history pointers could not be read.")}};
     const auto u16 = [&](int data) { return static_cast<quint16>(rx[6 + data] | (rx[7 + data] << 8)); };
     const auto u8 = [&](int data) { return static_cast<quint16>(rx[6 + data]); };
     clsAlmEvtHistPointers_520 read;
@@ -48,10 +50,10 @@ bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAcces
     read.NumDaysExtendedHistory = u8(22);
     read.NumMinutesMinuteHistory = u8(24);
     pointers = read;
-    return true;
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetAlarmEventHistoryPointers: Error "), e);
-    return false;
+    return {-1, rt::Failure{rt::FailureKind::Program, e.number(),
+                            rt::errorReportText(QStringLiteral("GetAlarmEventHistoryPointers: Error "), e)}};
   }
 }
 

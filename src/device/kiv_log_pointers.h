@@ -3,6 +3,8 @@
 // history segment of a flagship device (opcode 139).
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QtGlobal>
 #include <cstdint>
 #include <vector>
@@ -30,10 +32,11 @@ class clsAlmEvtHistPointers_520 {
 
 namespace KivReadWriteSupport {
 
-// Reads the pointers of `view`'s device (none: the active view's). True when
-// the reply came back whole and every value was stored; False (the holder
-// left as it was) when the request failed, or after a reported short reply.
-bool GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAccess* view = nullptr);
+// Reads the pointers of `view`'s device (none: the active view's). 0 when
+// the reply came back whole and every value was stored; else the holder is
+// left as it was and the outcome says why (a short reply in words). Shows
+// nothing.
+rt::Outcome GetAlarmEventHistoryPointers(clsAlmEvtHistPointers_520& pointers, ViewAccess* view = nullptr);
 
 // The point list of a history segment: element 0 the number n of points,
 // elements 1 to n the device's point numbers. False when the request failed

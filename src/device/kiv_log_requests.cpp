@@ -9,7 +9,6 @@
 #include "dictionary/view_access.h"
 #include "link/cls_comm.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/log_sizes.h"
 #include "device/device_opcodes.h"
@@ -73,19 +72,13 @@ qint16 KivLogRequests::ReadEvents(qint16 NumEvents, qint16 StartingEvent, frame:
 }
 
 qint16 KivLogRequests::ReadAlarms(qint16 NumAlarms, qint16 StartingAlarm, frame::Buffer& rxbuf, int& rxLen) {
-  qint16 result = kExchangeNoResponse;
-  try {
-    frame::Buffer txBuf{};
-    txBuf[frame::kPosOpcode] = devfamily::isFlagship(data().KivType) ? opcode::kAlarms960 : opcode::kAlarms;
-    txBuf[6] = byteField(NumAlarms);
-    put16(txBuf, 7, StartingAlarm);
-    result = send(txBuf, 3, rxbuf, rxLen);
-    return result;
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadAlarms Error "), e, ui::Icon::Warning);
-    // A failure never reads as success.
-    return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
-  }
+  // A count or start no request can carry throws, as the event read does:
+  // the log read that asked reports it.
+  frame::Buffer txBuf{};
+  txBuf[frame::kPosOpcode] = devfamily::isFlagship(data().KivType) ? opcode::kAlarms960 : opcode::kAlarms;
+  txBuf[6] = byteField(NumAlarms);
+  put16(txBuf, 7, StartingAlarm);
+  return send(txBuf, 3, rxbuf, rxLen);
 }
 
 qint16 KivLogRequests::ClearAuditLog() {

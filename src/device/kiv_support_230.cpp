@@ -1,6 +1,7 @@
 // The small series' warm start, history point count, user point types and
 // module slot reads.
 #include "device/kiv_support_230.h"
+#include "device/restart_outcome.h"
 
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
@@ -68,8 +69,8 @@ std::vector<T> slotValues(ViewAccess& view, qint16 parameter, const char* place,
 
 namespace KivSupport_230 {
 
-bool WarmStart_230(ViewAccess& view) {
-  if (view.ViewType() != kViewOnline) return true;
+RestartOutcome WarmStartOutcome_230(ViewAccess& view) {
+  if (view.ViewType() != kViewOnline) return {};
   ConfigSource& config = configOf(view);
   TLP_List list{{kDevicePointType, 1, kWarmStartParameter, QStringLiteral("1")}};
   // The device may restart before it answers the write: only a write it
@@ -78,7 +79,7 @@ bool WarmStart_230(ViewAccess& view) {
   status(QStringLiteral("Performing Warm Start..."));
   if (written == kExchangeErrorReply || written == kExchangeBusy) {
     status(QStringLiteral("Warm Start FAILED."));
-    return false;
+    return written == kExchangeBusy ? restart::notSent(written) : restart::refused(written);
   }
   FormFuncs::Delay(kFirstWaitMs);
   const qint64 t0 = app::msecs();
@@ -86,15 +87,17 @@ bool WarmStart_230(ViewAccess& view) {
   while (result != 0) {
     if (app::msecs() - t0 >= kAnswerWithinMs) {
       status(QStringLiteral("Warm Start FAILED."));
-      return false;
+      return restart::silent(result, static_cast<int>((kFirstWaitMs + kAnswerWithinMs) / 1000));
     }
     FormFuncs::Delay(kRetryMs);
     result = config.GetParameterValues(list);
     status(QStringLiteral("Performing Warm Start..."));
   }
   status(QStringLiteral("Warm Start COMPLETED."));
-  return true;
+  return {};
 }
+
+bool WarmStart_230(ViewAccess& view) { return WarmStartOutcome_230(view).ok(); }
 
 int NumHistoryPoints(const QString& protocolVersion) {
   return devfamily::atLeast(protocolVersion, devfamily::version::kHistoryPoints237) ? 50 : 25;

@@ -1,6 +1,7 @@
 // The flagship family's warm start, HART module survey, application checks
 // and code tables.
 #include "device/kiv_support_960.h"
+#include "device/restart_outcome.h"
 
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
@@ -100,8 +101,8 @@ std::optional<QString> applicationParameter(const char* title, ConfigSource* on,
 
 namespace KivSupport_960 {
 
-bool WarmStart_960(ViewAccess& view) {
-  if (view.ViewType() != kViewOnline) return true;
+RestartOutcome WarmStartOutcome_960(ViewAccess& view) {
+  if (view.ViewType() != kViewOnline) return {};
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(91, QStringLiteral("The view has no device."));
   const ParameterKey warmStart{pointtype::kDevice960, 1, kWarmStartParameter};
@@ -109,7 +110,7 @@ bool WarmStart_960(ViewAccess& view) {
   status(QStringLiteral("Performing Warm Start..."));
   if (written != 0) {
     status(QStringLiteral("Warm Start FAILED."));
-    return false;
+    return restart::refused(written);
   }
   FormFuncs::Delay(kRestartWaitMs);
   // Completed only once the restarted device answers again.
@@ -123,11 +124,13 @@ bool WarmStart_960(ViewAccess& view) {
   }
   if (result != 0) {
     status(QStringLiteral("Warm Start FAILED."));
-    return false;
+    return restart::silent(result, static_cast<int>((kRestartWaitMs + kAnswerWithinMs) / 1000));
   }
   status(QStringLiteral("Warm Start COMPLETED."));
-  return true;
+  return {};
 }
+
+bool WarmStart_960(ViewAccess& view) { return WarmStartOutcome_960(view).ok(); }
 
 bool IsUserPointType_960(qint16 pointType) {
   return (pointType >= 60 && pointType <= 77) || (pointType >= 196 && pointType <= 255);

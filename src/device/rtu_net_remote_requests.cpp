@@ -16,7 +16,6 @@
 #include "link/status_line.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
-#include "ui/interaction.h"
 
 #include <algorithm>
 #include <array>
@@ -133,8 +132,8 @@ qint16 exchange(const RtuNetAccessRecord& access, int innerOpcode, const QByteAr
   return 0;
 }
 
-std::optional<std::vector<ParameterValue>> Net_GetPointData(const RtuNetAccessRecord& access, qint16 pointType,
-                                                            qint16 point, const QString& statusText) {
+rt::Result<std::vector<ParameterValue>> Net_GetPointData(const RtuNetAccessRecord& access, qint16 pointType,
+                                                         qint16 point, const QString& statusText) {
   try {
     if (pointType < 0 || (pointType == 0 && point == 0)) return std::nullopt;
     const int n = access.DeviceView ? DbSupport::NumParameters(*access.DeviceView, pointType) : 0;
@@ -149,13 +148,11 @@ std::optional<std::vector<ParameterValue>> Net_GetPointData(const RtuNetAccessRe
       bool secret = false;
       for (int p = first; p < n && batch.size() < 255; ++p) {
         const ParameterRequestDef def = lookUp(access, pointType, p);
-        if (!def.found) {
-          ui::msgBox(QStringLiteral("Point Type %1, Parameter %2 is not defined in KIV.MDB parameters table.")
-                         .arg(pointType)
-                         .arg(p),
-                     ui::Buttons::OK, ui::Icon::Warning);
-          return std::nullopt;
-        }
+        if (!def.found)
+          return rt::Failure{rt::FailureKind::FileRefused, 0,
+                             QStringLiteral("Point Type %1, Parameter %2 is not defined in KIV.MDB parameters table.")
+                                 .arg(pointType)
+                                 .arg(p)};
         if (sum + def.length > kPointReadBound) break;
         sum += def.length;
         secret = secret || def.secret;
@@ -163,11 +160,11 @@ std::optional<std::vector<ParameterValue>> Net_GetPointData(const RtuNetAccessRe
       }
       if (batch.empty()) {
         // A value larger than one reply can carry would be asked for without end.
-        ui::msgBox(QStringLiteral("Net_GetPointData: Point Type %1, Parameter %2 is larger than one reply can carry.")
-                       .arg(pointType)
-                       .arg(first),
-                   ui::Buttons::OK, ui::Icon::Warning);
-        return std::nullopt;
+        return rt::Failure{
+            rt::FailureKind::FileRefused, 0,
+            QStringLiteral("Net_GetPointData: Point Type %1, Parameter %2 is larger than one reply can carry.")
+                .arg(pointType)
+                .arg(first)};
       }
       tx.fill(0);
       tx[kPosInnerData] = kivrequest::requestByte(pointType, "Point type");
@@ -190,20 +187,19 @@ std::optional<std::vector<ParameterValue>> Net_GetPointData(const RtuNetAccessRe
       // A reply with none of the values asked for would be asked again without end.
       if (taken == 0) break;
     }
-    if (static_cast<int>(values.size()) != n) {
-      ui::msgBox(QStringLiteral("Net_GetPointData: Requested %1 parameters.").arg(n) + kCrLf +
-                 QStringLiteral("Received %1 parameters.").arg(values.size()) + kCrLf +
-                 QStringLiteral("You may need to increase the comm port timeout value."));
-      return std::nullopt;
-    }
+    if (static_cast<int>(values.size()) != n)
+      return rt::Failure{rt::FailureKind::BadReply, 0,
+                         QStringLiteral("Net_GetPointData: Requested %1 parameters.").arg(n) + kCrLf +
+                             QStringLiteral("Received %1 parameters.").arg(values.size()) + kCrLf +
+                             QStringLiteral("You may need to increase the comm port timeout value.")};
     return values;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("Net_GetPointData Error "), e, ui::Icon::Warning);
-    return std::nullopt;
+    return rt::Failure{rt::FailureKind::Program, e.number(),
+                       rt::errorReportText(QStringLiteral("Net_GetPointData Error "), e)};
   }
 }
 
-qint16 Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& list, const QString& statusText) {
+rt::Outcome Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& list, const QString& statusText) {
   try {
     status(statusText);
     struct Row {
@@ -228,37 +224,30 @@ qint16 Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& l
     int estimate = kListStart;
     int offset = kListStart;
     std::size_t handled = 0;
-    const auto sendBatch = [&]() -> bool {
+    // A reply that does not answer the batch, in words; the link says a refusal or a lost reply.
+    const auto badReply = [](const char* text) {
+      return rt::Outcome(-1, rt::Failure{rt::FailureKind::BadReply, 0, QString::fromLatin1(text)});
+    };
+    const auto sendBatch = [&]() -> rt::Outcome {
       tx[kPosInnerData] = static_cast<std::uint8_t>(batch.size());
       bool secret = false;
       for (const Row& r : batch) secret = secret || r.def.secret;
       int received = 0;
       if (send(access, opcode::kReadList, 3 * static_cast<int>(batch.size()) + 1, tx, rx, received, secret) != 0)
-        return false;
+        return -1;
       if (!statusText.isEmpty()) status(statusText + QStringLiteral("    %1 of %2").arg(handled).arg(list.size()));
       const int end = kivrequest::replyDataEnd(rx, received);
       const std::span<const std::uint8_t> reply(rx.data(), static_cast<std::size_t>(std::max(end, 0)));
       int p = kListStart;
       for (const Row& r : batch) {
-        if (p + 3 > end) {
-          ui::msgBox(QStringLiteral("Net_GetParameterValues: the reply holds fewer values than were requested."),
-                     ui::Buttons::OK, ui::Icon::Critical);
-          return false;
-        }
+        if (p + 3 > end) return badReply("Net_GetParameterValues: the reply holds fewer values than were requested.");
         const int pt = reply[static_cast<std::size_t>(p)];
         const int param = reply[static_cast<std::size_t>(p + 2)];
         const ParameterRequestDef def = lookUp(access, pt, param);
-        if (!def.found) {
-          ui::msgBox(QStringLiteral("Net_GetParameterValues: Opcode 205 response data does not match request."),
-                     ui::Buttons::OK, ui::Icon::Critical);
-          return false;
-        }
+        if (!def.found) return badReply("Net_GetParameterValues: Opcode 205 response data does not match request.");
         p += 3;
-        if (p + def.length > end) {
-          ui::msgBox(QStringLiteral("Net_GetParameterValues: the reply holds fewer values than were requested."),
-                     ui::Buttons::OK, ui::Icon::Critical);
-          return false;
-        }
+        if (p + def.length > end)
+          return badReply("Net_GetParameterValues: the reply holds fewer values than were requested.");
         list[r.index].value = FormFuncs::GetParameterValue(def.type, p, reply);
         p += def.length;
       }
@@ -266,7 +255,7 @@ qint16 Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& l
       tx.fill(0);
       estimate = kListStart;
       offset = kListStart;
-      return true;
+      return 0;
     };
     for (std::size_t i = 0; i < list.size();) {
       if (!defs[i]) {
@@ -277,7 +266,7 @@ qint16 Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& l
       }
       const ParameterRequestDef& def = *defs[i];
       if (estimate + def.length + 3 >= kListReadBound || batch.size() == 255) {
-        if (!sendBatch()) return -1;
+        if (rt::Outcome sent = sendBatch(); !sent.ok()) return sent;
         continue;  // the row opens the next batch
       }
       const ParameterKey& k = list[i].key;
@@ -290,17 +279,19 @@ qint16 Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& l
       batch.push_back({i, def});
       ++handled;
       ++i;
-      if (estimate >= kListReadBound && !sendBatch()) return -1;
+      if (estimate >= kListReadBound)
+        if (rt::Outcome sent = sendBatch(); !sent.ok()) return sent;
     }
-    if (!batch.empty() && !sendBatch()) return -1;
+    if (!batch.empty()) return sendBatch();
     return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("Net_GetParameterValues Error "), e, ui::Icon::Warning);
-    return static_cast<qint16>(e.number());
+    return {static_cast<qint16>(e.number()),
+            rt::Failure{rt::FailureKind::Program, e.number(),
+                        rt::errorReportText(QStringLiteral("Net_GetParameterValues Error "), e)}};
   }
 }
 
-qint16 Net_SetParameterValues(const RtuNetAccessRecord& access, const ParameterList& list) {
+rt::Outcome Net_SetParameterValues(const RtuNetAccessRecord& access, const ParameterList& list) {
   try {
     std::vector<ParameterRequestDef> defs(list.size());
     QStringList missing;
@@ -323,18 +314,15 @@ qint16 Net_SetParameterValues(const RtuNetAccessRecord& access, const ParameterL
       if (const QString* text = list[i].value.as<QString>(); text && defs[i].found && isNumberType(defs[i].type) &&
                                                              !isNumberText(*text))
         notNumbers << rowName(list[i].key) + QStringLiteral(": \"") + *text + QStringLiteral("\" is not a number.");
-    if (!notNumbers.isEmpty()) {
-      ui::msgBox(QStringLiteral("Net_SetParameterValues: nothing was written:") + kCrLf + notNumbers.join(kCrLf),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return -1;
-    }
+    if (!notNumbers.isEmpty())
+      return {-1, rt::Failure{rt::FailureKind::ValueRefused, 0,
+                              QStringLiteral("Net_SetParameterValues: nothing was written:") + kCrLf +
+                                  notNumbers.join(kCrLf)}};
     // Nothing is written when the device would not take every row.
-    if (!missing.isEmpty()) {
-      ui::msgBox(QStringLiteral("Net_SetParameterValues: the network device does not define:") + kCrLf +
-                     missing.join(kCrLf),
-                 ui::Buttons::OK, ui::Icon::Warning);
-      return -1;
-    }
+    if (!missing.isEmpty())
+      return {-1, rt::Failure{rt::FailureKind::FileRefused, 0,
+                              QStringLiteral("Net_SetParameterValues: the network device does not define:") + kCrLf +
+                                  missing.join(kCrLf)}};
     frame::Buffer tx{};
     frame::Buffer rx{};
     int frameLength = kListStart;
@@ -371,8 +359,9 @@ qint16 Net_SetParameterValues(const RtuNetAccessRecord& access, const ParameterL
     }
     return count > 0 ? sendBatch() : qint16(0);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("Net_SetParameterValues Error "), e, ui::Icon::Warning);
-    return static_cast<qint16>(e.number());
+    return {static_cast<qint16>(e.number()),
+            rt::Failure{rt::FailureKind::Program, e.number(),
+                        rt::errorReportText(QStringLiteral("Net_SetParameterValues Error "), e)}};
   }
 }
 

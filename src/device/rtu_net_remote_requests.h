@@ -6,6 +6,8 @@
 // access point view's request interface, with its reply policy.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include "dictionary/parameter_value.h"
 
 #include <QByteArray>
@@ -41,17 +43,20 @@ qint16 exchange(const RtuNetAccessRecord& access, int innerOpcode, const QByteAr
                 QByteArray& innerReply);
 
 // Every parameter of one point (`devicePoint` as the device numbers it), in
-// parameter order, read in as few requests as the bound allows; nothing on a
-// failure, which is reported here (a failed exchange says nothing more).
-std::optional<std::vector<ParameterValue>> Net_GetPointData(const RtuNetAccessRecord& access, qint16 pointType,
-                                                            qint16 devicePoint, const QString& status = {});
+// parameter order, read in as few requests as the bound allows; none on a
+// failure, with its sentence where there is one (a failed exchange the link
+// has said). These show nothing: the network window's routing tells.
+rt::Result<std::vector<ParameterValue>> Net_GetPointData(const RtuNetAccessRecord& access, qint16 pointType,
+                                                         qint16 devicePoint, const QString& status = {});
 // The values of the rows (logical point numbers); rows the device's
 // dictionary lacks get the read-failed mark and are not asked for. 0 when
-// every batch was read; -1 on a failure (the rows read stay filled).
-qint16 Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& list, const QString& status = {});
+// every batch was read; -1 on a failure (the rows read stay filled), a reply
+// that does not answer the batch with its sentence.
+rt::Outcome Net_GetParameterValues(const RtuNetAccessRecord& access, ParameterList& list, const QString& status = {});
 // Writes the rows; 0 when every batch was written, else the failed batch's
-// exchange result (earlier batches stay written), -1 when a row is refused
-// before anything is sent (not in the dictionary, too large for any batch).
-qint16 Net_SetParameterValues(const RtuNetAccessRecord& access, const ParameterList& list);
+// exchange result (earlier batches stay written), -1 with the sentence
+// naming the rows when a row is refused before anything is sent (not in the
+// dictionary, a text that is no number of its type).
+rt::Outcome Net_SetParameterValues(const RtuNetAccessRecord& access, const ParameterList& list);
 
 }  // namespace rtunetaccess

@@ -1,5 +1,6 @@
 // The main window's hooks of the device directory, and their defaults.
 #include "directory/directory_host.h"
+#include "directory/connect_notes.h"
 #include "app/service_slot.h"
 
 #include <QApplication>
@@ -65,7 +66,9 @@ bool connectDeviceObject(clsKiv& kiv, qint32 lKivId, qint16 iKivAddress, qint16 
       data->KivGroup(iKivGroup);
     }
     kiv.ConfigData(data);
-    if (!kiv.Connect(lKivId)) return false;
+    const bool connected = kiv.Connect(lKivId);
+    tellConnectNotes(TakeConnectNotes(kiv));
+    if (!connected) return false;
     // A call the telephony service still dials is completed by the
     // communication form when it connects.
     return !(gComm().CommPort() == 0 && gComm().UseInitString() != 1);

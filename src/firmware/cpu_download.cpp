@@ -7,6 +7,7 @@
 
 #include "app/clock.h"
 #include "device/firmware_requests.h"
+#include "formkit/failure_sentence.h"
 #include "firmware/cpu_image.h"
 #include "link/crc16.h"
 #include "ui/interaction.h"
@@ -81,10 +82,10 @@ bool CpuImageDownload::fail(const QString& message) {
 bool CpuImageDownload::write(int pointType, int parameter, std::initializer_list<qint64> values, const char* failure) {
   std::vector<ParamValue> v;
   for (qint64 x : values) v.emplace_back(x);
-  const qint16 result = requests_->SetValues(static_cast<qint16>(pointType), 0, static_cast<qint16>(v.size()),
-                                             static_cast<qint16>(parameter), v);
-  if (result == 0) return true;
-  return fail(QString::fromLatin1(failure));
+  const rt::Outcome result = requests_->SetValues(static_cast<qint16>(pointType), 0, static_cast<qint16>(v.size()),
+                                                  static_cast<qint16>(parameter), v);
+  if (result.ok()) return true;
+  return fail(FormFuncs::withReadReason(QString::fromLatin1(failure), result.failure()));
 }
 
 int CpuImageDownload::WaitForDownloadStatus(int expected) {
@@ -94,7 +95,10 @@ int CpuImageDownload::WaitForDownloadStatus(int expected) {
   std::optional<int> failureSeen;
   for (;;) {
     std::vector<ParamValue> values(2);
-    if (requests_->GetValues(kUpdatePointType, 0, 2, kState, values) != 0) return kStatusReadFailed;
+    if (const rt::Outcome read = requests_->GetValues(kUpdatePointType, 0, 2, kState, values); !read.ok()) {
+      FormFuncs::tellReadFailure(read.failure());
+      return kStatusReadFailed;
+    }
     const int state = static_cast<int>(whole(values[0]));
     const int status = static_cast<int>(whole(values[1]));
     if (state == expected) {
@@ -171,19 +175,19 @@ bool CpuImageDownload::sendSector(const QByteArray& body, qint64& position, quin
     app::doEvents();
     if (host_.cancelRequested && host_.cancelRequested()) {
       std::vector<ParamValue> cancel{qint64{kCancelUpdate}};
-      requests_->SetValues(kUpdatePointType, 0, 1, kCommand, cancel);
+      FormFuncs::tellWriteFailure(requests_->SetValues(kUpdatePointType, 0, 1, kCommand, cancel));
       DownloadCancelled();
       return false;
     }
-    if (requests_->SendImageBlock(address, body.mid(position, kBlock)) != 0)
-      return fail(QStringLiteral("Send Image Block FAILED."));
+    if (const rt::Outcome sent = requests_->SendImageBlock(address, body.mid(position, kBlock)); !sent.ok())
+      return fail(FormFuncs::withReadReason(QStringLiteral("Send Image Block FAILED."), sent.failure()));
     address += kBlock;
     position += kBlock;
     if (host_.progress) host_.progress(++progress_, progressMax_);
   }
   if (const int rest = length % kBlock; rest != 0) {
-    if (requests_->SendImageBlock(address, body.mid(position, rest)) != 0)
-      return fail(QStringLiteral("Send Image Block FAILED."));
+    if (const rt::Outcome sent = requests_->SendImageBlock(address, body.mid(position, rest)); !sent.ok())
+      return fail(FormFuncs::withReadReason(QStringLiteral("Send Image Block FAILED."), sent.failure()));
     address += static_cast<quint32>(rest);
     position += rest;
   }

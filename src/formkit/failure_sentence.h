@@ -24,6 +24,16 @@ inline QString failureSentence(const rt::Outcome& outcome) {
   return outcome.ok() || !failure ? QString() : failure->sentence;
 }
 
+// The same for a failure given with or without a value.
+inline QString failureSentence(const rt::Failure* failure) { return failure ? failure->sentence : QString(); }
+
+// Shows failureSentence in a box when there is one (a warning; no icon for a
+// programming fault's report).
+void tellFailure(const rt::Failure* failure);
+inline void tellFailure(const rt::Outcome& outcome) {
+  if (!outcome.ok()) tellFailure(outcome.failure());
+}
+
 // The same for a failed write.
 inline QString withWriteReason(const QString& own, const rt::Outcome& outcome) {
   const QString reason = writeFailureText(outcome);

@@ -1,5 +1,6 @@
 // A failed list write or read told once, by the caller.
 #include "formkit/write_failure.h"
+#include "formkit/failure_sentence.h"
 
 #include "ui/interaction.h"
 
@@ -48,6 +49,12 @@ QString readFailureText(const rt::Failure* failure) {
 void tellReadFailure(const rt::Failure* failure) {
   const QString text = readFailureText(failure);
   if (!text.isEmpty()) ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
+}
+
+void tellFailure(const rt::Failure* failure) {
+  if (!failure || failure->sentence.isEmpty()) return;
+  ui::msgBox(failure->sentence, ui::Buttons::OK,
+             failure->kind == rt::FailureKind::Program ? ui::Icon::None : ui::Icon::Warning);
 }
 
 rt::Outcome tellReadFailure(rt::Outcome outcome) {

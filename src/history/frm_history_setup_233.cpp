@@ -758,7 +758,7 @@ bool frmHistorySetup_233::GetHistorySizing() {
   ViewAccess* view = parentView();
   if (view && view->ViewType() == kViewOnline) {
     clsAlmEvtHistPointers_520 pointers;
-    const bool read = KivReadWriteSupport::GetAlarmEventHistoryPointers(pointers, view);
+    const bool read = FormFuncs::tellReadFailure(KivReadWriteSupport::GetAlarmEventHistoryPointers(pointers, view)).ok();
     if (!self) return false;
     filling_ = true;
     if (!read) {

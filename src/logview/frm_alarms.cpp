@@ -3,6 +3,8 @@
 
 #include "dictionary/device_families.h"
 #include "device/kiv_alarm_files.h"
+#include "formkit/failure_sentence.h"
+#include "formkit/write_failure.h"
 #include "device/kiv_alarms.h"
 #include "dictionary/db_support.h"
 #include "dictionary/log_sizes.h"
@@ -65,7 +67,9 @@ bool frmAlarms::ReadAlarmsFromKiv() {
   const int size = capacity(mParentView->KivType(), sizes ? sizes->NumAlarms() : 0);
   mAlarms.assign(static_cast<std::size_t>(std::max(size, 0)), KivAlarmRecord{});
   grid().setRows(std::max(size, 1) + 1);
-  const bool result = GetKivAlarms(*mParentView, mAlarms, this, 0);
+  const rt::Result<int> read = GetKivAlarms(*mParentView, mAlarms, this, 0);
+  FormFuncs::tellFailure(read.failure());
+  const bool result = read.has_value();
   if (!askedToClose_ && grid().Rows() > 1 && !grid().TextMatrix(1, 0).isEmpty()) {
     button(kSave).setEnabled(true);
     button(kPrintPreview).setEnabled(true);
@@ -86,7 +90,7 @@ bool frmAlarms::ReadAlarmsFromFile(const QString& sFile) {
     return false;
   }
   DbSupport::UpdateDB960Links(sFile);
-  if (!GetAlarmsFromFile(sFile, mKivHeader, mAlarms)) return false;
+  if (!FormFuncs::tellReadFailure(GetAlarmsFromFile(sFile, mKivHeader, mAlarms)).ok()) return false;
   setCaption(QStringLiteral("Alarms:  ") + rt::abbreviatePath(sFile));
   label(0).setCaption(titleLine(QStringLiteral("Alarms:  "), mKivHeader));
   label(1).setCaption(uploadLine(mKivHeader));
@@ -95,7 +99,7 @@ bool frmAlarms::ReadAlarmsFromFile(const QString& sFile) {
   // The grid holds every record of the file, however many.
   grid().setRows(std::max(count, 1) + 1);
   for (int i = 0; i < count; ++i) {
-    UpdateAlarmGrid(*this, i + 1, mAlarms[i]);
+    FormFuncs::tellFailure(UpdateAlarmGrid(*this, i + 1, mAlarms[i]));
     if (askedToClose_) break;
   }
   return true;
@@ -105,8 +109,8 @@ void frmAlarms::save() {
   qint16 kind = 0;
   const QString path = programRegistry().selectSaveAsFile(QStringLiteral("ALARM"), kind, QString());
   if (path.isEmpty()) return;
-  const bool saved = saveLogFile(path, [this](const QString& file, qint32 headerId) {
-    return SaveAlarmsToFile(file, headerId, mKivHeader, mAlarms);
+  const bool saved = saveLogFile(path, [this, &path](const QString& file, qint32 headerId) {
+    return FormFuncs::tellWriteFailure(SaveAlarmsToFile(file, headerId, mKivHeader, mAlarms, path)).ok();
   });
   if (saved)
     ui::msgBox(QStringLiteral("Alarms saved to file ") + path, ui::Buttons::OK, ui::Icon::None);

@@ -4,6 +4,8 @@
 
 #include "device/device_logs.h"
 #include "device/kiv_event_files.h"
+#include "formkit/failure_sentence.h"
+#include "formkit/write_failure.h"
 #include "device/kiv_events.h"
 #include "device/program_user.h"
 #include "dictionary/db_support.h"
@@ -127,7 +129,9 @@ bool frmEvents::ReadEventsFromKiv() {
                             sizes ? sizes->NumEvents_MC() : 0);
   mEvents.assign(static_cast<std::size_t>(std::max(size, 0)), KivEventRecord{});
   grid().setRows(std::max(size, 1) + 1);
-  const bool result = GetKivEvents(*mParentView, mEvents, this, mWeightsAndMeasures, mMeasurementCanada, 0);
+  const rt::Result<int> read = GetKivEvents(*mParentView, mEvents, this, mWeightsAndMeasures, mMeasurementCanada, 0);
+  FormFuncs::tellFailure(read.failure());
+  const bool result = read.has_value();
   readComplete_ = result;
   if (!askedToClose_ && grid().Rows() >= 2) {
     button(kSave).setEnabled(true);
@@ -153,7 +157,7 @@ bool frmEvents::ReadEventsFromFile(const QString& sFile) {
   DbSupport::UpdateDB960Links(sFile);
   label(0).setCaption(QString());
   label(1).setCaption(QString());
-  if (!GetEventsFromFile(sFile, mKivHeader, mEvents)) return false;
+  if (!FormFuncs::tellReadFailure(GetEventsFromFile(sFile, mKivHeader, mEvents)).ok()) return false;
   const Kind kind = kindOf(mWeightsAndMeasures, mMeasurementCanada);
   setCaption(kind.captionStart + rt::abbreviatePath(sFile));
   label(0).setCaption(titleLine(kind.labelStart, mKivHeader));
@@ -163,7 +167,7 @@ bool frmEvents::ReadEventsFromFile(const QString& sFile) {
   // The grid holds every record of the file, however many.
   grid().setRows(std::max(count, 1) + 1);
   for (int i = 0; i < count; ++i) {
-    UpdateEventGrid(*this, i + 1, mEvents[i], mMeasurementCanada);
+    FormFuncs::tellFailure(UpdateEventGrid(*this, i + 1, mEvents[i], mMeasurementCanada));
     if (askedToClose_) break;
   }
   return true;
@@ -176,8 +180,9 @@ void frmEvents::save() {
   qint16 fileKind = 0;
   const QString path = programRegistry().selectSaveAsFile(kind.saveKind, fileKind, QString());
   if (!self || path.isEmpty()) return;
-  const bool saved = saveLogFile(path, [this](const QString& file, qint32 headerId) {
-    return SaveEventsToFile(file, headerId, mKivHeader, mEvents, mMeasurementCanada);
+  const bool saved = saveLogFile(path, [this, &path](const QString& file, qint32 headerId) {
+    return FormFuncs::tellWriteFailure(SaveEventsToFile(file, headerId, mKivHeader, mEvents, mMeasurementCanada, path))
+        .ok();
   });
   // A full audit log is cleared only once all of it was read and saved.
   if (saved && mMeasurementCanada && readComplete_ && clearsAuditAfterSave(mParentView->KivType())) {

@@ -4,6 +4,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 namespace rtunet {
@@ -35,9 +36,10 @@ std::optional<ParameterList> RtuGetPointData(const RtuNetRoute& route, const ::R
   const int point = access.IoPointNumber ? access.IoPointNumber(pointType, logicalPoint) : logicalPoint - 1;
   if (!mayAsk(route, access.DeviceNumber)) return std::nullopt;
   lockCheck(route);
-  std::optional<std::vector<ParameterValue>> values =
+  rt::Result<std::vector<ParameterValue>> values =
       rtunetaccess::Net_GetPointData(access, pointType, static_cast<qint16>(point), status);
   answered(route, access.DeviceNumber, values.has_value());
+  FormFuncs::tellFailure(values.failure());
   if (!values) return std::nullopt;
   ParameterList list;
   list.reserve(values->size());
@@ -52,8 +54,9 @@ qint16 RtuGetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecor
   if (!route.online) return FormFuncs::tellReadFailure(configOf(access.DeviceView).ReadValues(list));
   if (!mayAsk(route, access.DeviceNumber)) return -1;
   lockCheck(route);
-  const qint16 r = rtunetaccess::Net_GetParameterValues(access, list, status);
-  answered(route, access.DeviceNumber, r == 0);
+  const rt::Outcome r = rtunetaccess::Net_GetParameterValues(access, list, status);
+  answered(route, access.DeviceNumber, r.ok());
+  FormFuncs::tellFailure(r);
   return r;
 }
 
@@ -63,8 +66,9 @@ qint16 RtuSetParameterValues(const RtuNetRoute& route, const ::RtuNetAccessRecor
   if (!route.online) return 0;
   if (!mayAsk(route, access.DeviceNumber)) return -1;
   lockCheck(route);
-  const qint16 r = rtunetaccess::Net_SetParameterValues(access, list);
-  answered(route, access.DeviceNumber, r == 0);
+  const rt::Outcome r = rtunetaccess::Net_SetParameterValues(access, list);
+  answered(route, access.DeviceNumber, r.ok());
+  FormFuncs::tellFailure(r);
   return r;
 }
 

@@ -1,6 +1,7 @@
 // The radio power conversion and the commissioned-device list of the RTU network.
 #include "rtunet/rtu_network_support.h"
 #include "rtunet/frm_rtu_network.h"
+#include "directory/connect_notes.h"
 #include "rtunet/frm_rtu_network_import.h"
 
 #include <cmath>
@@ -99,7 +100,9 @@ bool Net_ConnectToKiv(qint16 iDevice, qint16 iKivAddress, qint16 iKivGroup, qint
       from->AppAddress(iAppAddress);
       from->AppGroup(iAppGroup);
     }
-    if (kiv->ReadInitialKivInfo(false)) {
+    const bool identified = kiv->ReadInitialKivInfo(false);
+    tellConnectNotes(TakeConnectNotes(*kiv));
+    if (identified) {
       const QString key = QStringLiteral("On Line - Remote Device ") + QString::number(iDevice);
       view = gViews().Add(key, kOnlineView, key);
       if (view) {

@@ -4,6 +4,7 @@
 // call that is put through after the connect, and the main window's own
 // registry with its dispatcher, menu states and save dialog.
 #include "shell/mdi_vantrel.h"
+#include "directory/connect_notes.h"
 #include "link/line_state.h"
 #include "ui/menu.h"
 #include "shell/frm_information_box.h"
@@ -185,7 +186,9 @@ bool mdiVantrel::ConnectToKiv(qint32 lKivId, qint16 iKivAddress, qint16 iKivGrou
       data->KivAddress(iKivAddress);
       data->KivGroup(iKivGroup);
     }
-    if (!gKiv().Connect(lKivId)) {
+    const bool connectedNow = gKiv().Connect(lKivId);
+    tellConnectNotes(TakeConnectNotes(gKiv()));
+    if (!connectedNow) {
       gComm().ClosePort();
       gKiv().ConfigData(nullptr);
     } else {
@@ -262,7 +265,9 @@ void mdiVantrel::CallConnected() {
 std::shared_ptr<clsView> mdiVantrel::callConnected(qint32 lKivId) {
   linkDialogs().unloadEntryEditor();
   linkDialogs().unloadCallProgress();
-  if (!gKiv().ReadInitialKivInfo(false)) {
+  const bool identified = gKiv().ReadInitialKivInfo(false);
+  tellConnectNotes(TakeConnectNotes(gKiv()));
+  if (!identified) {
     gComm().ClosePort();
     ui::msgBox(QStringLiteral("Device is not responding."), ui::Buttons::OK, ui::Icon::Warning);
     return nullptr;

@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include "app/settings.h"
 #include "common/layout_check.h"
@@ -470,12 +474,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
 // A request of one kind the device refuses, or a Cancel pressed as it
-// reaches the device: the append ends without touching the file.
+// reaches the device: the append ends without touching the file, and what a
+// person is told names the step in words, never a routine's error.
 struct BrokenRun {
   const char* name;
   int opcode;
   bool cancel;  // Cancel pressed instead of the refusal
   const char* status;
+  const char* says = "";  // a message shown, when the step has one
 };
 
 class BrokenRuns : public CollectWindowTest, public ::testing::WithParamInterface<BrokenRun> {};
@@ -496,6 +502,12 @@ TEST_P(BrokenRuns, LeaveTheFileAsItWas) {
   }
   EXPECT_FALSE(collect(f, file, true));
   EXPECT_EQ(f.statusText(), QString::fromLatin1(c.status)) << messages->texts().join(QLatin1Char('|')).toStdString();
+  if (*c.says) {
+    EXPECT_EQ(messages->texts().filter(QString::fromLatin1(c.says)).size(), 1)
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+  }
+  EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+      << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(digest(file), before);
   EXPECT_EQ(efmFiles(), QStringList{QStringLiteral("site.efm")}) << "no temporary is left";
   EXPECT_EQ(f.cmdButton(frmCollectKivData::kClose).Caption(), QStringLiteral("Close"));
@@ -507,9 +519,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenRun{"HistoryPointList", 139, false, "Collect Device Data - FAILED."},
                       BrokenRun{"HistoryEntries", 135, false, "Collect Device Data - FAILED."},
                       BrokenRun{"PointReads", 167, false, "Collect Device Data - FAILED."},
+                      BrokenRun{"AlarmLog", 118, false, "Collect Device Data - FAILED.",
+                                "Read Alarms from device FAILED."},
+                      BrokenRun{"EventLog", 119, false, "Collect Device Data - FAILED.",
+                                "Read Events from device FAILED."},
                       BrokenRun{"CancelDuringConfiguration", 167, true, "Collect Device Data - CANCELLED."},
                       BrokenRun{"CancelDuringHistory", 135, true, "Collect Device Data - CANCELLED."}),
     [](const ::testing::TestParamInfo<BrokenRun>& info) { return std::string(info.param.name); });
+
+// A folder on a disk too small for the collection: the run ends with its
+// FAILED line, the disk is named full in words (never a routine's error)
+// once, and nothing is left in the folder.
+TEST_F(CollectWindowTest, ACollectionIntoAFullDiskEndsFailedSayingSo) {
+  const qint64 whole = QFileInfo(collectedOnce()).size();
+  ASSERT_GT(whole, 0);
+  const QString full = path(QStringLiteral("full"));
+  ASSERT_TRUE(QDir().mkpath(full));
+  const QByteArray where = QFile::encodeName(full);
+  // A disk of half the collected file's size, in a mount space of this thread's own.
+  const QByteArray size = "size=" + QByteArray::number(std::max<qint64>(8, whole / 2 / 4096 * 4)) + "k";
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", where.constData(), "tmpfs", 0, size.constData()) != 0)
+    GTEST_SKIP() << "this machine lets no test mount a small disk of its own";
+  struct Unmount {
+    QByteArray where;
+    ~Unmount() { ::umount2(where.constData(), MNT_DETACH); }
+  } unmount{where};
+  frmCollectKivData& f = open();
+  EXPECT_FALSE(collect(f, QDir(full).filePath(QStringLiteral("site.efm")), false));
+  EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - FAILED."));
+  const QStringList said = messages->texts().filter(QStringLiteral("the disk is full"));
+  ASSERT_EQ(said.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(said.first().contains(QStringLiteral("site.efm"))) << "the file it was for: " << said.first().toStdString();
+  EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+      << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing put in place or left";
+}
 
 // A chosen period on the flagship series (the station's segment: five
 // points, 200 hourly entries up to 3/10 13:00, a daily log of 35 wrapped at

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "device/cls_kiv.h"
+#include "directory/connect_notes.h"
 #include "device/cls_kiv_data.h"
 #include "dictionary/db_support.h"
 #include "link/cls_comm.h"
@@ -131,7 +132,10 @@ void SimSession::endSession() {
 }
 
 ::testing::AssertionResult OnlineSession::identify() {
-  if (!kiv->ReadInitialKivInfo(false)) return ::testing::AssertionFailure() << "the device was not identified";
+  const bool identified = kiv->ReadInitialKivInfo(false);
+  // As the connect does: what identification noted is told.
+  tellConnectNotes(TakeConnectNotes(*kiv));
+  if (!identified) return ::testing::AssertionFailure() << "the device was not identified";
   view->KivType(data->KivType);
   view->KivProtocolVersion(data->KivProtocolVersion);
   return ::testing::AssertionSuccess();

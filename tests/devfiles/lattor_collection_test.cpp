@@ -395,11 +395,11 @@ TEST_F(LattorCollectionTest, AFullDiskIsSaidNamingTheFile) {
   frmCollectLattorData& f = open();
   collect(f, {0, 1, 2, 3, 4}, QDir(full).filePath(QStringLiteral("A9")));
   EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - FAILED."));
-  const QStringList said = messages->texts().filter(QStringLiteral(" could not be written: the disk is full. Free some "
-                                                                   "space on it and try again."));
+  const QStringList said = messages->texts().filter(QStringLiteral("the disk is full."));
   ASSERT_EQ(said.size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(said.first().startsWith(QDir::toNativeSeparators(QDir(full).filePath(QStringLiteral("A9.")))))
+  EXPECT_TRUE(said.first().contains(QDir::toNativeSeparators(QDir(full).filePath(QStringLiteral("A9.")))))
       << said.first().toStdString();
+  EXPECT_TRUE(said.first().contains(QStringLiteral("Free some space"))) << said.first().toStdString();
   EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
       << messages->texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing put in place or left";

@@ -8,6 +8,7 @@
 #include "device/kiv_event_files.h"
 #include "device/kiv_header.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -114,9 +115,9 @@ TEST_F(DataFiles, EventsSavedTwiceThenLoaded) {
   const qint32 id = newFile(file);
   const std::vector<KivEventRecord> first = {event(5, 1000, QStringLiteral("a")), event(6, 900, QStringLiteral("b")),
                                              KivEventRecord{}, event(5, 800, QStringLiteral("never"))};
-  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), first, false));
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), first, false).ok());
   const std::vector<KivEventRecord> second = {event(2, 2000, QStringLiteral("c"))};
-  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("XYZ"), 2), second, false));
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("XYZ"), 2), second, false).ok());
 
   EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM tEventHeader")), 1);
   EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(DISTINCT EventHeaderID) FROM tEvents")), 1);
@@ -130,7 +131,7 @@ TEST_F(DataFiles, EventsSavedTwiceThenLoaded) {
 
   KivHeaderRecord loaded;
   std::vector<KivEventRecord> events;
-  ASSERT_TRUE(GetEventsFromFile(file, loaded, events));
+  ASSERT_TRUE(GetEventsFromFile(file, loaded, events).ok());
   EXPECT_EQ(loaded.Operator, QStringLiteral("XYZ"));
   EXPECT_EQ(loaded.TimeUploaded.time(), QTime(10, 2, 0));
   EXPECT_EQ(loaded.StationName, QStringLiteral("Well 7"));
@@ -147,21 +148,21 @@ TEST_F(DataFiles, AuditLogSaveKeepsTheSequenceNumbers) {
   const QString file = path(QStringLiteral("Well.log"));
   const qint32 id = newFile(file);
   const std::vector<KivEventRecord> audits = {event(151, 1000, QStringLiteral("a"), 77)};
-  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), audits, true));
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), audits, true).ok());
   EXPECT_EQ(count(file, QStringLiteral("SELECT EventIndex FROM tEvents")), 77);
 }
 
 TEST_F(DataFiles, LoadingStopsAtAnEmptyRowAndRejectsOtherFiles) {
   const QString file = path(QStringLiteral("Well.evt"));
   const qint32 id = newFile(file);
-  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), std::vector{event(5, 10, QStringLiteral("a"))}, false));
+  EXPECT_TRUE(SaveEventsToFile(file, id, header(QStringLiteral("LOI"), 1), std::vector{event(5, 10, QStringLiteral("a"))}, false).ok());
   {
     db::Connection cn(file);
     cn.execute(QStringLiteral("INSERT INTO tEvents (EventType, Type) VALUES (0, 'x'), (5, 'y')"));
   }
   KivHeaderRecord loaded;
   std::vector<KivEventRecord> events;
-  ASSERT_TRUE(GetEventsFromFile(file, loaded, events));
+  ASSERT_TRUE(GetEventsFromFile(file, loaded, events).ok());
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].GridText[0], QStringLiteral("a"));
   EXPECT_EQ(events[1].EventType, 0);
@@ -172,8 +173,10 @@ TEST_F(DataFiles, LoadingStopsAtAnEmptyRowAndRejectsOtherFiles) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(2048, 'x'));
   f.close();
-  EXPECT_FALSE(GetEventsFromFile(text, loaded, events));
-  EXPECT_EQ(messages->texts().last(), text + QStringLiteral(" is not a valid Events file."));
+  const rt::Outcome read = GetEventsFromFile(text, loaded, events);
+  ASSERT_NE(read.failure(), nullptr);
+  EXPECT_EQ(read.failure()->sentence, text + QStringLiteral(" is not a valid Events file."));
+  EXPECT_TRUE(messages->messages.empty()) << "the read shows nothing";
   EXPECT_EQ(events.size(), 1u);
 }
 
@@ -184,8 +187,12 @@ TEST_F(DataFiles, FailedSaveLeavesTheFileAsItWas) {
     db::Connection cn(file);
     cn.execute(QStringLiteral("DROP TABLE tAlarms"));
   }
-  EXPECT_FALSE(SaveAlarmsToFile(file, id, header(QStringLiteral("LOI"), 1), std::vector{alarm(0x41, 10, QStringLiteral("T"))}));
-  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("SaveAlarmsToFile Error ")));
+  const rt::Outcome saved =
+      SaveAlarmsToFile(file, id, header(QStringLiteral("LOI"), 1), std::vector{alarm(0x41, 10, QStringLiteral("T"))});
+  ASSERT_NE(saved.failure(), nullptr);
+  // A table the program's file always has: a programming fault's report, given to the caller.
+  EXPECT_TRUE(saved.failure()->sentence.startsWith(QStringLiteral("SaveAlarmsToFile Error ")));
+  EXPECT_TRUE(messages->messages.empty()) << "the save shows nothing";
   EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM tAlarmHeader")), 0);
 }
 
@@ -193,15 +200,15 @@ TEST_F(DataFiles, AlarmsSavedTwiceThenLoaded) {
   const QString file = path(QStringLiteral("Well.alm"));
   const qint32 id = newFile(file);
   EXPECT_TRUE(SaveAlarmsToFile(file, id, header(QStringLiteral("LOI"), 1),
-                               std::vector{alarm(0x41, 300, QStringLiteral("T1")), alarm(0x01, 200, QStringLiteral("T2"))}));
-  EXPECT_TRUE(SaveAlarmsToFile(file, id, header(QStringLiteral("XYZ"), 2), std::vector{alarm(0x41, 400, QStringLiteral("T3"))}));
+                               std::vector{alarm(0x41, 300, QStringLiteral("T1")), alarm(0x01, 200, QStringLiteral("T2"))}).ok());
+  EXPECT_TRUE(SaveAlarmsToFile(file, id, header(QStringLiteral("XYZ"), 2), std::vector{alarm(0x41, 400, QStringLiteral("T3"))}).ok());
   EXPECT_EQ(count(file, QStringLiteral("SELECT COUNT(*) FROM tAlarmHeader")), 1);
   EXPECT_EQ(count(file, QStringLiteral("SELECT KivHeaderID FROM tAlarmHeader")), id);
   EXPECT_EQ(count(file, QStringLiteral("SELECT AlarmIndex FROM tAlarms WHERE Tag = 'T3'")), 1);
 
   KivHeaderRecord loaded;
   std::vector<KivAlarmRecord> alarms;
-  ASSERT_TRUE(GetAlarmsFromFile(file, loaded, alarms));
+  ASSERT_TRUE(GetAlarmsFromFile(file, loaded, alarms).ok());
   EXPECT_EQ(loaded.Operator, QStringLiteral("XYZ"));
   ASSERT_EQ(alarms.size(), 4u);
   EXPECT_EQ(alarms[0].AlarmTimeRaw, 300);
@@ -218,8 +225,12 @@ TEST_F(DataFiles, AlarmFileWithoutUploadHeaderFailsToLoad) {
   newFile(file);
   KivHeaderRecord loaded;
   std::vector<KivAlarmRecord> alarms;
-  EXPECT_FALSE(GetAlarmsFromFile(file, loaded, alarms));
-  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("GetAlarmsFromFile Error ")));
+  const rt::Outcome read = GetAlarmsFromFile(file, loaded, alarms);
+  ASSERT_NE(read.failure(), nullptr);
+  EXPECT_EQ(read.failure()->kind, rt::FailureKind::FileRefused);
+  EXPECT_EQ(read.failure()->sentence, QStringLiteral("The file \"%1\" cannot be read: tAlarmHeader has no row.")
+                                          .arg(QDir::toNativeSeparators(file)));
+  EXPECT_TRUE(messages->messages.empty()) << "the read shows nothing";
   EXPECT_EQ(alarms.size(), 1u);
 }
 
@@ -269,8 +280,8 @@ TEST_F(DataFiles, TimeColumnsHoldTheUsersShortDateAndTheTime) {
     const qint32 alarmId = newFile(alarms);
     const std::vector<KivEventRecord> oneEvent = {event(5, 1000, QStringLiteral("a"))};
     const std::vector<KivAlarmRecord> oneAlarm = {alarm(1, alarmTime, QStringLiteral("TAG"))};
-    EXPECT_TRUE(SaveEventsToFile(events, eventId, header(QStringLiteral("LOI"), 7), oneEvent, false));
-    EXPECT_TRUE(SaveAlarmsToFile(alarms, alarmId, header(QStringLiteral("LOI"), 7), oneAlarm));
+    EXPECT_TRUE(SaveEventsToFile(events, eventId, header(QStringLiteral("LOI"), 7), oneEvent, false).ok());
+    EXPECT_TRUE(SaveAlarmsToFile(alarms, alarmId, header(QStringLiteral("LOI"), 7), oneAlarm).ok());
     {
       db::Connection cn(events, db::OpenMode::ReadOnly);
       EXPECT_EQ(cn.scalar(QStringLiteral("SELECT EventTime FROM tEvents")).text(), c.event);
@@ -283,10 +294,10 @@ TEST_F(DataFiles, TimeColumnsHoldTheUsersShortDateAndTheTime) {
     }
     KivHeaderRecord loaded;
     std::vector<KivEventRecord> readEvents;
-    ASSERT_TRUE(GetEventsFromFile(events, loaded, readEvents));
+    ASSERT_TRUE(GetEventsFromFile(events, loaded, readEvents).ok());
     EXPECT_EQ(loaded.TimeUploaded, QDateTime(QDate(2024, 3, 5), QTime(10, 7, 0), Qt::UTC));
     std::vector<KivAlarmRecord> readAlarms;
-    ASSERT_TRUE(GetAlarmsFromFile(alarms, loaded, readAlarms));
+    ASSERT_TRUE(GetAlarmsFromFile(alarms, loaded, readAlarms).ok());
     EXPECT_EQ(loaded.TimeUploaded, QDateTime(QDate(2024, 3, 5), QTime(10, 7, 0), Qt::UTC));
   }
   QLocale::setDefault(QLocale::c());

@@ -166,14 +166,15 @@ TEST_F(FirmwareRequestsTest, TheRepliesCountIsCheckedAgainstTheReplyAndTheValues
     messages->clear();
     c.spoil();
     std::vector<ParamValue> v(c.room, untouched);
-    EXPECT_EQ(requests->GetValues(90, 0, c.asked, 0, v), c.result) << c.name;
+    const rt::Outcome read = requests->GetValues(90, 0, c.asked, 0, v);
+    EXPECT_EQ(read.code(), c.result) << c.name;
     EXPECT_EQ(v, c.values) << c.name;
-    if (c.result == 0) {
-      EXPECT_TRUE(messages->texts().isEmpty()) << c.name;
-    } else {
-      ASSERT_EQ(messages->texts().size(), 1) << c.name;
-      EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("frmUpdateFirmware_960:GetValues Error 9")))
-          << c.name << ": " << messages->texts()[0].toStdString();
+    EXPECT_TRUE(messages->texts().isEmpty()) << c.name << ": the read shows nothing";
+    if (c.result != 0) {
+      // A reply that does not hold what it counts is the device's, in words.
+      ASSERT_NE(read.failure(), nullptr) << c.name;
+      EXPECT_EQ(read.failure()->kind, rt::FailureKind::BadReply) << c.name;
+      EXPECT_FALSE(read.failure()->sentence.contains(QStringLiteral("Error"))) << read.failure()->sentence.toStdString();
     }
   }
 }
@@ -184,7 +185,7 @@ TEST_F(FirmwareRequestsTest, ARequestThatCannotBeBuiltIsRefusedWhole) {
   connect(QStringLiteral("960"));
   struct Case {
     const char* name;
-    std::function<qint16()> send;
+    std::function<rt::Outcome()> send;
     qint16 result;
     const char* place;
   };
@@ -218,12 +219,14 @@ TEST_F(FirmwareRequestsTest, ARequestThatCannotBeBuiltIsRefusedWhole) {
   for (const Case& c : cases) {
     sim->clearRequests();
     messages->clear();
-    EXPECT_EQ(c.send(), c.result) << c.name;
+    const rt::Outcome sent = c.send();
+    EXPECT_EQ(sent.code(), c.result) << c.name;
     EXPECT_EQ(sim->requestCount(), 0) << c.name;
-    ASSERT_EQ(messages->texts().size(), 1) << c.name;
+    EXPECT_TRUE(messages->texts().isEmpty()) << c.name << ": the request shows nothing";
+    ASSERT_NE(sent.failure(), nullptr) << c.name;
     const QString head =
         QStringLiteral("frmUpdateFirmware_960:%1 Error %2").arg(QLatin1String(c.place)).arg(c.result);
-    EXPECT_TRUE(messages->texts()[0].startsWith(head)) << c.name << ": " << messages->texts()[0].toStdString();
+    EXPECT_TRUE(sent.failure()->sentence.startsWith(head)) << c.name << ": " << sent.failure()->sentence.toStdString();
   }
 }
 
@@ -267,16 +270,17 @@ TEST_F(FirmwareRequestsTest, AConfigurationFileTakesNoRequests) {
   std::vector<ParamValue> v(1);
   const struct {
     const char* place;
-    qint16 result;
+    rt::Outcome result;
   } results[] = {{"SetValues", onFile.SetValues(90, 0, 1, 0, {ParamValue{qint64(1)}})},
                  {"GetValues", onFile.GetValues(90, 0, 1, 0, v)},
                  {"SendImageBlock", onFile.SendImageBlock(0, QByteArray(16, 'x'))}};
-  ASSERT_EQ(messages->texts().size(), 3);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(results[i].result, rt::kObjectDoesNotSupport) << results[i].place;
-    EXPECT_TRUE(messages->texts()[static_cast<qsizetype>(i)].startsWith(
-        QStringLiteral("frmUpdateFirmware_960:%1 Error 438").arg(QLatin1String(results[i].place))))
-        << messages->texts()[static_cast<qsizetype>(i)].toStdString();
+  EXPECT_TRUE(messages->texts().isEmpty());
+  for (const auto& r : results) {
+    EXPECT_EQ(r.result.code(), rt::kObjectDoesNotSupport) << r.place;
+    ASSERT_NE(r.result.failure(), nullptr) << r.place;
+    EXPECT_TRUE(r.result.failure()->sentence.startsWith(
+        QStringLiteral("frmUpdateFirmware_960:%1 Error 438").arg(QLatin1String(r.place))))
+        << r.result.failure()->sentence.toStdString();
   }
   releaseView(opened.view);
 }

@@ -60,7 +60,7 @@ TEST_F(IdentifyTest, AFlagshipDeviceReportsItsProgramsAddressStationAndLogs) {
     EXPECT_EQ(data->as<LogSizes>()->NumAlarms(), 450);
     EXPECT_EQ(data->as<DeviceLinkFacts>()->IsLongLogons(), c.longLoginRow);
     EXPECT_EQ(data->as<LogSizes>()->NumEvents_WM(), c.type == 15 ? 1000 : 0);
-    EXPECT_TRUE(messages->messages.empty());
+    EXPECT_TRUE(told().isEmpty());
   }
 }
 

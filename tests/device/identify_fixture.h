@@ -12,6 +12,7 @@
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "device/kiv_identify.h"
+#include "directory/connect_notes.h"
 #include "dictionary/user_data_points.h"
 
 #include <QDir>
@@ -66,6 +67,13 @@ class IdentifyTest : public devicetest::DeviceTest {
         out << r.mid(frame::kPosData, static_cast<std::uint8_t>(r[frame::kPosDataLength]));
     }
     return out;
+  }
+
+  // What a person is told once the connect has said what identification
+  // noted (as the connect does, after it): every message so far.
+  QStringList told() {
+    tellConnectNotes(TakeConnectNotes(*kiv));
+    return messages->texts();
   }
 
   std::unique_ptr<QTemporaryDir> dir;

@@ -41,7 +41,7 @@ TEST_F(IdentifyTest, AShortLoginAnsweredEightThenSixIsRepeatedWithTheIdThenWithT
   EXPECT_EQ(logins[0], devicetest::bytes({'L', 'O', 'I', 0xE8, 0x03}));
   EXPECT_EQ(logins[1], devicetest::bytes({'L', 'O', 'I'}));
   EXPECT_EQ(logins[2], devicetest::bytes({'L', 'O', 'I', 0xE8, 0x03, 3}));
-  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(told().isEmpty());
   EXPECT_TRUE(device->loggedIn());
 }
 
@@ -73,7 +73,7 @@ TEST_F(IdentifyTest, IdentificationStopsAtALoginThatFails) {
     start(persona(2, 2, "1.20", "W38001X    Ver1.20"));
     c.arrange(*sim, *device);
     EXPECT_FALSE(kiv->ReadInitialKivInfo(false));
-    EXPECT_EQ(messages->texts(), c.messages);
+    EXPECT_EQ(told(), c.messages);
     EXPECT_TRUE(requestOpcodes().contains(17));
     EXPECT_FALSE(requestOpcodes().contains(167)) << "no position table read after the login failed";
     EXPECT_EQ(data->KivType, 2) << "the configuration was read";
@@ -131,7 +131,7 @@ TEST_F(IdentifyTest, TenUserParametersOfAnOlderDeviceAreReadInTwoRequests) {
   EXPECT_EQ(rows[0], (QStringList{"22", "0", "R/O", "FL", "4", QStringLiteral("LVL0") + QString(2, QChar(0)),
                                   QStringLiteral("Level 0") + QString(13, QChar(0))}));
   EXPECT_EQ(rows[9][2], QStringLiteral("R/W"));
-  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(told().isEmpty());
   EXPECT_TRUE(statusTexts().contains(QStringLiteral("Reading User Data Parameters for Tank Gauges . . .")));
 }
 
@@ -166,7 +166,7 @@ TEST_F(IdentifyTest, AFlagshipDefinitionComesInChunksAndUnknownEntriesArePassedO
   EXPECT_EQ(rows[0], (QStringList{"200", "0", "R/O", "FL", "4", "RATE", "Rate"}));
   EXPECT_EQ(rows[1], (QStringList{"200", "1", "R/W_CNDL", "INT16", "2", "STRT", "Starts"}));
   EXPECT_EQ(rows[2], (QStringList{"200", "2", "R/W", "AC", "20", "NAME", "Name"}));
-  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(told().isEmpty());
 }
 
 TEST_F(IdentifyTest, AFlagshipDefinitionThatStopsComingFailsInsteadOfAskingForEver) {
@@ -176,7 +176,7 @@ TEST_F(IdentifyTest, AFlagshipDefinitionThatStopsComingFailsInsteadOfAskingForEv
   userData->setDefinition(200, header(200, 0) + QByteArray(50, '\0'));
   userData->setChunkSize(0);
   EXPECT_TRUE(kiv->ReadInitialKivInfo(false)) << "identification goes on after a failed read";
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read User Point Definition FAILED.")});
+  EXPECT_EQ(told(), QStringList{QStringLiteral("Read User Point Definition FAILED.")});
   EXPECT_EQ(data->UserDataPoints()->Count(), 0);
 }
 
@@ -206,7 +206,7 @@ TEST_F(IdentifyTest, UserDisplaysAndPointTypeKindsOfAFlagshipDevice) {
   EXPECT_EQ(data->as<UserDisplayTables>()->KivPointTypeType(200), 1);
   EXPECT_EQ(data->as<UserDisplayTables>()->KivPointTypeType(199), 255);
   EXPECT_EQ(requestData(100).size(), 4) << "the slots, two heads and the point-type kinds";
-  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(told().isEmpty());
 }
 
 TEST_F(IdentifyTest, DeviceTypesWithoutDisplaysStoreEmptyTablesOrNothing) {

@@ -132,7 +132,7 @@ TEST_P(PersonaIdentify, EveryPersonaIsIdentifiedAsItsFamily) {
   EXPECT_EQ(data->KivProtocolVersion, c.dictionaryVersion);
   EXPECT_EQ(data->as<DeviceLinkFacts>()->InFirmwareUpdateMode(), c.updateMode);
   EXPECT_EQ(data->IsMeasurementCanada, c.measurementCanada);
-  EXPECT_EQ(messages->texts(), c.messages);
+  EXPECT_EQ(told(), c.messages);
   for (const ui::Message& m : messages->messages) EXPECT_EQ(m.icon == ui::Icon::Warning || m.icon == ui::Icon::Information, true);
   // Only a device read to the end is logged into.
   EXPECT_EQ(requestOpcodes().contains(17), c.result && !c.updateMode);
@@ -161,14 +161,14 @@ TEST_F(IdentifyTest, AnUnsupportedDeviceIsWarnedAboutAlsoOnAReconnectButOldFirmw
     EXPECT_TRUE(kiv->ReadInitialKivInfo(reconnect));
     EXPECT_EQ(data->KivType, 7);
     // The dictionary knows no type 7: no version for it, and no value its reads can convert.
-    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Can't find Device Firmware Version  in tKivVersion Table."),
+    EXPECT_EQ(told(), (QStringList{QStringLiteral("Can't find Device Firmware Version  in tKivVersion Table."),
                                               QStringLiteral("ReadInitialKivInfo Error 13\nType mismatch"),
                                               kNotSupported}));
     EXPECT_EQ(messages->messages.back().title, QStringLiteral("Warning"));
 
     start(with(persona(2, 2, "1.20", "W38001X    Ver1.03"), 5));
     EXPECT_TRUE(kiv->ReadInitialKivInfo(reconnect));
-    EXPECT_EQ(messages->messages.size(), reconnect ? 0u : 1u);
+    EXPECT_EQ(told().size(), reconnect ? 0 : 1);
     if (!reconnect) {
       EXPECT_EQ(messages->messages[0].title, QStringLiteral("WARNING"));
     }
@@ -217,14 +217,14 @@ TEST_F(IdentifyTest, HartModulesAndModuleTypesOfAKiv960) {
   EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(3), 0);
   EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(28), 0);
   EXPECT_EQ(kiv->as<FlagshipPointMap>()->SmartModuleType960(-1), 0);
-  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(told().isEmpty());
 }
 
 TEST_F(IdentifyTest, MoreModulePointsThanSlotsAreNotReadPastTheTable) {
   start(points(persona(6, 6, "3.30", "W68001X    Ver3.30"), {{139, 40}}));
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));
   EXPECT_EQ(kiv->smartModuleTypes().size(), 28u);
-  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(told().isEmpty());
   // A device outside the family has no HART tables: asking is a subscript error, never a read past them.
   start(with(persona(2, 2, "1.20", "W38001X    Ver1.20"), 5));
   ASSERT_TRUE(kiv->ReadInitialKivInfo(false));

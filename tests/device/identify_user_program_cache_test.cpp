@@ -76,7 +76,7 @@ TEST_F(IdentifyWithCache, ConnectingTwiceAddsNoRowsAndFindsTheProgram) {
   EXPECT_EQ(second->as<UserProgramTable>()->UserProgramId(0), id);
   ASSERT_EQ(second->UserDataPoints()->Count(), 1) << "the point type is defined once";
   EXPECT_EQ(second->UserDataPoints()->Item(1)->PointType, 200);
-  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(told().isEmpty());
 }
 
 }  // namespace

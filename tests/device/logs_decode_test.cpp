@@ -42,7 +42,7 @@ class OlderEvents : public DictionaryTest {
     useType(3, QStringLiteral("1.00"));
   }
   KivEventRecord decode(const QByteArray& record, bool mc = false) {
-    KivEventRecord r = GetEventData(*view, bytesOf(record), 0, mc);
+    KivEventRecord r = *GetEventData(*view, bytesOf(record), 0, mc);
     GetEventText(*view, r);
     return r;
   }
@@ -121,7 +121,7 @@ TEST_F(OlderEvents, AuditSequenceNumberByDeviceType) {
     rec[21] = 0x11;
     rec[22] = 0x22;
     rec[23] = 0x33;
-    const KivEventRecord r = GetEventData(*view, bytesOf(rec), 0, true);
+    const KivEventRecord r = *GetEventData(*view, bytesOf(rec), 0, true);
     EXPECT_EQ(r.EventIndex, c.index) << c.type << "/" << c.kind;
   }
 }
@@ -129,17 +129,19 @@ TEST_F(OlderEvents, AuditSequenceNumberByDeviceType) {
 TEST_F(OlderEvents, MarlixBaudRateZeroReads115200) {
   useType(10, QStringLiteral("1.00"));
   const QByteArray from8 = QByteArray("\x00", 1) + "LOI" + QByteArray(4, '\0') + QByteArray("\x07\0\0\0", 4);
-  const KivEventRecord r = GetEventData(*view, bytesOf(olderRecord(14, 1, 24, 3, 5, 10, 20, 30, from8)), 0, false);
+  const KivEventRecord r = *GetEventData(*view, bytesOf(olderRecord(14, 1, 24, 3, 5, 10, 20, 30, from8)), 0, false);
   EXPECT_EQ(r.OldValueRaw, QStringLiteral("115200"));
   EXPECT_EQ(r.NewValueRaw, QStringLiteral("7"));
 }
 
-TEST_F(OlderEvents, RecordPastTheBufferIsReportedAndEmpty) {
+TEST_F(OlderEvents, RecordPastTheBufferIsEmptyAndSaysWhy) {
   const QByteArray shortRecord = olderRecord(145, 0, 24, 3, 5, 10, 20, 30).left(15);
-  const KivEventRecord r = GetEventData(*view, bytesOf(shortRecord), 0, false);
-  EXPECT_EQ(r.EventType, 0);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetEventData Error 9")));
+  const rt::Result<KivEventRecord> r = GetEventData(*view, bytesOf(shortRecord), 0, false);
+  EXPECT_EQ(r->EventType, 0);
+  ASSERT_NE(r.failure(), nullptr);
+  EXPECT_EQ(r.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_EQ(r.failure()->sentence, QStringLiteral("The event record lies outside the reply."));
+  EXPECT_TRUE(messages->messages.empty()) << "the decoder shows nothing";
 }
 
 class FlagshipEvents : public DictionaryTest {
@@ -149,7 +151,7 @@ class FlagshipEvents : public DictionaryTest {
     useType(6, QStringLiteral("3.30"));
   }
   KivEventRecord decode(const QByteArray& record) {
-    KivEventRecord r = GetEventData_960(*view, bytesOf(record), 0);
+    KivEventRecord r = *GetEventData_960(*view, bytesOf(record), 0);
     GetEventText_960(*view, r);
     return r;
   }
@@ -194,28 +196,29 @@ TEST_F(FlagshipEvents, TheLongRecordTakesItsOldValueFromByte52) {
   useType(15, QStringLiteral("1.00"));
   QByteArray rec = flagshipRecord(1, 1700000000, QByteArray("LOI") + QByteArray(3, '\0') + QByteArray("\x05") + QByteArray("\x10\x00", 2), 92);
   rec[52] = 0x20;
-  const KivEventRecord r = GetEventData_960(*view, bytesOf(rec), 0);
+  const KivEventRecord r = *GetEventData_960(*view, bytesOf(rec), 0);
   EXPECT_EQ(r.NewValueRaw, QStringLiteral("16"));
   EXPECT_EQ(r.OldValueRaw, QStringLiteral("32"));
 }
 
 TEST_F(FlagshipEvents, TimeBeyond32BitsIsAnEmptyRecord) {
-  const KivEventRecord r = GetEventData_960(*view, bytesOf(flagshipRecord(5, 0x80000000u)), 0);
-  EXPECT_EQ(r.EventType, 0);
-  EXPECT_EQ(r.EventTimeRaw, 0);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetEventData_960 Error ")));
+  const rt::Result<KivEventRecord> r = GetEventData_960(*view, bytesOf(flagshipRecord(5, 0x80000000u)), 0);
+  EXPECT_EQ(r->EventType, 0);
+  EXPECT_EQ(r->EventTimeRaw, 0);
+  ASSERT_NE(r.failure(), nullptr);
+  EXPECT_EQ(r.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_TRUE(messages->messages.empty()) << "the decoder shows nothing";
 }
 
 TEST_F(FlagshipEvents, TlpValueFollowsTheDisplayOption) {
   const QByteArray tlp("\x5B\x00\x03", 3);
   app::options().setDisplayTlp(0);
-  EXPECT_EQ(GetValue(*view, bytesOf(tlp), 0, 8), QStringLiteral("91,0,3"));
+  EXPECT_EQ(*GetValue(*view, bytesOf(tlp), 0, 8), QStringLiteral("91,0,3"));
   app::options().setDisplayTlp(1);
-  const QString named = GetValue(*view, bytesOf(tlp), 0, 8);
+  const QString named = *GetValue(*view, bytesOf(tlp), 0, 8);
   EXPECT_NE(named, QStringLiteral("91,0,3"));
   EXPECT_TRUE(named.startsWith(QStringLiteral("SYS"))) << named.toStdString();
-  EXPECT_EQ(GetValue(*view, bytesOf(tlp), 0, 99), QString());
+  EXPECT_EQ(*GetValue(*view, bytesOf(tlp), 0, 99), QString());
 }
 
 class Alarms : public DictionaryTest {
@@ -252,7 +255,7 @@ TEST_F(Alarms, OlderFamilyTexts) {
       {"CategoryWithoutKinds", 0x41, 0x02, {kTag, QStringLiteral("Alarm Set"), QStringLiteral("1.5"), {}}},
   };
   for (const Case& c : cases) {
-    KivAlarmRecord r = GetAlarmData(bytesOf(olderRecord(c.type, c.code, 24, 3, 5, 10, 20, 30, tagAndValue)), 0);
+    KivAlarmRecord r = *GetAlarmData(bytesOf(olderRecord(c.type, c.code, 24, 3, 5, 10, 20, 30, tagAndValue)), 0);
     GetAlarmText(r);
     EXPECT_EQ(r.AlarmTimeRaw, secondsOf(2024, 3, 5, 10, 20, 30)) << c.name;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(r.GridText[i], c.grid[i]) << c.name << " text " << i;
@@ -260,15 +263,15 @@ TEST_F(Alarms, OlderFamilyTexts) {
 }
 
 TEST_F(Alarms, OlderMessageAlarmAndBadValues) {
-  KivAlarmRecord msg = GetAlarmData(bytesOf(olderRecord(0x71, 0, 24, 3, 5, 10, 20, 30, "FOURTEEN CHARS")), 0);
+  KivAlarmRecord msg = *GetAlarmData(bytesOf(olderRecord(0x71, 0, 24, 3, 5, 10, 20, 30, "FOURTEEN CHARS")), 0);
   GetAlarmText(msg);
   EXPECT_EQ(msg.GridText[0], QStringLiteral("FOURTEEN CHARS"));
   EXPECT_TRUE(msg.GridText[2].isEmpty());
   EXPECT_TRUE(msg.GridText[3].isEmpty());
 
-  const KivAlarmRecord nan = GetAlarmData(bytesOf(olderRecord(0x11, 0, 24, 3, 5, 10, 20, 30, QByteArray(10, ' ') + le32(0x7FC00000))), 0);
+  const KivAlarmRecord nan = *GetAlarmData(bytesOf(olderRecord(0x11, 0, 24, 3, 5, 10, 20, 30, QByteArray(10, ' ') + le32(0x7FC00000))), 0);
   EXPECT_EQ(nan.AlarmValue, 0.0f);
-  const KivAlarmRecord badDate = GetAlarmData(bytesOf(olderRecord(0x11, 0, 24, 2, 30, 10, 20, 30)), 0);
+  const KivAlarmRecord badDate = *GetAlarmData(bytesOf(olderRecord(0x11, 0, 24, 2, 30, 10, 20, 30)), 0);
   EXPECT_EQ(badDate.AlarmTimeRaw, 0);
   EXPECT_EQ(badDate.AlarmType, 0x11);
 }
@@ -278,7 +281,7 @@ TEST_F(Alarms, FlagshipTexts) {
   const quint32 t = 1700000000;
   // Kind 1, set and RBX, a tag padded with blanks, no TLP.
   QByteArray rec = flagshipRecord(0xC1, t, QByteArray("\x02\x00\x00\x00", 4) + "  TANK    " + f32(4.0f), 23);
-  KivAlarmRecord r = GetAlarmData_960(bytesOf(rec), 0);
+  KivAlarmRecord r = *GetAlarmData_960(bytesOf(rec), 0);
   GetAlarmText_960(*view, r);
   EXPECT_EQ(r.AlarmTLP, QStringLiteral("0,0,0"));
   EXPECT_EQ(r.GridText[0], QStringLiteral("TANK"));
@@ -288,17 +291,17 @@ TEST_F(Alarms, FlagshipTexts) {
 
   // Kind 1 without a tag: the point type description and the parameter name.
   rec = flagshipRecord(0x01, t, QByteArray("\x02\x5B\x00\x02", 4) + QByteArray(10, ' ') + f32(0.0f), 23);
-  r = GetAlarmData_960(bytesOf(rec), 0);
+  r = *GetAlarmData_960(bytesOf(rec), 0);
   GetAlarmText_960(*view, r);
   EXPECT_EQ(r.GridText[0], QStringLiteral("System Variables, Station name"));
   EXPECT_EQ(r.GridText[1], QStringLiteral("Alarm Clear"));
 
   // Kind 2: FST number and text; kind 3: text only; others nothing.
-  r = GetAlarmData_960(bytesOf(flagshipRecord(0x42, t, QByteArray("\x03") + "HIGH LEVEL" + QByteArray(3, '\0') + f32(7.0f), 23)), 0);
+  r = *GetAlarmData_960(bytesOf(flagshipRecord(0x42, t, QByteArray("\x03") + "HIGH LEVEL" + QByteArray(3, '\0') + f32(7.0f), 23)), 0);
   GetAlarmText_960(*view, r);
   EXPECT_EQ(r.GridText[0], QStringLiteral("FST #3 HIGH LEVEL"));
   EXPECT_EQ(r.GridText[2], QStringLiteral("7"));
-  r = GetAlarmData_960(bytesOf(flagshipRecord(0x05, t, "XX", 23)), 0);
+  r = *GetAlarmData_960(bytesOf(flagshipRecord(0x05, t, "XX", 23)), 0);
   GetAlarmText_960(*view, r);
   EXPECT_EQ(r.AlarmTimeRaw, static_cast<qint32>(t));
   EXPECT_TRUE(r.GridText[1].isEmpty());

@@ -112,10 +112,11 @@ TEST_F(LogsLogin, AlarmRequestsTakeTheOpcodeOfTheFamily) {
 }
 
 TEST_F(LogsLogin, AFieldBeyondAByteIsAFailureNeverASuccess) {
-  EXPECT_EQ(kiv->as<DeviceLogs>()->ReadAlarms(300, 0, rx, rxLen), kExchangeNoResponse);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("ReadAlarms Error 6\nOverflow")});
+  // Both log requests refuse a count no byte holds by throwing: the log read that asked reports it.
+  EXPECT_THROW(kiv->as<DeviceLogs>()->ReadAlarms(300, 0, rx, rxLen), rt::Error);
   EXPECT_THROW(kiv->as<DeviceLogs>()->ReadEvents(256, 0, rx, rxLen, false, false), rt::Error);
   EXPECT_TRUE(requests().isEmpty());
+  EXPECT_TRUE(messages->texts().isEmpty());
 }
 
 TEST_F(LogsLogin, ClearingTheAuditLogSendsTheMeasurementCanadaCountOnItsTypes) {

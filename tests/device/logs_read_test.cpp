@@ -17,6 +17,9 @@ namespace {
 
 constexpr quint32 kT0 = 1700000000;
 
+// The sentence a failed log read gives its caller to tell ("" for none).
+QString sentenceOf(const rt::Result<int>& read) { return read.failure() ? read.failure()->sentence : QString(); }
+
 class LogRead : public DeviceTest {
  protected:
   void useDevice(std::uint8_t kivType, int eventCapacity, int alarmCapacity) {
@@ -116,8 +119,8 @@ TEST_F(LogRead, FailedOrInconsistentRepliesFailTheRead) {
     for (int k = 0; k < static_cast<std::uint8_t>(data[0]); ++k) reply.append(events->slot(first + k).leftJustified(22, '\0'));
     return reply;
   });
-  EXPECT_FALSE(GetKivEvents(*view, read, &window, false, false, 0));
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Events from device FAILED.")});
+  EXPECT_EQ(sentenceOf(GetKivEvents(*view, read, &window, false, false, 0)), QStringLiteral("Read Events from device FAILED."));
+  EXPECT_TRUE(messages->messages.empty()) << "the read shows nothing";
   EXPECT_EQ(window.grid.rows, 11);
 
   // A reply that names more records than it holds.
@@ -129,15 +132,15 @@ TEST_F(LogRead, FailedOrInconsistentRepliesFailTheRead) {
     return reply;
   });
   std::vector<KivEventRecord> again(240);
-  EXPECT_FALSE(GetKivEvents(*view, again, nullptr, false, false, 0));
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Events from device FAILED.")});
+  EXPECT_EQ(sentenceOf(GetKivEvents(*view, again, nullptr, false, false, 0)), QStringLiteral("Read Events from device FAILED."));
+  EXPECT_TRUE(messages->messages.empty()) << "the read shows nothing";
   EXPECT_EQ(again[0].EventType, 0);
 
   // A reply too short to hold the pointer.
   messages->clear();
   device->setHandler(119, [](const QByteArray&) { return bytes({0, 0, 0, 0xF0}); });
-  EXPECT_FALSE(GetKivEvents(*view, again, nullptr, false, false, 0));
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Events from device FAILED.")});
+  EXPECT_EQ(sentenceOf(GetKivEvents(*view, again, nullptr, false, false, 0)), QStringLiteral("Read Events from device FAILED."));
+  EXPECT_TRUE(messages->messages.empty()) << "the read shows nothing";
 }
 
 TEST_F(LogRead, OlderAlarmsReadInBlocksOfTenRoundTheLog) {
@@ -284,15 +287,15 @@ TEST_P(LogPageFault, BothLogsFailOnABadPageAndKeepTheFirst) {
   });
 
   RecordingWindow window;
-  bool ok = true;
   std::vector<KivAlarmRecord> alarmsRead(240);
   std::vector<KivEventRecord> eventsRead(240);
-  if (c.alarms) ok = GetKivAlarms(*view, alarmsRead, &window, 0);
-  else ok = GetKivEvents(*view, eventsRead, &window, false, false, 0);
+  const rt::Result<int> read =
+      c.alarms ? GetKivAlarms(*view, alarmsRead, &window, 0) : GetKivEvents(*view, eventsRead, &window, false, false, 0);
 
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(messages->texts(), QStringList{c.alarms ? QStringLiteral("Read Alarms from device FAILED.")
-                                                    : QStringLiteral("Read Events from device FAILED.")});
+  EXPECT_FALSE(read);
+  EXPECT_EQ(sentenceOf(read), c.alarms ? QStringLiteral("Read Alarms from device FAILED.")
+                                       : QStringLiteral("Read Events from device FAILED."));
+  EXPECT_TRUE(messages->messages.empty()) << "the read shows nothing";
   EXPECT_EQ(requests().size(), 3);  // the pointer, the first page, the bad one: nothing after it
   EXPECT_EQ(window.grid.rows, 11);  // the first page stays shown
   if (c.alarms) {

@@ -134,7 +134,7 @@ TEST_F(SmallRequests, LogAndHistoryPointers) {
   extras->pointers.extendedEntries = 40000;
   extras->pointers.minutesMinute = 60;
   clsAlmEvtHistPointers_520 p;
-  ASSERT_TRUE(GetAlarmEventHistoryPointers(p, view.get()));
+  ASSERT_TRUE(GetAlarmEventHistoryPointers(p, view.get()).ok());
   EXPECT_EQ(p.DayHistoryPtr, 7);
   EXPECT_EQ(p.MaxAlarms, 240);
   EXPECT_EQ(p.AlarmPtr, 12);
@@ -149,7 +149,7 @@ TEST_F(SmallRequests, LogAndHistoryPointers) {
     extras->pointers.maxEvents = c.maxEvents;
     extras->pointers.alarmPtr = c.alarmPtr;
     clsAlmEvtHistPointers_520 wide;
-    ASSERT_TRUE(GetAlarmEventHistoryPointers(wide, view.get())) << c.maxEvents;
+    ASSERT_TRUE(GetAlarmEventHistoryPointers(wide, view.get()).ok()) << c.maxEvents;
     EXPECT_EQ(wide.MaxEvents, c.maxEvents);
     EXPECT_EQ(wide.AlarmPtr, c.alarmPtr);
     EXPECT_EQ(wide.MaxAlarms, 240);
@@ -158,7 +158,7 @@ TEST_F(SmallRequests, LogAndHistoryPointers) {
   messages->clear();
   clsAlmEvtHistPointers_520 fresh;
   sim->injectFault({kivsim::FaultKind::ErrorReply, 4}, 10);
-  EXPECT_FALSE(GetAlarmEventHistoryPointers(fresh));  // through the active view
+  EXPECT_FALSE(GetAlarmEventHistoryPointers(fresh).ok());  // through the active view
   EXPECT_EQ(fresh.AlarmPtr, 0);
   EXPECT_TRUE(messages->messages.empty());
 }
@@ -187,7 +187,7 @@ TEST_F(SmallRequests, LogPointersAboveThirtyTwoThousandWithJunkInTheBytesNotTake
       return reply;
     });
     clsAlmEvtHistPointers_520 p;
-    ASSERT_TRUE(GetAlarmEventHistoryPointers(p, view.get()));
+    ASSERT_TRUE(GetAlarmEventHistoryPointers(p, view.get()).ok());
     EXPECT_EQ(p.ExtendedHistoryPtr, c.extendedPtr);
     EXPECT_EQ(p.NumExtendedHistoryEntries, c.extendedEntries);
     EXPECT_EQ(p.HourHistoryPtr, c.hourPtr);

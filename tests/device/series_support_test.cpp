@@ -3,6 +3,7 @@
 // answer again, the HART module survey, the application checks, the module
 // slot reads and the code tables.
 #include "series_support_fixture.h"
+#include "device/restart_outcome.h"
 
 #include "device/kiv_support_230.h"
 #include "device/kiv_support_960.h"
@@ -66,8 +67,17 @@ TEST_F(WarmStart, CompletesOnlyWhenTheDeviceAnswersAgain) {
     start(c.kivType, QString::fromLatin1(c.version));
     device->setRestartSilence(c.silence);
     const bool flagship = c.kivType == 6;
-    const bool answered = flagship ? KivSupport_960::WarmStart_960(*view) : KivSupport_230::WarmStart_230(*view);
-    EXPECT_EQ(answered, c.completes) << int(c.kivType) << " silence " << c.silence;
+    const RestartOutcome answered =
+        flagship ? KivSupport_960::WarmStartOutcome_960(*view) : KivSupport_230::WarmStartOutcome_230(*view);
+    EXPECT_EQ(answered.ok(), c.completes) << int(c.kivType) << " silence " << c.silence;
+    // A device that stays silent is said so, with how long it was waited for.
+    if (!c.completes) {
+      ASSERT_NE(answered.failure(), nullptr);
+      EXPECT_EQ(answered.failure()->kind, rt::FailureKind::NoResponse);
+      EXPECT_TRUE(answered.failure()->sentence.startsWith(
+          QStringLiteral("The device did not answer again within %1 seconds of its warm start").arg(flagship ? 20 : 13)))
+          << answered.failure()->sentence.toStdString();
+    }
     EXPECT_EQ(device->restartCount(), 1);
     EXPECT_TRUE(statusTexts().contains(QStringLiteral("Performing Warm Start...")));
     EXPECT_EQ(lastStatus(), c.completes ? QStringLiteral("Warm Start COMPLETED.") : QStringLiteral("Warm Start FAILED."));
@@ -83,7 +93,10 @@ TEST_F(WarmStart, CompletesOnlyWhenTheDeviceAnswersAgain) {
 TEST_F(WarmStart, AFlagshipWriteTheDeviceRefusesFailsAtOnce) {
   start(6, QStringLiteral("3.30"));
   sim->injectFault(kivsim::Fault{kivsim::FaultKind::ErrorReply, 4});
-  EXPECT_FALSE(KivSupport_960::WarmStart_960(*view));
+  const RestartOutcome restarted = KivSupport_960::WarmStartOutcome_960(*view);
+  EXPECT_FALSE(restarted);
+  ASSERT_NE(restarted.failure(), nullptr);
+  EXPECT_EQ(restarted.failure()->sentence, QStringLiteral("The device refused the warm start request."));
   EXPECT_EQ(requests().size(), 1);
   EXPECT_EQ(statusTexts().last(), QStringLiteral("Warm Start FAILED."));
 }

@@ -5,6 +5,7 @@
 // and the direct connect that searches the PC's ports for a device that
 // answers at one baud rate only.
 #include "directory_fixture.h"
+#include "directory/connect_notes.h"
 
 #include "common/pty_pair.h"
 #include "common/refused_port.h"
@@ -45,10 +46,13 @@ class ConnectTest : public DirectoryTest, public testsim::SimSession {
   }
 
   // The device object's own connect, with a fresh cache, as the connect command calls it.
+  // The connect as the directory makes it: what the device object noted is told after it.
   bool connect(qint32 kivId) {
     commForm();
     kiv.ConfigData(std::make_shared<clsKivData>());
-    return kiv.Connect(kivId);
+    const bool connected = kiv.Connect(kivId);
+    tellConnectNotes(TakeConnectNotes(kiv));
+    return connected;
   }
 
   static kivsim::Fault noReply() {
@@ -298,6 +302,8 @@ TEST_F(ConnectTest, AFailureInsideTheConnectIsReported) {
   commForm();
   kiv.ConfigData(nullptr);  // no metadata cache to take the addresses
   EXPECT_FALSE(kiv.Connect(17));
+  EXPECT_TRUE(messages->messages.empty()) << "the device object shows nothing";
+  tellConnectNotes(TakeConnectNotes(kiv));
   ASSERT_EQ(messages->messages.size(), 1u);
   EXPECT_TRUE(messages->messages[0].text.startsWith("Connect: Error 91\n"));
 }

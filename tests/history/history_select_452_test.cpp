@@ -378,7 +378,7 @@ TEST_F(HistorySelect452, ThePersonasPointersAboveThirtyTwoThousand) {
     SCOPED_TRACE(name);
     connect(name);
     clsAlmEvtHistPointers_520 p;
-    ASSERT_TRUE(KivReadWriteSupport::GetAlarmEventHistoryPointers(p, view.get()));
+    ASSERT_TRUE(KivReadWriteSupport::GetAlarmEventHistoryPointers(p, view.get()).ok());
     EXPECT_EQ(p.ExtendedHistoryPtr, 40000);
     EXPECT_EQ(p.NumExtendedHistoryEntries, 45000);
   }

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <string_view>
 
+#include <QRegularExpression>
+
 #include "app/timer.h"
 #include "db/connection.h"
 #include "device/kiv_alarm_files.h"
@@ -26,6 +28,7 @@
 #include "logview/frm_alarms.h"
 #include "logview/frm_events.h"
 #include "logview/log_reports.h"
+#include "link/cls_comm.h"
 #include "link/link_services.h"
 #include "report/render.h"
 #include "shell/tree_window.h"
@@ -151,6 +154,54 @@ TEST_F(LogWindows, AnEmptyDeviceLogLeavesOneEmptyRowAndNothingToSave) {
   EXPECT_FALSE(f->button(frmAlarms::kPrintPreview).Enabled());
 }
 
+// A device log that cannot be read to its end, as the window opens: the
+// window says so once in the log's own words (a reply that does not add up
+// with its reason), never a routine's error, and keeps the records read
+// before it; with no alarm read there is nothing to save.
+struct BrokenLog {
+  const char* name;
+  bool alarms;
+  kivsim::FaultKind fault;
+  int page;  // the request the fault meets: 0 the pointer, 1 the first page, 2 the second
+  const char* says;
+  int rows;  // the grid's rows afterwards
+};
+
+class BrokenLogs : public LogWindows, public ::testing::WithParamInterface<BrokenLog> {};
+
+TEST_P(BrokenLogs, SayTheReadFailedOnceAndKeepWhatWasRead) {
+  const BrokenLog& c = GetParam();
+  connect("960", 25);
+  const std::uint8_t opcode = c.alarms ? 118 : 119;
+  sim->setFaultChooser([&c, opcode, seen = std::make_shared<int>(0)](std::uint8_t op,
+                                                                     const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (op != opcode || (*seen)++ != c.page) return std::nullopt;
+    return kivsim::Fault{c.fault, 3};
+  });
+  gComm().NumRetries(0);
+  LogViewWindow* f = c.alarms ? static_cast<LogViewWindow*>(alarmsFromDevice())
+                              : static_cast<LogViewWindow*>(eventsFromDevice(false, false));
+  ASSERT_TRUE(f) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(messages->texts().filter(QString::fromLatin1(c.says)).size(), 1)
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(messages->texts().filter(QRegularExpression(QStringLiteral("Error \\d+"))).isEmpty())
+      << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(f->grid().Rows(), c.rows);
+  if (c.alarms) {
+    EXPECT_EQ(f->button(frmAlarms::kSave).Enabled(), c.rows > 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenLogs,
+    ::testing::Values(
+        BrokenLog{"AlarmPointerRefused", true, kivsim::FaultKind::ErrorReply, 0, "Read Alarms from device FAILED.", 2},
+        BrokenLog{"AlarmPageLost", true, kivsim::FaultKind::NoReply, 2, "Read Alarms from device FAILED.", 11},
+        BrokenLog{"AlarmPageCut", true, kivsim::FaultKind::ShortReply, 1, "Read Alarms from device FAILED.", 2},
+        BrokenLog{"EventPointerLost", false, kivsim::FaultKind::NoReply, 0, "Read Events from device FAILED.", 2},
+        BrokenLog{"EventPageRefused", false, kivsim::FaultKind::ErrorReply, 2, "Read Events from device FAILED.", 11}),
+    [](const ::testing::TestParamInfo<BrokenLog>& info) { return std::string(info.param.name); });
+
 TEST_F(LogWindows, HeadingDoubleClicksSortEachColumnItsOwnWay) {
   connect("960", 12);
   frmAlarms* f = alarmsFromDevice();
@@ -264,7 +315,7 @@ TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
   connect("960", 0);
   // Files as the program writes them, with more records than a device log holds.
   const QString empty = logFile(QStringLiteral("empty.alm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
-    return SaveAlarmsToFile(f, id, h, std::vector<KivAlarmRecord>(1));
+    return SaveAlarmsToFile(f, id, h, std::vector<KivAlarmRecord>(1)).ok();
   });
   const QString many = logFile(QStringLiteral("many.alm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
     std::vector<KivAlarmRecord> list(601);
@@ -274,7 +325,7 @@ TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
       list[i].GridText = {QStringLiteral("Tag %1").arg(i), QStringLiteral("Alarm Set"), QStringLiteral("1.0"),
                           QStringLiteral("High Alarm")};
     }
-    return SaveAlarmsToFile(f, id, h, list);
+    return SaveAlarmsToFile(f, id, h, list).ok();
   });
   const QString manyEvents = logFile(QStringLiteral("many.evt"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
     std::vector<KivEventRecord> list(1501);
@@ -283,14 +334,14 @@ TEST_F(LogWindows, EachLogFileOpensOrIsRefused) {
       list[i].EventTimeRaw = 1'700'000'000 - 60 * i;
       list[i].GridText = {QStringLiteral("Clock Set"), QStringLiteral("SUK"), {}, {}, {}};
     }
-    return SaveEventsToFile(f, id, h, list, false);
+    return SaveEventsToFile(f, id, h, list, false).ok();
   });
   // An EFM data file renamed: its tables are there, its kind is not.
   const QString efm = logFile(QStringLiteral("collected.efm"), [](const QString& f, qint32 id, const KivHeaderRecord& h) {
     std::vector<KivAlarmRecord> list(2);
     list[0].AlarmType = 2;
     list[0].AlarmTimeRaw = 1'700'000'000;
-    return SaveAlarmsToFile(f, id, h, list);
+    return SaveAlarmsToFile(f, id, h, list).ok();
   });
   const QString renamed = path(QStringLiteral("collected.alm"));
   ASSERT_TRUE(QFile::rename(efm, renamed));

@@ -216,9 +216,12 @@ TEST_F(RtuNetRemoteAccessTest, RowsTheDictionaryLacksAreLeftOutOfReadsAndRefuseA
     messages->clear();
     for (ParameterEntry& e : list)
       if (e.value.isReadFailed()) e.value = ParameterValue::text(QStringLiteral("1"));
-    EXPECT_EQ(rtunetaccess::Net_SetParameterValues(access, list), -1) << c.where;
+    const rt::Outcome written = rtunetaccess::Net_SetParameterValues(access, list);
+    EXPECT_EQ(written.code(), -1) << c.where;
     EXPECT_TRUE(framesOf(181).isEmpty()) << c.where;
-    EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(QStringLiteral("Parameter 240"))) << c.where;
+    ASSERT_NE(written.failure(), nullptr) << c.where;
+    EXPECT_TRUE(written.failure()->sentence.contains(QStringLiteral("Parameter 240"))) << c.where;
+    EXPECT_TRUE(messages->texts().isEmpty()) << c.where << ": the write shows nothing";
   }
 }
 
@@ -243,12 +246,14 @@ TEST_F(RtuNetRemoteAccessTest, AWriteOfATextThatIsNoNumberSendsNothing) {
       net->clearFrames();
       messages->clear();
       ParameterList list{{rows[0].key, ParameterValue::text(c.text)}};
-      const qint16 r = rtunetaccess::Net_SetParameterValues(access, list);
+      const rt::Outcome r = rtunetaccess::Net_SetParameterValues(access, list);
       const std::string what = QStringLiteral("%1 bytes, \"%2\"").arg(length).arg(c.text).toStdString();
-      EXPECT_EQ(r == 0, c.sent) << what;
+      EXPECT_EQ(r.ok(), c.sent) << what;
       EXPECT_EQ(framesOf(181).size(), c.sent ? 1 : 0) << what;
       if (!c.sent) {
-        EXPECT_TRUE(messages->texts().join(QLatin1Char('|')).contains(name)) << what << messages->texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_NE(r.failure(), nullptr) << what;
+        EXPECT_EQ(r.failure()->kind, rt::FailureKind::ValueRefused) << what;
+        EXPECT_TRUE(r.failure()->sentence.contains(name)) << what << r.failure()->sentence.toStdString();
       }
     }
   }

@@ -3,6 +3,8 @@
 // the PC's link following its own port's rate, and the warm start after an
 // owner change.
 #include "forms/settings/frm_comm_port.h"
+#include "device/restart_outcome.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/control_arrays.h"
 
 #include "device/device_link_facts.h"
@@ -524,7 +526,7 @@ void frmCommPort::afterSaveStep(int button, bool saved) {
   // An owner change takes effect when the 237 starts again.
   const bool applied = button == kButtonApply || saved;
   if (!applied || t_ != 10 || mPortOwner == mOldPortOwner || !isOnlineView() || mReadOnly) return;
-  KivSupport_230::WarmStart_230(*parentView());
+  FormFuncs::tellFailure(KivSupport_230::WarmStartOutcome_230(*parentView()).failure());
 }
 
 void frmCommPort::unloadStep() {

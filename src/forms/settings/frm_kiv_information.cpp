@@ -1,5 +1,7 @@
 // The older device types' device information form.
 #include "forms/settings/frm_kiv_information.h"
+#include "device/restart_outcome.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
@@ -342,8 +344,9 @@ void frmKIVInformation::WarmStartIfCountsChanged() {
   if (mMetricRead == mMetric && mMeterRunCountRead == mMeterRunCount && mPidCountRead == mPidCount) return;
   ui::Label& status = control<ui::Label>(QStringLiteral("lbStatus"), -1);
   status.setCaption(QStringLiteral("Performing Warm Start..."));
-  KivSupport_230::WarmStart_230(*parentView());
+  const RestartOutcome restarted = KivSupport_230::WarmStartOutcome_230(*parentView());
   status.setCaption({});
+  FormFuncs::tellFailure(restarted.failure());
 }
 
 void frmKIVInformation::ReconnectToKiv() {
