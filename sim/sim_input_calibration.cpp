@@ -2,6 +2,7 @@
 #include "sim_input_calibration.h"
 
 #include "app/clock.h"
+#include "device/device_opcodes.h"
 #include "sim_device.h"
 #include "sim_points.h"
 
@@ -277,6 +278,19 @@ struct InputCalibration::State {
 
 InputCalibration::InputCalibration(Device& device, PointStore& store) : state_(std::make_shared<State>(store)) {
   watchParameterLists(device, store, state_);
+  // A whole-point read of an input finds its table too, as a list read does
+  // (the request: point type, point, number of parameters, first parameter).
+  if (const Device::Handler readPoint = device.handler(opcode::kReadPoint)) {
+    device.setHandler(
+        opcode::kReadPoint,
+        [readPoint, state = state_](const QByteArray& data) {
+          if (data.size() == 4)
+            if (const Layout* l = layoutOf(static_cast<std::uint8_t>(data[0])); l && state->store.hasPointType(l->pointType))
+              state->ensureTable(*l, static_cast<std::uint8_t>(data[1]));
+          return readPoint(data);
+        },
+        Access::Read);
+  }
 }
 
 InputCalibration::~InputCalibration() = default;

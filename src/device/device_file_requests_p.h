@@ -6,6 +6,7 @@
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_request_support.h"
 #include "link/frame.h"
+#include "link/link_services.h"
 #include "runtime/error.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include "device/device_opcodes.h"
 
 namespace devicefiles {
@@ -33,9 +35,11 @@ constexpr int kNameField = 25;
 // An open file's handle (descriptor): four characters.
 constexpr int kHandleBytes = 4;
 
-// A block read: the request's offset, and the reply's file size, block length and block.
+// A block read: the request's offset, and the reply's file size, the
+// offset it answers, block length and block.
 constexpr int kReadOffset = frame::kPosData + 5;
 constexpr int kReadSize = 11;
+constexpr int kReadAnswersOffset = 15;
 constexpr int kReadCount = 19;
 constexpr int kReadBytes = 20;
 // A block write: the index of the last byte of the whole, the block's
@@ -77,9 +81,24 @@ inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
     frame::Buffer rx{};
     int rxLen = 0;
     put32(tx, kReadOffset, offset);
-    if (exchange(tx, rx, rxLen) != 0) return std::nullopt;
+    {
+      // A block that answers another offset answers an earlier request that
+      // timed out: the link drops it and waits on, and it is never taken
+      // for this block.
+      const ReplyCheck check([offset](std::span<const std::uint8_t> frame) {
+        if (frame.size() < static_cast<std::size_t>(kReadBytes) || frame[frame::kPosDataLength] < kReadBytes - frame::kPosData)
+          return true;
+        quint32 answered = 0;
+        for (int b = 0; b < 4; ++b) answered |= quint32(frame[static_cast<std::size_t>(kReadAnswersOffset + b)]) << (8 * b);
+        return answered == offset;
+      });
+      if (exchange(tx, rx, rxLen) != 0) return std::nullopt;
+    }
     const int end = kivrequest::replyDataEnd(rx, rxLen);
     if (end < kReadBytes) throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no file block."));
+    if (const quint32 answered = get32(rx, kReadAnswersOffset); answered != offset)
+      throw rt::Error(rt::kInvalidArgument,
+                      QStringLiteral("The device answered the file's block at %1 where %2 was asked for.").arg(answered).arg(offset));
     const quint32 size = get32(rx, kReadSize);
     if (size > std::min<qint64>(maxSize, clsKiv::kMaxDeviceFileSize))
       throw rt::Error(rt::kOverflow, QStringLiteral("The device names a file of %1 bytes.").arg(size));

@@ -17,12 +17,14 @@
 #include "device/fst_version_support.h"
 #include "device/user_program_frames.h"
 #include "link/cls_comm.h"
+#include "link/link_services.h"
 #include "link/line_state.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
 
 #include <algorithm>
+#include <span>
 #include "device/device_opcodes.h"
 
 namespace {
@@ -37,8 +39,10 @@ constexpr int kKeypadPiece = 234;
 constexpr int kDisplayTotalAt = 8;
 constexpr int kDisplayCountAt = 16;
 constexpr int kDisplayBytesAt = 17;
-// Keypad read reply: the total at 6, the piece from 14 (data length less 8 bytes).
+// Keypad read reply: the total at 6, the offset it answers at 10, the piece
+// from 14 (data length less 8 bytes).
 constexpr int kKeypadTotalAt = 6;
+constexpr int kKeypadOffsetAt = 10;
 constexpr int kKeypadHeaderBytes = 8;
 constexpr int kKeypadBytesAt = frame::kPosData + kKeypadHeaderBytes;
 
@@ -160,11 +164,28 @@ bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTran
       tx[frame::kPosOpcode] = opcode::kKeypadDisplay;
       tx[frame::kPosData] = kKeypadRead;
       putLe32(tx, frame::kPosData + 1, static_cast<quint32>(received));
-      if (send(tx, 5, rx, rxLen) != 0) return false;
+      {
+        // A piece that answers another offset answers an earlier request
+        // that timed out: the link drops it and waits on.
+        const quint32 asked = static_cast<quint32>(received);
+        const ReplyCheck check([asked](std::span<const std::uint8_t> frame) {
+          if (frame.size() < static_cast<std::size_t>(kKeypadBytesAt) ||
+              frame[frame::kPosDataLength] < kKeypadHeaderBytes)
+            return true;
+          quint32 answered = 0;
+          for (int b = 0; b < 4; ++b) answered |= quint32(frame[static_cast<std::size_t>(kKeypadOffsetAt + b)]) << (8 * b);
+          return answered == asked;
+        });
+        if (send(tx, 5, rx, rxLen) != 0) return false;
+      }
       const int end = kivrequest::replyDataEnd(rx, rxLen);
       const int d = rx[frame::kPosDataLength];
       if (d < kKeypadHeaderBytes || frame::kPosData + d > end)
         badReply(QStringLiteral("The keypad display reply is too short."));
+      if (le32(rx, kKeypadOffsetAt) != static_cast<quint32>(received))
+        badReply(QStringLiteral("The keypad display reply answers offset %1 where %2 was asked for.")
+                     .arg(le32(rx, kKeypadOffsetAt))
+                     .arg(received));
       if (first) {
         total = checkedTotal(le32(rx, kKeypadTotalAt), QStringLiteral("a keypad display definition"));
         image = QByteArray(static_cast<qsizetype>(total), '\0');

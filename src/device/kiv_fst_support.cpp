@@ -5,6 +5,7 @@
 #include "dictionary/feature_support.h"
 #include "dictionary/device_families.h"
 
+#include <span>
 #include <algorithm>
 
 #include "app/clock.h"
@@ -16,6 +17,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
+#include "link/link_services.h"
 #include "device/device_opcodes.h"
 
 namespace KivFstSupport {
@@ -295,7 +297,20 @@ rt::Outcome ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteAr
       const int count = std::min(size - filled, kCodeChunk);
       QByteArray request = bytes({0, index, kItemCode, filled, filled >> 8, count});
       if (road != Road::Flagship) putOffsetHighFirst(request, filled);
-      const qint16 result = exchange(config, opcode::kFst, request, reply);
+      qint16 result = 0;
+      {
+        // The flagship's chunk names its length and never brings more than
+        // asked: a longer one answers an earlier chunk's request that timed
+        // out, and the link drops it and waits on.
+        const ReplyCheck check([flagship = road == Road::Flagship, count](std::span<const std::uint8_t> frame) {
+          if (!flagship || frame.size() <= static_cast<std::size_t>(frame::kPosData + 2) ||
+              frame[frame::kPosDataLength] < 3)
+            return true;
+          const int brought = frame[frame::kPosData + 2];
+          return brought <= count && frame[frame::kPosDataLength] == 3 + brought;
+        });
+        result = exchange(config, opcode::kFst, request, reply);
+      }
       if (result != 0) return result;
       int received = 0;
       int at = 0;

@@ -9,6 +9,7 @@
 #include "formkit/common_handlers.h"
 #include "formkit/form_bindings.h"
 #include "formkit/form_utils.h"
+#include "formkit/line_loss.h"
 #include "ui/form_registry.h"
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
@@ -177,6 +178,8 @@ void BoundForm::UpdateFormControls() {
 }
 
 bool BoundForm::ShowBound(qint16 pointType, qint16 pointNumber, int mode, bool fillPointList) {
+  // A form shown again (on a new connection) has its device buttons back.
+  formkit::releaseLineLoss(*this);
   ui::setScreenMousePointer(ui::MousePointer::Hourglass);
   busy_ = true;
   filling_ = true;
@@ -239,6 +242,8 @@ void BoundForm::addPointFormButtons(bool copyPaste) {
 
 void BoundForm::cmdButtonClick(int index) {
   if (busy_) return;
+  // Nothing reaches a device whose line was lost (the buttons are disabled).
+  if (formkit::heldOnLineLoss(*this, index)) return;
   ui::FormRef<BoundForm> self(this);
   busy_ = true;
   ui::setMousePointer(*this, ui::MousePointer::Hourglass);

@@ -8,7 +8,7 @@
 
 #include "device/program_user.h"
 #include "dictionary/options.h"
-#include "formkit/point_form.h"
+#include "formkit/line_loss.h"
 #include "link/link_dialogs.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/program_globals.h"
@@ -135,8 +135,8 @@ class MainLineLossWatch : public linkstate::LineLossWatch {
       marked = true;
     }
     if (mdiVantrel* w = mainWindow(); w && marked) w->EnableMenuItems();
-    // The point forms open on the line's devices offer nothing that needs them.
-    disableDeviceActionsOfOpenPointForms();
+    // The forms open on the line's devices offer nothing that needs them.
+    formkit::disableDeviceActionsOfOpenForms();
   }
 };
 

@@ -8,11 +8,13 @@
 #include "runtime/line_break.h"
 #include "formkit/control_arrays.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -414,7 +416,7 @@ class frmSaveConfig::Run {
 
   frmSaveConfig* form() const { return form_ ? form_.data() : nullptr; }
   void label(int index, const QString& text) {
-    if (frmSaveConfig* f = form()) f->control<ui::Label>(controlarray::kLabel, index).setCaption(text);
+    if (frmSaveConfig* f = form()) transfer::setRunText(f->control<ui::Label>(controlarray::kLabel, index), text);
   }
   void status(const QString& text, const QColor& colour) {
     s_->statusColour = colour;
@@ -592,20 +594,43 @@ frmSaveConfig::frmSaveConfig()
     : ui::Form(kFormName), state_(std::make_shared<State>()), timer1_(std::make_unique<app::Timer>()) {
   state_->op.setStopCheck([state = state_.get()] { return state->askedToCancel || gCancelCollection(); });
   setCaption(QStringLiteral("Save Configuration"));
-  addLabel(controlarray::kLabel, 6, QStringLiteral("File :"));
-  sameRow().addLabel(controlarray::kLabel, 7, QStringLiteral("File Name"));
-  addLabel(controlarray::kLabel, 0, QStringLiteral("Status :"));
-  sameRow().addLabel(controlarray::kLabel, 3, QStringLiteral("Action"));
-  addLabel(controlarray::kLabel, 1, QStringLiteral("Point Type :"));
-  sameRow().addLabel(controlarray::kLabel, 4, QStringLiteral("Point Type"));
-  addLabel(controlarray::kLabel, 2, QStringLiteral("Point Number :"));
-  sameRow().addLabel(controlarray::kLabel, 5, QStringLiteral("Point Number"));
+  // Each line: its fixed caption, then the text the run writes, which takes
+  // the rest of the line's width.
+  struct Line {
+    int caption;
+    const char* captionText;
+    int text;
+    const char* firstText;
+  };
+  const Line lines[] = {{6, "File :", 7, "File Name"},
+                        {0, "Status :", 3, "Action"},
+                        {1, "Point Type :", 4, "Point Type"},
+                        {2, "Point Number :", 5, "Point Number"}};
+  std::vector<QLabel*> captions;
+  for (const Line& line : lines) {
+    beginRow();
+    QLabel* caption = addLabel(controlarray::kLabel, line.caption, QString::fromLatin1(line.captionText)).label();
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    captions.push_back(caption);
+    addLabel(controlarray::kLabel, line.text, QString::fromLatin1(line.firstText));
+    end();
+  }
   addProgressBar(QStringLiteral("ProgressBar"));
   beginRow(true);
   addCommandButton(controlarray::kCommandButton, 0, QStringLiteral("&Start"));
   addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("&Close"));
   end();
+  // The texts line up beside the widest caption.
+  int captionWidth = 0;
+  for (QLabel* caption : captions) captionWidth = std::max(captionWidth, caption->sizeHint().width());
+  for (QLabel* caption : captions) caption->setFixedWidth(captionWidth);
   transfer::steadyRunTexts(*this, {3, 4, 5, 7}, 380);
+  for (const Line& line : lines) {
+    QWidget* text = control(controlarray::kLabel, line.text).widget();
+    if (QBoxLayout* row = ui::boxHolding(formLayout(), text)) row->setStretchFactor(text, 1);
+  }
+  // A long path, status or point type name wraps.
+  transfer::wrapRunTexts(*this, {3, 4, 5, 7});
   // The bar spans the window, however wide a person makes it.
   ui::widenWithWindow(*this, control(QStringLiteral("ProgressBar")));
   control(controlarray::kCommandButton, 0).Click = [this] { cmdButton_Click(0); };
@@ -623,7 +648,7 @@ frmSaveConfig::~frmSaveConfig() = default;
 
 void frmSaveConfig::Form_Load_() {
   state_->upgradingHardware = false;
-  for (int i : {3, 4, 5, 7}) control<ui::Label>(controlarray::kLabel, i).setCaption(QString());
+  for (int i : {3, 4, 5, 7}) transfer::setRunText(control<ui::Label>(controlarray::kLabel, i), QString());
   control<ui::ProgressBar>(QStringLiteral("ProgressBar")).setValue(0);
 }
 
@@ -696,8 +721,21 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (const QString notice = work->takenOver(); !notice.isEmpty())
       ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information);
     work->copyDatabase(gTemplateDbFile());
-    if (readHeader && !FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(*s.view, s.header)).ok())
-      return false;
+    if (readHeader) {
+      // The device's information heads the file: without it nothing is saved.
+      const rt::Outcome header = KivReadWriteSupport::GetKivHeader(*s.view, s.header);
+      if (!header.ok()) {
+        // A lost line has been said once already.
+        if (!(s.view->ViewType() == kViewOnline && linkstate::lineLost())) {
+          QString why = FormFuncs::failureSentence(header);
+          if (why.isEmpty()) why = linkstate::lastFailure();
+          ui::msgBox(QStringLiteral("Read device information FAILED.  Save configuration terminated.") +
+                         (why.isEmpty() ? QString() : kCrLf + why),
+                     ui::Buttons::OK, ui::Icon::Warning);
+        }
+        return false;
+      }
+    }
     // The header names the target's kind, not the temporary name's.
     if (!FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId, path))
              .ok())
@@ -725,7 +763,7 @@ qint16 frmSaveConfig::ShowTheForm(const std::shared_ptr<clsView>& View, const QS
   s->firmwareUpdate = bFirmwareUpdate;
   s->commandLineAutoSave = bCommandLineAutoSave;
   s->askedToCancel = false;
-  control<ui::Label>(controlarray::kLabel, 7).setCaption(sFile);
+  transfer::setRunText(control<ui::Label>(controlarray::kLabel, 7), sFile);
   control<ui::Label>(controlarray::kLabel, 7).label()->setToolTip(sFile);
   s->pointTypes = {-1};
   s->cancelled = s->failed = s->lastResult = false;

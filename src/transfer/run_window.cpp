@@ -2,6 +2,7 @@
 #include "transfer/run_window.h"
 #include "formkit/control_arrays.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QSizePolicy>
 
@@ -19,6 +20,53 @@ void steadyRunTexts(ui::Form& form, std::initializer_list<int> labels, int width
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->setMinimumWidth(width);
   }
+}
+
+namespace {
+
+// A wrapping label holds the height its text needs at its width.
+void fitHeight(QLabel& text) {
+  const int needed = text.heightForWidth(text.width());
+  if (needed > 0 && needed != text.minimumHeight()) text.setMinimumHeight(needed);
+}
+
+// Refits a wrapping label whenever its width changes.
+class FitsItsText : public QObject {
+ public:
+  explicit FitsItsText(QLabel& text) : QObject(&text) { text.installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) fitHeight(*static_cast<QLabel*>(watched));
+    return false;
+  }
+};
+
+// A line may break after each of these: a path has no spaces to break at.
+bool breaksAfter(QChar c) {
+  return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('.');
+}
+
+}  // namespace
+
+void wrapRunTexts(ui::Form& form, std::initializer_list<int> labels) {
+  for (int i : labels) {
+    QLabel* text = form.control<ui::Label>(controlarray::kLabel, i).label();
+    text->setWordWrap(true);
+    new FitsItsText(*text);
+  }
+}
+
+void setRunText(ui::Label& label, const QString& text) {
+  label.setCaption(text);
+  QLabel& shown = *label.label();
+  if (!shown.wordWrap()) return;
+  QString breakable;
+  breakable.reserve(text.size() + text.size() / 4);
+  for (const QChar c : shown.text()) {
+    breakable += c;
+    if (breaksAfter(c)) breakable += QChar(0x200B);
+  }
+  shown.setText(breakable);
+  fitHeight(shown);
 }
 
 void stayWhileRunning(ui::Form& form, const app::LongOperation& run) {
@@ -40,7 +88,7 @@ void runWindowEvents(ui::Form& form, app::Timer& timer, const app::LongOperation
 
 void showRunStatus(ui::Form& form, const QString& text, const QColor& colour) {
   ui::Label& l = form.control<ui::Label>(controlarray::kLabel, 3);
-  l.setCaption(text);
+  setRunText(l, text);
   l.label()->setAutoFillBackground(colour.isValid());
   l.label()->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1;").arg(colour.name()) : QString());
 }

@@ -9,12 +9,14 @@
 
 class QColor;
 class QString;
+
 namespace app {
 class LongOperation;
 class Timer;
 }
 namespace ui {
 class Form;
+class Label;
 }
 
 namespace transfer {
@@ -22,6 +24,15 @@ namespace transfer {
 // The labels Label(i) of `form` for each index in `labels` change while a
 // run goes on: they keep the width `width` and never resize the window.
 void steadyRunTexts(ui::Form& form, std::initializer_list<int> labels, int width);
+
+// The labels Label(i) of `form` for each index in `labels` wrap a text
+// longer than their width onto more lines, and the window grows to show
+// every line; set their texts with setRunText.
+void wrapRunTexts(ui::Form& form, std::initializer_list<int> labels);
+// Sets the text of a wrapping run label (wrapRunTexts); a path breaks after
+// its separators, so a long one wraps inside the window too. Caption()
+// keeps the text as given.
+void setRunText(ui::Label& label, const QString& text);
 
 // A window with `run` under way stays: the user's close box and any other
 // close are refused until the run has ended. `run` outlives the window.

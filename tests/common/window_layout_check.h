@@ -2,10 +2,11 @@
 // window's area or a window of its own), by geometry: every visible control
 // lies inside the part of the window in sight, unless it stands in an area
 // that scrolls; no scroll bar is cut by what holds it; no caption, text or
-// item is cut where its box could hold it; no drop-down list asks to be
-// wider than the bound of a list; and no frame keeps a narrow width of its
-// own while a third of its page beside it stays empty. Each fault is one
-// line naming the control by its kind, name and text.
+// item is cut where its box could hold it, nor a text that wraps; no
+// drop-down list asks to be wider than the bound of a list; and no frame
+// keeps a narrow width of its own while a third of its page beside it stays
+// empty. Each fault is one line naming the control by its kind, name and
+// text.
 #pragma once
 
 #include "common/layout_check.h"
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace testui {
@@ -90,6 +92,25 @@ inline QString emptyBesideFrame(QGroupBox* frame) {
   return {};
 }
 
+// A label whose text wraps: its lines need their height, and a word wider
+// than the label (a path without a place to break) runs past it. Empty when
+// the text shows whole.
+inline QString cutWrappedText(QLabel* label) {
+  if (!label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull()) return {};
+  if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+    return {};
+  const int margin = label->margin();
+  const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+  const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                         Qt::TextWordWrap | int(label->alignment()), label->text());
+  if (needed.width() <= room.width() && needed.height() <= room.height()) return {};
+  return QStringLiteral("cuts its wrapped text, %1x%2 in %3x%4")
+      .arg(needed.width())
+      .arg(needed.height())
+      .arg(room.width())
+      .arg(room.height());
+}
+
 // The first heading of a grid or list that its column cuts; empty when all fit.
 inline QString cutHeading(QHeaderView* header) {
   if (header->orientation() != Qt::Horizontal || !header->model()) return {};
@@ -148,6 +169,7 @@ inline QStringList windowLayoutFaults(QWidget* window) {
                       where;
     }
     if (auto* header = qobject_cast<QHeaderView*>(w)) text = cutHeading(header);
+    if (auto* label = qobject_cast<QLabel*>(w); label && text.isEmpty()) text = cutWrappedText(label);
     if (!text.isEmpty()) faults << what + QLatin1Char(' ') + text + where;
     if (auto* frame = qobject_cast<QGroupBox*>(w)) {
       const QString empty = emptyBesideFrame(frame);

@@ -2,6 +2,7 @@
 // system: the folder listing (its path by device family, its pages, replies
 // that do not add up and failed exchanges, each reported once) and open,
 // read and close of a listed file with an empty path.
+#include "device/device_opcodes.h"
 #include "device_fixture.h"
 
 #include "sim_files.h"
@@ -340,6 +341,41 @@ TEST_F(DeviceFileSupportTest, AReadThatDoesNotAddUpWritesNothingAndSaysNothing) 
   EXPECT_FALSE(DeviceFileSupport::DeviceReadFile(view.get(), QStringLiteral("abc"), none));
   EXPECT_FALSE(DeviceFileSupport::DeviceCloseFile(view.get(), QString()));
   EXPECT_TRUE(requests().isEmpty());
+}
+
+// A block's reply that comes after the link's time-out, with the link's
+// retries on: the retry's answer and the late one answer the same block, and
+// whichever comes second, while the next block is asked for, is dropped, never
+// taken for that block. The file arrives whole and in order.
+TEST_F(DeviceFileSupportTest, ALateBlockIsNeverTakenForTheNextOne) {
+  gComm().TotalTimeoutConstant(0.3f);
+  gComm().NumRetries(2);
+  files.setBlockSize(100);
+  files.setFile(QString(), QStringLiteral("d2.sfp"), contents(450));
+  for (int late : {0, 1, 3}) {
+    SCOPED_TRACE("late block " + std::to_string(late));
+    const QString handle = DeviceFileSupport::DeviceOpenFile(view.get(), QString(), QStringLiteral("d2.sfp"), 0);
+    ASSERT_EQ(handle.size(), 4);
+    // The block at `late` is answered late, once; the others in time.
+    auto done = std::make_shared<bool>(false);
+    sim->setFaultChooser([late, done](std::uint8_t opcode, const QByteArray& data) -> std::optional<kivsim::Fault> {
+      if (*done || opcode != opcode::kFiles || data.size() != 9 || data[0] != 2) return std::nullopt;
+      const quint32 offset = quint32(static_cast<std::uint8_t>(data[5])) | quint32(static_cast<std::uint8_t>(data[6])) << 8;
+      if (offset != quint32(late * 100)) return std::nullopt;
+      *done = true;
+      return kivsim::Fault{kivsim::FaultKind::LateReply, 0, 450, {}};
+    });
+    QByteArray local;
+    QBuffer file(&local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const bool read = DeviceFileSupport::DeviceReadFile(view.get(), handle, file);
+    file.close();
+    if (read) EXPECT_EQ(local, contents(450));
+    else EXPECT_TRUE(local.isEmpty());
+    EXPECT_TRUE(read) << messages->texts().join(QLatin1Char('|')).toStdString();
+    sim->setFaultChooser({});
+    EXPECT_TRUE(DeviceFileSupport::DeviceCloseFile(view.get(), handle));
+  }
 }
 
 }  // namespace

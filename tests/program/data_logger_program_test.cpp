@@ -264,10 +264,11 @@ TEST_F(DataLoggerProgram, AFailedAllocationWriteKeepsTheEditsAndSaysSo) {
   settle(100);
   EXPECT_TRUE(messages->texts().contains(frmDataLogger::allocationFailed(2, {}, {2})))
       << messages->texts().join(QStringLiteral(" | ")).toStdString();
-  // Nothing counts as saved: the typed count stays, and Apply with it.
+  // Nothing counts as saved: the typed count stays; Apply waits for a new
+  // connect, as every button that needs the lost device does.
   EXPECT_EQ(f->pointsBox(2).Text(), QStringLiteral("20"));
   EXPECT_TRUE(f->mDataChanged);
-  EXPECT_TRUE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).Enabled());
+  EXPECT_FALSE(f->control<ui::CommandButton>(QStringLiteral("cmdButton"), kButtonApply).Enabled());
 }
 
 TEST_F(DataLoggerProgram, PointsPageReadsTheSegmentShownAndSavesAnEditInOneWrite) {

@@ -18,6 +18,7 @@
 #include "directory/frm_kiv_directory.h"
 #include "formkit/common_handlers.h"
 #include "formkit/point_form.h"
+#include "shell/command_line.h"
 #include "shell/tree_window.h"
 #include "transfer/frm_save_config.h"
 #include "tree/frm_config_tree.h"
@@ -324,6 +325,106 @@ TEST_F(LostLineProgram, AnOpenPointFormDisablesItsDeviceButtonsAtTheLoss) {
   EXPECT_EQ(lossMessages(), 1) << said().toStdString();
   for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("not known"))) << text.toStdString();
 }
+
+// Bound forms that are no point forms (the device's operators, its history
+// segments, a meter's plate change, the user programs) hold every button
+// that needs the device disabled once the line is lost, as a point form
+// does: what the form or a person does afterwards enables none again.
+struct OtherForm {
+  const char* name;
+  const char* path;  // the live menu path
+  const char* form;
+};
+void PrintTo(const OtherForm& c, std::ostream* os) { *os << c.name; }
+
+class BoundFormLineLoss : public LostLineProgram, public ::testing::WithParamInterface<OtherForm> {};
+
+// A command button of the form that needs the device, by its caption.
+bool needsDevice(const ui::CommandButton& b) {
+  QString caption = b.Caption();
+  caption.remove(QLatin1Char('&'));
+  caption.remove(QLatin1Char(' '));
+  return caption == QLatin1String("Update") || caption == QLatin1String("OK") || caption == QLatin1String("Apply") ||
+         caption == QLatin1String("AutoScan");
+}
+
+TEST_P(BoundFormLineLoss, DisablesTheDeviceButtonsForGood) {
+  ASSERT_TRUE(window->ConnectToKiv(17, 0, 0)) << said().toStdString();
+  settle(200);
+  messages->clear();
+  const QString name = QString::fromLatin1(GetParam().form);
+  struct Seen {
+    bool shown = false, closed = false;
+    QStringList device, enabledAfterLoss, enabledAfterAction;
+  } seen;
+  const auto deviceButtons = [](ui::Form& f) {
+    std::vector<ui::CommandButton*> buttons;
+    for (ui::Control* c : f.controls())
+      if (auto* b = dynamic_cast<ui::CommandButton*>(c); b && c->Name() == QLatin1String("cmdButton") && b->Visible() &&
+                                                         needsDevice(*b))
+        buttons.push_back(b);
+    return buttons;
+  };
+  std::function<void()> afterLoss = [&] {
+    auto* f = ui::loadedFormAs<BoundForm>(name);
+    if (!f) return;
+    for (ui::CommandButton* b : deviceButtons(*f))
+      if (b->Enabled()) seen.enabledAfterLoss << b->Caption();
+    // A person types into a box and presses what is left; the form's own
+    // steps enable a button again.
+    for (ui::Control* c : f->controls())
+      if (auto* box = dynamic_cast<ui::TextBox*>(c); box && box->lineEdit() && box->Enabled() && box->Visible() &&
+                                                     !box->lineEdit()->isReadOnly()) {
+        box->lineEdit()->setFocus();
+        userinput::type(box->lineEdit(), QStringLiteral("1"));
+        break;
+      }
+    for (ui::CommandButton* b : deviceButtons(*f)) b->setEnabled(true);
+    for (ui::CommandButton* b : deviceButtons(*f))
+      if (b->Enabled()) seen.enabledAfterAction << b->Caption();
+    for (ui::Control* c : f->controls())
+      if (auto* b = dynamic_cast<ui::CommandButton*>(c); b && b->Enabled() && b->Visible() &&
+                                                         (b->Cancel() || b->Caption().contains(QLatin1String("Close")) ||
+                                                          b->Caption().contains(QLatin1String("Cancel")))) {
+        qobject_cast<QAbstractButton*>(b->widget())->click();
+        break;
+      }
+    if (ui::isFormLoaded(name)) f->close();
+    seen.closed = true;
+  };
+  std::function<void()> whenShown = [&] {
+    auto* f = ui::loadedFormAs<BoundForm>(name);
+    if (!f || !f->isVisible()) {
+      app::singleShot(20, whenShown);
+      return;
+    }
+    seen.shown = true;
+    for (ui::CommandButton* b : deviceButtons(*f)) seen.device << b->Caption();
+    // The device goes away while the form is shown.
+    sim->disconnectTcpClients();
+    app::singleShot(500, afterLoss);
+  };
+  app::singleShot(20, whenShown);
+  window->RunCommandLineDirectives(
+      CommandLine::directives(QStringList{QStringLiteral("/MENU:") + QString::fromLatin1(GetParam().path)}));
+  settleUntil([&] { return seen.closed; }, 8000);
+  settle(100);
+  ASSERT_TRUE(seen.shown) << said().toStdString();
+  EXPECT_FALSE(seen.device.isEmpty()) << "the form has buttons that need the device";
+  EXPECT_EQ(seen.enabledAfterLoss.join(QLatin1Char(',')).toStdString(), std::string());
+  EXPECT_EQ(seen.enabledAfterAction.join(QLatin1Char(',')).toStdString(), std::string());
+  EXPECT_FALSE(ui::isFormLoaded(name));
+  EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BoundFormLineLoss,
+                         ::testing::Values(OtherForm{"Operators", "KIV:Security", "frmKivSecurity_960"},
+                                           OtherForm{"HistorySegments", "Configure:History Segments",
+                                                     "frmHistorySegment"},
+                                           OtherForm{"PlateChange", "Meter:Plate Change", "frmPlateChange_960"},
+                                           OtherForm{"UserPrograms", "Utilities:User Program Administrator",
+                                                     "frmUserPrograms_960"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // After a lost line a person disconnects the dead view and connects again
 // from the device directory, as after any other connection: the new view is

@@ -12,6 +12,7 @@
 #include "common/live_menu_items.h"
 #include "common/program_window_fixture.h"
 #include "common/page_sheet.h"
+#include "common/press.h"
 #include "common/window_layout_check.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include "ui/form.h"
 #include "ui/form_registry.h"
 #include "ui/tree_view.h"
+#include "transfer/frm_save_config.h"
 #include "tree/frm_config_tree.h"
 #include "tree/tree_rules.h"
 
@@ -418,6 +420,71 @@ TEST_P(TreeWindows, TheWindowOfEachKindOfNodeFitsTheMainWindow) {
   }
   EXPECT_GT(opened, 0);
 }
+
+// File > Save Configuration, which the walk's declined file box leaves
+// unopened: the window as it stands at the end of a run on a long path,
+// one that completed and one whose line dropped halfway, at each size of
+// the main window.
+struct SaveWindowCase {
+  const char* name;
+  QStringList simulator;  // the simulator's faults
+  const char* status;     // how the status line begins at the end
+  QSize mainSize;
+};
+
+void PrintTo(const SaveWindowCase& c, std::ostream* os) { *os << c.name << " " << sizeName(c.mainSize).toStdString(); }
+
+std::vector<SaveWindowCase> saveWindowCases() {
+  std::vector<SaveWindowCase> cases;
+  for (const QSize size : kMainSizes) {
+    cases.push_back({"completed", {}, "Save configuration COMPLETED", size});
+    cases.push_back({"line_dropped", {QStringLiteral("--line-drop-after"), QStringLiteral("30")}, "", size});
+  }
+  return cases;
+}
+
+class SaveWindow : public WalkedWindows, public ::testing::WithParamInterface<SaveWindowCase> {};
+
+TEST_P(SaveWindow, EveryTextShowsWholeAtTheEndOfTheRun) {
+  mainSize = GetParam().mainSize;
+  ASSERT_TRUE(connectFromCommandLine("960", GetParam().simulator));
+  auto person = std::make_shared<DecliningPerson>();
+  ui::setInteraction(person);
+  const QString folder = path(QStringLiteral("Field Configurations/North Compressor Station Meter Runs"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = QDir(folder).filePath(QStringLiteral("compressor_station_A240G240_main_run_2027-01-01.960"));
+  person->queueFileName(file);
+  QString status, shownFile;
+  QStringList faults;
+  bool closed = false;
+  std::function<void()> closeWhenDone = [&] {
+    auto* f = ui::loadedFormAs<frmSaveConfig>(QStringLiteral("frmSaveConfig"));
+    if (f && f->isVisible() && !f->busy() && f->statusColour().isValid()) {
+      status = f->control<ui::Label>(QStringLiteral("Label"), 3).Caption();
+      shownFile = f->control<ui::Label>(QStringLiteral("Label"), 7).Caption();
+      faults = layoutFaultsOf(f);
+      testui::press(*f, 1);
+      closed = true;
+      return;
+    }
+    app::singleShot(50, closeWhenDone);
+  };
+  app::singleShot(50, closeWhenDone);
+  testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
+  settle(200);
+  ASSERT_TRUE(closed) << person->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(shownFile, file);
+  if (*GetParam().status) EXPECT_TRUE(status.startsWith(QLatin1String(GetParam().status))) << status.toStdString();
+  else EXPECT_TRUE(status.contains(QStringLiteral("FAILED"))) << status.toStdString();
+  EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, SaveWindow, ::testing::ValuesIn(saveWindowCases()),
+                         [](const ::testing::TestParamInfo<SaveWindowCase>& info) {
+                           return QStringLiteral("%1_%2")
+                               .arg(QString::fromLatin1(info.param.name), sizeName(info.param.mainSize))
+                               .toStdString();
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Simulator, TreeWindows, ::testing::ValuesIn(treeWindowsCases()),
                          [](const ::testing::TestParamInfo<TreeWindowsCase>& info) {

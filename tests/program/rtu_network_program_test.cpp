@@ -346,7 +346,9 @@ TEST_F(RtuNetworkProgram, AnAutoScanStopsAtItsFirstFailedTickAndSaysItOnce) {
   EXPECT_EQ(f->cmdButton(9).Caption(), QStringLiteral("Aut&o Scan"));
   EXPECT_FALSE(f->Timer1().isActive());
   EXPECT_TRUE(f->SSTab().TabEnabled(frmRtuNetwork::kDesignTab));
-  EXPECT_TRUE(f->cmdButton(8).Enabled());
+  // The line is lost: Update and Auto Scan wait for a new connect.
+  EXPECT_FALSE(f->cmdButton(8).Enabled());
+  EXPECT_FALSE(f->cmdButton(9).Enabled());
 }
 
 TEST_F(RtuNetworkProgram, AModuleReadThatFailsDerivesNothingAndSaysSo) {

@@ -235,11 +235,12 @@ const FailingRun kFailingRuns[] = {
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
      "Read device parameters FAILED for point type 103"},
     // The device's system point is shorter than the dictionary's: the save's
-    // reading of it is refused, and the reason says so in words.
+    // reading of the device's information is refused, and the reason names
+    // that step and the device's refusal in words.
     {"a system point type with fewer parameters than the dictionary", {"--short-point-type", "91:2"},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
-     "SAVE directive failed: The device refused"},
+     "SAVE directive failed: Read device information FAILED. Save configuration terminated. The device refused"},
     {"a target folder that does not exist", {},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("missing/site.960")); },
      [](const QString&) {}, {"/LOGIN:SUK:3846"}, 3, "because the path is invalid or not found."},
