@@ -191,7 +191,7 @@ TEST_F(DictionaryRows, AFailedQueryGivesARecordsetThatIsNotOpen) {
   EXPECT_FALSE(DbSupport::GetParameterDataDef(&data, 3, 0, dataType, length));
   EXPECT_EQ(dataType, QStringLiteral("?"));
   EXPECT_EQ(length, 0);
-  EXPECT_EQ(messages->messages.size(), 2u);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 struct ExtraCase {

@@ -18,6 +18,7 @@
 #include "shell/tree_window.h"
 #include "runtime/text.h"
 #include "common/press.h"
+#include "common/raw_error_report.h"
 
 namespace {
 
@@ -236,25 +237,35 @@ TEST_F(OpenFilesTest, AConfigurationFilesOpenSaysItsRefusalOrItsNoticeOnce) {
     const char* name;
     QString path;
     bool opens;
-    QString says;
+    QString says;  // the one message, or a part of it
     ui::Icon icon;
     QString title;
   };
   const QString lettered =
       cfgtest::flagshipFile(6, QStringLiteral("W68123      Ver 3.5X")).write(file(QStringLiteral("lettered.960")));
   const QString empty = databaseFile(QStringLiteral("empty.960"));
+  // A device type whose versions the dictionary has lost.
+  const QString unversioned =
+      cfgtest::flagshipFile(15, QStringLiteral("W69001X    Ver1.20")).write(file(QStringLiteral("unversioned.960")));
+  gcnKivDB().execute(QStringLiteral("DELETE FROM tKivVersion WHERE KivTypeID = 15"));
   const Case cases[] = {
       {"a firmware the dictionary does not list", lettered, true,
        QStringLiteral("Firmware version 3.5X is not officially supported\r\nby this version of VANTREL 960."),
        ui::Icon::Information, QStringLiteral("Warning")},
       {"a database without a configuration", empty, false, empty + QStringLiteral(" is not a valid configuration file."),
        ui::Icon::Warning, ui::appTitle()},
+      {"a device type without dictionary versions", unversioned, false,
+       QStringLiteral(" could not be read whole, so it is not opened: The device's firmware version: Can't find "
+                      "Device Firmware Version 1.20 in tKivVersion Table"),
+       ui::Icon::Warning, ui::appTitle()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages->clear();
     window->ShowSelectedFile(c.path, QString());
-    ASSERT_EQ(messages->texts(), QStringList{c.says});
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages->texts()[0].contains(c.says)) << messages->texts()[0].toStdString();
+    EXPECT_FALSE(isRawErrorReport(messages->texts()[0])) << messages->texts()[0].toStdString();
     EXPECT_EQ(messages->messages[0].icon, c.icon);
     EXPECT_EQ(messages->messages[0].title, c.title);
     EXPECT_EQ(gViews().Count(), c.opens ? 1 : 0);
