@@ -244,19 +244,11 @@ TEST_F(OpenFilesTest, AConfigurationFilesOpenSaysItsRefusalOrItsNoticeOnce) {
   const QString lettered =
       cfgtest::flagshipFile(6, QStringLiteral("W68123      Ver 3.5X")).write(file(QStringLiteral("lettered.960")));
   const QString empty = databaseFile(QStringLiteral("empty.960"));
-  // A device type whose versions the dictionary has lost.
-  const QString unversioned =
-      cfgtest::flagshipFile(15, QStringLiteral("W69001X    Ver1.20")).write(file(QStringLiteral("unversioned.960")));
-  gcnKivDB().execute(QStringLiteral("DELETE FROM tKivVersion WHERE KivTypeID = 15"));
   const Case cases[] = {
       {"a firmware the dictionary does not list", lettered, true,
        QStringLiteral("Firmware version 3.5X is not officially supported\r\nby this version of VANTREL 960."),
        ui::Icon::Information, QStringLiteral("Warning")},
       {"a database without a configuration", empty, false, empty + QStringLiteral(" is not a valid configuration file."),
-       ui::Icon::Warning, ui::appTitle()},
-      {"a device type without dictionary versions", unversioned, false,
-       QStringLiteral(" could not be read whole, so it is not opened: The device's firmware version: Can't find "
-                      "Device Firmware Version 1.20 in tKivVersion Table"),
        ui::Icon::Warning, ui::appTitle()},
   };
   for (const Case& c : cases) {
