@@ -31,6 +31,9 @@ namespace shelltest {
 class WiHartSession : public ShellFixture, public testsim::SimSession {
  protected:
   void TearDown() override {
+    // A test's fault chooser may hold its locals by reference: the closing
+    // below still talks to the device, after those locals are gone.
+    if (sim) sim->setFaultChooser({});
     if (frmWiHart* f = frmWiHart::shown()) f->Unload();
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();

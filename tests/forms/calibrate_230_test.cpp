@@ -130,7 +130,9 @@ class Calibrate230Test : public CalibrationFormsTest {
     return out;
   }
 
-  int generation = 0;
+  // Static: a poll still queued when its test ends compares against this,
+  // never against the freed fixture, and the count never repeats across tests.
+  static inline int generation = 0;
   bool dialogSeen = false;
   std::unique_ptr<kivsim::InputCalibration> calibration;
 };

@@ -114,7 +114,9 @@ class SensorCalibrationTest : public CalibrationFormsTest {
     };
     after(100, *poll);
   }
-  int scriptGeneration = 0;
+  // Static: a poll still queued when its test ends compares against this,
+  // never against the freed fixture, and the count never repeats across tests.
+  static inline int scriptGeneration = 0;
   bool dialogSeen = false;
 
   // The analog input form on its calibration page, frozen, with a report file or none.
