@@ -307,7 +307,7 @@ bool CollectSession::run(const QString& F, const CollectChoice& choice) {
   if (!removeOldHistory(work)) return false;
   qint32 historyHeaderId = 0;
   if (!saveHeaders(work, F, tlpTextOf, historyHeaderId)) return failed();
-  if (!choice.append && choice.collectUserData && !DbSupport::CopyUserDataInfo(view, work.path())) return failed();
+  if (!choice.append && choice.collectUserData && !FormFuncs::tellWriteFailure(DbSupport::CopyUserDataInfo(view, work.path())).ok()) return failed();
   if (cancelled(result)) return result;
 
   status(QStringLiteral("Reading Meter Configuration ..."));

@@ -32,7 +32,7 @@
 #include "link/link_dialogs.h"
 #include "link/link_services.h"
 #include "link/pc_com_ports.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 #include "views/view_release.h"
 #include "views/views.h"
 #include "forms/points/point_forms.h"

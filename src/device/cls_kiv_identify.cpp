@@ -134,7 +134,9 @@ bool clsKiv::identify(bool bReconnect) {
   step([&] { readVersionText(rx); });
   if (lost()) return false;
   step([&] {
-    data().KivProtocolVersion = DbSupport::GetKivProtocolVersion(data(), bReconnect, false);
+    QString notice;
+    data().KivProtocolVersion = DbSupport::GetKivProtocolVersion(data(), bReconnect, false, &notice);
+    if (!notice.isEmpty()) tell(notice, data().KivProtocolVersion.isEmpty() ? QString() : QStringLiteral("Warning"));
     loadDictionaryRecordsets(false);
   });
 
@@ -183,7 +185,9 @@ bool clsKiv::waitsForFirmware(bool bReconnect) {
     updating = cache<ConfigReplyCache>().KivConfig(86) == 1;
     if (updating) {
       d.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QStringLiteral("ver1.00"));
-      d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false);
+      QString notice;
+      d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false, &notice);
+      if (!notice.isEmpty()) tell(notice, d.KivProtocolVersion.isEmpty() ? QString() : QStringLiteral("Warning"));
       loadDictionaryRecordsets(false);
     }
   }

@@ -2,6 +2,8 @@
 // of a configuration file.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QString>
 
 class ViewAccess;
@@ -9,6 +11,8 @@ class ViewAccess;
 class FstVersionSource {
  public:
   virtual ~FstVersionSource() = default;
-  virtual qint16 GetFstVersionInfo(ViewAccess* view, qint16 iFstNumber, QString& sVersion,
-                                   QString& sDescription) = 0;
+  // 0 with both texts, or the read's result and its failure; shows nothing
+  // (the form that asked tells it).
+  virtual rt::Outcome GetFstVersionInfo(ViewAccess* view, qint16 iFstNumber, QString& sVersion,
+                                        QString& sDescription) = 0;
 };

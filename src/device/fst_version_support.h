@@ -4,6 +4,8 @@
 // empties both texts and fails without a device request.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QString>
 #include <memory>
 
@@ -13,8 +15,9 @@ class FstVersionReader {
  public:
   virtual ~FstVersionReader() = default;
   // Reads the version and description of FST `fstNumber` of `view`'s device
-  // into the two texts; 0 on success, the exchange result otherwise.
-  virtual qint16 readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) = 0;
+  // into the two texts; 0 on success, the exchange result and its failure
+  // otherwise.
+  virtual rt::Outcome readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) = 0;
 };
 
 // Installs the service (null removes it).

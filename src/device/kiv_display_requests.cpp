@@ -287,7 +287,7 @@ bool KivDisplayRequests::RemoveKivDisplay_960(qint16 iDisplayIndex) {
   return sendDisplayBlock(iDisplayIndex, 0, 0, QByteArray(), 0);
 }
 
-qint16 KivFstVersions::GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) {
+rt::Outcome KivFstVersions::GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) {
   if (const std::shared_ptr<FstVersionReader> reader = fstVersionReader())
     return reader->readFstVersion(CView, iFstNumber, sVersion, sDescription);
   sVersion.clear();

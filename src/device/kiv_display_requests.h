@@ -42,5 +42,5 @@ class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule
 class KivFstVersions : public FstVersionSource {
  public:
   // 0 on success.
-  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+  rt::Outcome GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
 };

@@ -509,8 +509,8 @@ rt::Outcome WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray&
   }
 }
 
-qint16 FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
-                                            QString& description) {
+rt::Outcome FstVersionInfoReader::readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version,
+                                                 QString& description) {
   if (!view) {
     version.clear();
     description.clear();

@@ -97,11 +97,10 @@ rt::Outcome WriteFstToKiv_(ViewAccess& view, qint16 fstNumber, const QByteArray&
 rt::Outcome ClearFstCode_(ViewAccess& view, qint16 fstNumber);
 
 // The device object's GetFstVersionInfo answered with ReadFstVersionInfo
-// (the program's composition installs it); it gives the result code only,
-// so a window that tells the failure reads with ReadFstVersionInfo itself.
+// (the program's composition installs it), its failure given back.
 class FstVersionInfoReader : public FstVersionReader {
  public:
-  qint16 readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) override;
+  rt::Outcome readFstVersion(ViewAccess* view, qint16 fstNumber, QString& version, QString& description) override;
 };
 
 }  // namespace KivFstSupport

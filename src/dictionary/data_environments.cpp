@@ -6,7 +6,9 @@
 #include "app/program_context.h"
 #include "dictionary/databases.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -26,17 +28,16 @@ std::unique_ptr<DataEnvironment2>& env2() {
   return app::slot<Slot>();
 }
 
-void reportInitializeError(const char* place, const rt::Error& e) {
-  ui::msgBox(rt::errorReportText(QString::fromLatin1(place), e));
-}
-
-// Runs one step of an initialisation; a failure is shown and the next step runs.
+// Runs one step of an initialisation; the first failure is kept in `first`
+// and the next step runs.
 template <typename Step>
-void step(const char* place, Step&& body) {
+void step(std::optional<rt::Failure>& first, const char* place, Step&& body) {
   try {
     body();
   } catch (const rt::Error& e) {
-    reportInitializeError(place, e);
+    if (!first)
+      first = rt::failureOfReadError(e, QString::fromLatin1(place),
+                                     QStringLiteral("The parameter dictionary \"%1\"").arg(QFileInfo(gKivDbFile()).fileName()));
   }
 }
 
@@ -45,13 +46,13 @@ constexpr const char* kEnv1Place = "DataEnv1:Initialize Error ";
 }  // namespace
 
 DataEnvironment1::DataEnvironment1() {
-  step(kEnv1Place, [this] { cnnKivDB.open(gKivDbFile(), db::OpenMode::ReadOnly); });
-  step(kEnv1Place, [this] {
+  step(startFailure_, kEnv1Place, [this] { cnnKivDB.open(gKivDbFile(), db::OpenMode::ReadOnly); });
+  step(startFailure_, kEnv1Place, [this] {
     rsGasUnits.Open(cnnKivDB, QStringLiteral("SELECT Parameter, English, Metric FROM tUnits ORDER BY Parameter"));
   });
-  step(kEnv1Place, [this] { rsRange_960.Open(cnnKivDB, QStringLiteral("SELECT * FROM qRange_960")); });
-  step(kEnv1Place, [this] { loadAlarmTexts(); });
-  step(kEnv1Place, [this] { loadEventTexts(); });
+  step(startFailure_, kEnv1Place, [this] { rsRange_960.Open(cnnKivDB, QStringLiteral("SELECT * FROM qRange_960")); });
+  step(startFailure_, kEnv1Place, [this] { loadAlarmTexts(); });
+  step(startFailure_, kEnv1Place, [this] { loadEventTexts(); });
 }
 
 DataEnvironment1::~DataEnvironment1() {

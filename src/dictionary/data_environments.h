@@ -12,12 +12,16 @@
 
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "runtime/failure.h"
+
+#include <optional>
 
 class DataEnvironment1 {
  public:
   // Opens kiv.mdb (gKivDbFile()) with rsGasUnits and rsRange_960, and reads the
-  // alarm and event texts into memory. A failing step is shown as
-  // "DataEnv1:Initialize Error ..." and the next step runs.
+  // alarm and event texts into memory. A failing step shows nothing: the
+  // next step runs, and the first failure is kept (startFailure) for the
+  // start-up to tell.
   DataEnvironment1();
   ~DataEnvironment1();
   DataEnvironment1(const DataEnvironment1&) = delete;
@@ -44,6 +48,8 @@ class DataEnvironment1 {
   QString AlarmDescription960(qint16 iAlarmCode) const;
   // The text of an event code; "" for a code without a row of its own.
   QString EventDescription960(qint16 iEventCode) const;
+  // Why a step of the opening failed (the first); none when all worked.
+  const std::optional<rt::Failure>& startFailure() const { return startFailure_; }
 
  private:
   void loadAlarmTexts();
@@ -53,6 +59,7 @@ class DataEnvironment1 {
   QStringList eventDescriptions_;
   qint16 lowestEventCode_ = 0;
   std::vector<int> eventIndex_;  // per code from the lowest: position in eventDescriptions_, -1 when none
+  std::optional<rt::Failure> startFailure_;
 };
 
 class DataEnvironment2 {

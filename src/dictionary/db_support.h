@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 #include "app/program_files.h"
+#include "runtime/failure.h"
 
 namespace db {
 class Connection;
@@ -44,17 +45,24 @@ struct ParameterDataDef {
 };
 
 // --- building a view's dictionary ---------------------------------------------
-std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData);
-std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData);
-std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData);
+// Each shows nothing: a dictionary that cannot be read (or, for the parameter
+// rows, not brought to the view's version) is put in `failure` when one is
+// given, and the caller opening the view says it. GetKivParameterDef gives
+// an empty list then, the two others none.
+std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData, rt::Failure* failure = nullptr);
+std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData, rt::Failure* failure = nullptr);
+std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData, rt::Failure* failure = nullptr);
 
 // --- look-ups ---------------------------------------------------------------
+// The look-ups below read the view's rows already loaded and show nothing: a
+// row they cannot read counts as one not found (and is put in `failure`
+// where the look-up takes one).
 // Data type name and length of a parameter (and optionally its name, access
 // and conversion Method/Value1/Value2, 0 where Null). False when not found,
 // with dataType "?" and length 0.
 bool GetParameterDataDef(ConfigDataStore* configData, qint16 pointType, qint16 parameter, QString& dataType,
                          qint16& length, QVariant* name = nullptr, QVariant* access = nullptr,
-                         std::array<QVariant, 3>* conversion = nullptr);
+                         std::array<QVariant, 3>* conversion = nullptr, rt::Failure* failure = nullptr);
 // GetParameterDataDef of every parameter of a point type at once, indexed by
 // parameter number (empty when the point type has no row), in one pass over
 // its rows: for work that takes a whole point.
@@ -72,20 +80,31 @@ PointParameterNameRecord PointTypeParameterName(ViewAccess& view, qint16 pointTy
 QString GetBitParameterNames(qint16 pointType, qint32 parameter, qint32 value);
 
 // --- versions and names -----------------------------------------------------
-QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool suppressMessage);
+// The dictionary version of the view's firmware, "" when the dictionary holds
+// none of its type. Shows nothing: what a person is told (a firmware not
+// officially supported, unless `reconnect` or `suppressMessage`; no version of
+// the type) is put in `notice`, and the caller that identifies or opens shows
+// it (with an information icon and the title "Warning" when a version was
+// found, a critical one when none).
+QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool suppressMessage,
+                              QString* notice = nullptr);
 QString GetKivTypeName(ViewAccess& view);
 // Fills gKivTypeNames() from tKivTypes.
 void LoadKivTypeNames();
 
 // --- database upkeep ------------------------------------------------------
 void SetUserDbPermissions(const QString& userDbPath);
-bool CheckKivUserDatabase(const QString& userDbPath);
+// The upkeep below shows nothing: a step that fails ends alone, the others
+// run, and the first failure is put in `failure` for the caller to tell.
+bool CheckKivUserDatabase(const QString& userDbPath, rt::Failure* failure = nullptr);
 // Gives a data file the user-data tables it lacks (copies of the template's)
-// and reports a table of its own that hides a dictionary table. False when
+// and finds a table of its own that hides a dictionary table. False when
 // the path is no database.
-bool UpdateDB960Links(const QString& path);
+bool UpdateDB960Links(const QString& path, rt::Failure* failure = nullptr);
 // The same on a connection already open to the file.
-bool UpdateDB960Links(db::Connection& file);
-bool CopyUserDataInfo(ViewAccess& view, const QString& filePath);
+bool UpdateDB960Links(db::Connection& file, rt::Failure* failure = nullptr);
+// Appends the view's user point types to the data file; its failure (a
+// read-only, full or damaged file, named) comes back to be told.
+rt::Outcome CopyUserDataInfo(ViewAccess& view, const QString& filePath);
 
 }  // namespace DbSupport

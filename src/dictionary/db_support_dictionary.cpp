@@ -15,7 +15,9 @@
 #include "runtime/error.h"
 #include "dictionary/device_families.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
+
+#include <QFileInfo>
 
 namespace DbSupport {
 
@@ -154,11 +156,21 @@ bool seekParameter(ConfigDataStore& configData, qint16 pointType, qint16 paramet
 }
 
 QVariant variantOf(const db::Value& value) { return value.toVariant(); }
+
+// The dictionary file in a failure's sentence.
+QString dictionaryNamed() {
+  return QStringLiteral("The parameter dictionary \"%1\"").arg(QFileInfo(gKivDbFile()).fileName());
+}
+
+// Puts the failure of a dictionary read in `failure`, when the caller asked for it.
+void keepReadFailure(rt::Failure* failure, const rt::Error& e, const QString& place) {
+  if (failure) *failure = rt::failureOfReadError(e, place, dictionaryNamed());
+}
 QVariant zeroWhenNull(const db::Value& value) { return value.isNull() ? QVariant(0) : value.toVariant(); }
 
 }  // namespace
 
-std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData) {
+std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData, rt::Failure* failure) {
   const qint16 kivType = configData.KivType;
   const QString version = configData.KivProtocolVersion;
   const QString place = QStringLiteral("GetKivParameterDef Error ");
@@ -166,7 +178,9 @@ std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData) {
     try {
       pointType6LinkRows(version);
     } catch (const rt::Error& e) {
-      ui::reportError(place, e, ui::Icon::Warning);
+      // The rows of the link parameters could not be brought to this version
+      // (a read-only or damaged dictionary): the rest of the list still reads.
+      if (failure) *failure = rt::failureOfError(e, place, dictionaryNamed());
     }
   }
   try {
@@ -174,12 +188,12 @@ std::shared_ptr<db::Recordset> GetKivParameterDef(ConfigDataStore& configData) {
                           {kivType, version, leavesOutType10PointTypes(kivType, version) ? 1 : 0},
                           QStringLiteral("tParametersUserData"));
   } catch (const rt::Error& e) {
-    ui::reportError(place, e, ui::Icon::Warning);
+    keepReadFailure(failure, e, place);
   }
   return std::make_shared<db::Recordset>();
 }
 
-std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData) {
+std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData, rt::Failure* failure) {
   try {
     const qint16 kivType = configData.KivType;
     const QString version = configData.KivProtocolVersion;
@@ -187,12 +201,12 @@ std::shared_ptr<db::Recordset> GetKivPointTypes(ConfigDataStore& configData) {
                           {kivType, version, leavesOutType10PointTypes(kivType, version) ? 1 : 0},
                           QStringLiteral("tPointTypesUserData"));
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetKivPointTypes Error "), e, ui::Icon::None);
+    keepReadFailure(failure, e, QStringLiteral("GetKivPointTypes Error "));
     return nullptr;
   }
 }
 
-std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData) {
+std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData, rt::Failure* failure) {
   try {
     const qint16 kivType = configData.KivType;
     QString condition;
@@ -213,13 +227,14 @@ std::shared_ptr<db::Recordset> GetExtraFstParameters(ConfigDataStore& configData
     if (recordset->RecordCount() == 0) return nullptr;
     return recordset;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetExtraFstParameters Error "), e, ui::Icon::Warning);
+    keepReadFailure(failure, e, QStringLiteral("GetExtraFstParameters Error "));
     return nullptr;
   }
 }
 
 bool GetParameterDataDef(ConfigDataStore* configData, qint16 pointType, qint16 parameter, QString& dataType,
-                         qint16& length, QVariant* name, QVariant* access, std::array<QVariant, 3>* conversion) {
+                         qint16& length, QVariant* name, QVariant* access, std::array<QVariant, 3>* conversion,
+                         rt::Failure* failure) {
   dataType = QStringLiteral("?");
   length = 0;
   if (!configData || !configData->rsKivParameters ||
@@ -239,7 +254,9 @@ bool GetParameterDataDef(ConfigDataStore* configData, qint16 pointType, qint16 p
     }
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterDataDef Error "), e, ui::Icon::Warning);
+    dataType = QStringLiteral("?");
+    length = 0;
+    keepReadFailure(failure, e, QStringLiteral("GetParameterDataDef Error "));
     return false;
   }
 }
@@ -270,8 +287,7 @@ std::vector<ParameterDataDef> GetPointTypeDataDefs(ConfigDataStore* configData, 
       def.secret = marksSecrets && !rs.Fields(QStringLiteral("Secret")).Value().isNull();
     }
     return defs;
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterDataDef Error "), e, ui::Icon::Warning);
+  } catch (const rt::Error&) {
     return {};
   }
 }
@@ -290,8 +306,7 @@ bool IsReadOnlyParameter(ViewAccess& view, qint16 pointType, qint16 parameter) {
     if (!seekParameter(*configData, pointType, parameter)) return false;
     const QString accessText = configData->rsKivParameters->Fields(QStringLiteral("Access")).Value().text();
     return !accessText.toLower().contains(QLatin1Char('w'));
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterDataDef Error "), e, ui::Icon::None);
+  } catch (const rt::Error&) {
     return false;
   }
 }
@@ -412,8 +427,7 @@ PointParameterNameRecord PointTypeParameterName(ViewAccess& view, qint16 pointTy
       record.ParameterName = cut < 0 ? text : text.left(cut);
     }
     return record;
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("PointTypeParameterName Error "), e, ui::Icon::None);
+  } catch (const rt::Error&) {
     return PointParameterNameRecord{};
   }
 }

@@ -16,7 +16,11 @@
 #include "dictionary/user_data_points.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
+#include "runtime/line_break.h"
+
+#include <QFileInfo>
+#include <optional>
 
 namespace DbSupport {
 
@@ -342,26 +346,39 @@ void appendRows(db::Connection& file, const db::Connection& scratch, const QStri
   }
 }
 
-// The steps of an upkeep run: a step's failure is shown under the run's
-// place and ends that step alone.
+// The steps of an upkeep run: a step's failure ends that step alone, and the
+// run's failures are kept for the caller to tell in one (under the run's
+// place, the file named `what`; the first's kind and code, every sentence).
 class UpkeepSteps {
  public:
-  explicit UpkeepSteps(QString place) : place_(std::move(place)) {}
+  UpkeepSteps(QString place, QString what) : place_(std::move(place)), what_(std::move(what)) {}
   // True when `step` ran without a failure.
   template <class Step>
-  bool run(Step&& step) const {
+  bool run(Step&& step) {
     try {
       step();
       return true;
     } catch (const rt::Error& e) {
-      ui::msgBox(rt::errorReportText(place_, e));
+      const rt::Failure failure = rt::failureOfError(e, place_, what_);
+      if (!first_)
+        first_ = failure;
+      else if (!first_->sentence.contains(failure.sentence))
+        first_->sentence += rt::kCrLf + failure.sentence;
       return false;
     }
+  }
+  // Puts the run's first failure in `failure`, when there was one and the caller asked.
+  void keep(rt::Failure* failure) const {
+    if (failure && first_) *failure = *first_;
   }
 
  private:
   QString place_;
+  QString what_;
+  std::optional<rt::Failure> first_;
 };
+
+QString fileNamed(const QString& path) { return QStringLiteral("The file \"%1\"").arg(QFileInfo(path).fileName()); }
 
 }  // namespace
 
@@ -371,11 +388,14 @@ void SetUserDbPermissions(const QString& userDbPath) {
   Q_UNUSED(userDbPath);
 }
 
-bool CheckKivUserDatabase(const QString& userDbPath) {
-  const UpkeepSteps steps(QStringLiteral("CheckKivUserDatabase Error "));
+bool CheckKivUserDatabase(const QString& userDbPath, rt::Failure* failure) {
+  UpkeepSteps steps(QStringLiteral("CheckKivUserDatabase Error "), fileNamed(userDbPath));
   db::Connection connection;
-  if (!steps.run([&] { connection.open(userDbPath, db::OpenMode::ReadWrite); })) return false;
-  return steps.run([&] {
+  if (!steps.run([&] { connection.open(userDbPath, db::OpenMode::ReadWrite); })) {
+    steps.keep(failure);
+    return false;
+  }
+  const bool ran = steps.run([&] {
     // Each change is its own step: one that fails is undone alone, and the
     // others are kept together when the whole run ends.
     db::Transaction transaction(connection);
@@ -388,20 +408,22 @@ bool CheckKivUserDatabase(const QString& userDbPath) {
     if (groupsMade) steps.run([&] { addPasswordGroups(connection); });
     transaction.commit();
   });
+  steps.keep(failure);
+  return ran;
 }
 
-bool UpdateDB960Links(const QString& path) {
+bool UpdateDB960Links(const QString& path, rt::Failure* failure) {
   db::Connection file;
   try {
     file.open(path, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
   } catch (const rt::Error&) {
     return false;
   }
-  return UpdateDB960Links(file);
+  return UpdateDB960Links(file, failure);
 }
 
-bool UpdateDB960Links(db::Connection& file) {
-  const UpkeepSteps steps(QStringLiteral("UpdateDB960Links Error "));
+bool UpdateDB960Links(db::Connection& file, rt::Failure* failure) {
+  UpkeepSteps steps(QStringLiteral("UpdateDB960Links Error "), fileNamed(file.path()));
 
   // The dictionary's tables are reached through the attached kiv.mdb, so the
   // file must hold none of its own under their names.
@@ -413,31 +435,32 @@ bool UpdateDB960Links(db::Connection& file) {
       if (!db::tableExists(file, table)) missing << table;
     });
   // The template is opened only for a table to make: most files have them all.
-  if (missing.isEmpty()) return true;
-  steps.run([&] {
-    const db::Connection templateDb(gTemplateDbFile(), db::OpenMode::ReadOnly);
-    db::Transaction transaction(file);
-    for (const QString& table : missing) steps.run([&] { createLikeTemplate(file, templateDb, table); });
-    transaction.commit();
-  });
+  if (!missing.isEmpty()) {
+    steps.run([&] {
+      const db::Connection templateDb(gTemplateDbFile(), db::OpenMode::ReadOnly);
+      db::Transaction transaction(file);
+      for (const QString& table : missing) steps.run([&] { createLikeTemplate(file, templateDb, table); });
+      transaction.commit();
+    });
+  }
+  steps.keep(failure);
   return true;
 }
 
-bool CopyUserDataInfo(ViewAccess& view, const QString& filePath) {
+rt::Outcome CopyUserDataInfo(ViewAccess& view, const QString& filePath) {
   try {
     ConfigDataStore* configData = view.ConfigData();
     if (!configData || !configData->UserDataPoints()) throw rt::Error(91);
     clsUserDataPoints& points = *configData->UserDataPoints();
-    if (points.Count() == 0) return true;
+    if (points.Count() == 0) return 0;
     db::Connection file(filePath, db::OpenMode::ReadWrite, db::ConnectionOptions{true});
     db::Transaction transaction(file);
     appendRows(file, points.cnUdpDb(), QStringLiteral("tPointTypesUserData"));
     appendRows(file, points.cnUdpDb(), QStringLiteral("tParametersUserData"));
     transaction.commit();
-    return true;
+    return 0;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("CopyUserDataInfo Error "), e, ui::Icon::Warning);
-    return false;
+    return {-1, rt::failureOfError(e, QStringLiteral("CopyUserDataInfo Error "), fileNamed(filePath))};
   }
 }
 

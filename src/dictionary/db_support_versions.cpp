@@ -9,7 +9,6 @@
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 #include "dictionary/device_families.h"
 #include "runtime/line_break.h"
 
@@ -41,7 +40,7 @@ QString nearestVersionBelow(const QStringList& versions, const QString& firmware
 
 }  // namespace
 
-QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool suppressMessage) {
+QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool suppressMessage, QString* notice) {
   const qint16 kivType = configData.KivType;
   QString firmware = configData.FirmwareVersion;
   // Measurement Canada firmware of device type 10 has one dictionary version
@@ -58,19 +57,20 @@ QString GetKivProtocolVersion(ConfigDataStore& configData, bool reconnect, bool 
       {kivType, firmware});
   if (!alias.isNull()) return alias.toString();
 
+  QString told;
   if (!reconnect && !suppressMessage && hasLetter(firmware)) {
-    ui::msgBox(QStringLiteral("Firmware version ") + firmware + QStringLiteral(" is not officially supported") +
-                   rt::kCrLf + QStringLiteral("by this version of VANTREL 960."),
-               ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Warning"));
+    told = QStringLiteral("Firmware version ") + firmware + QStringLiteral(" is not officially supported") +
+           rt::kCrLf + QStringLiteral("by this version of VANTREL 960.");
   }
+  if (notice) *notice = told;
 
   db::Recordset rows;
   rows.Open(kiv, QStringLiteral("SELECT Version FROM tKivVersion WHERE KivTypeID = ?"), {kivType});
   QStringList versions;
   for (; !rows.Eof(); rows.MoveNext()) versions << rows.Fields(0).Value().text();
   if (versions.isEmpty()) {
-    ui::msgBox(QStringLiteral("Can't find Device Firmware Version ") + firmware + QStringLiteral(" in tKivVersion Table."),
-               ui::Buttons::OK, ui::Icon::Critical);
+    if (notice)
+      *notice = QStringLiteral("Can't find Device Firmware Version ") + firmware + QStringLiteral(" in tKivVersion Table.");
     return QString();
   }
   return nearestVersionBelow(versions, firmware, devfamily::isFlagship(kivType));

@@ -9,7 +9,6 @@
 #include "runtime/error.h"
 #include "runtime/format.h"
 #include "runtime/number_text.h"
-#include "ui/interaction.h"
 
 #include <cmath>
 #include <limits>
@@ -32,18 +31,12 @@ QString FormatSingle(const QString& text) { return decimalsShown(text, kDataType
 QString FormatDouble(const QString& text) { return decimalsShown(text, kDataTypeDOUBLE); }
 
 qint16 NumberOfDecimalPlaces(float value) {
-  try {
-    if (std::isnan(value)) throw rt::Error(rt::kOverflow);
-    const double whole = std::floor(std::fabs(static_cast<double>(value)));
-    qint16 places = 7;
-    for (double limit = 1.0; places > 0 && whole >= limit; limit *= 10.0) --places;
-    return places;
-  } catch (const rt::Error& e) {
-    // This report runs the number straight into the description.
-    ui::msgBox(QStringLiteral("NumberOfDecimalPlaces Error ") + QString::number(e.number()) + e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
-    return 0;
-  }
+  // A value that is no number has no places to show.
+  if (std::isnan(value)) return 0;
+  const double whole = std::floor(std::fabs(static_cast<double>(value)));
+  qint16 places = 7;
+  for (double limit = 1.0; places > 0 && whole >= limit; limit *= 10.0) --places;
+  return places;
 }
 
 QString ConvertKivData(const QString& text, qint16 method, float value1, const QVariant& value2) {
@@ -115,8 +108,7 @@ qint32 DateToSecondsSince1970OrThrow(const QDateTime& date) {
 qint32 ConvertDateToSecondsSince1970(const QDateTime& date) {
   try {
     return DateToSecondsSince1970OrThrow(date);
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ConvertDateToSecondsSince1970 Error "), e);
+  } catch (const rt::Error&) {
     return 0;
   }
 }

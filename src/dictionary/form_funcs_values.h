@@ -23,8 +23,8 @@ QString FormatSingle(const QString& text);
 QString FormatDouble(const QString& text);
 
 // The decimals that show a single with seven significant digits: 7 below 1,
-// one fewer for each further whole digit, 0 from 1000000 on. A failure (a
-// value that is no number) is reported and gives 0.
+// one fewer for each further whole digit, 0 from 1000000 on, and 0 for a
+// value that is no number.
 qint16 NumberOfDecimalPlaces(float value);
 
 // Applies a dictionary value conversion to a value text: method 1 divides by
@@ -56,7 +56,8 @@ QDateTime ConvertSecondsSince1970ToDate(qint32 seconds);
 QDateTime ConvertUnsignedSecondsSince1970ToDate(quint32 seconds);
 // Whole seconds from midnight, 1 January 1970, to the date; 0 for a date
 // before 1970. A date whose count does not fit 32 bits (after 03:14:07 on
-// 19 January 2038) is reported and gives 0.
+// 19 January 2038) gives 0 too, shown nowhere (DateToSecondsSince1970OrThrow
+// throws it, for a caller that must tell).
 qint32 ConvertDateToSecondsSince1970(const QDateTime& date);
 // The same count without the report: the failure is thrown as rt::Error 6,
 // for callers that must not go on with 0 after it.

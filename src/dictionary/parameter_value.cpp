@@ -4,7 +4,6 @@
 
 #include "dictionary/form_funcs_values.h"
 #include "link/device_text.h"
-#include "ui/interaction.h"
 #include "dictionary/options.h"
 #include "dictionary/read_failed_mark.h"
 #include "dictionary/tlp_text.h"
@@ -332,8 +331,7 @@ QString displayText(ViewAccess* view, const ParameterEntry& entry) {
   try {
     const QString text = value.toText(view, false);
     return value.as<TLPRecord>() ? manualWhereUndefined(text) : text;
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterValue Error "), e);
+  } catch (const rt::Error&) {
     return QString();
   }
 }

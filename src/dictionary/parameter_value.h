@@ -149,7 +149,7 @@ inline ParameterList parameterList(std::initializer_list<ParameterKey> keys) {
 // toText with TLPs named as gDisplayTLP() asks (a TLP the dictionary takes
 // from no point shows as "Manual" or "Local" where the parameter says so) and
 // a TLP row kept as text read and named again. A value that cannot be shown
-// is reported and shows as "".
+// shows as "" (its read gave the reason; nothing is shown here).
 QString displayText(ViewAccess* view, const ParameterEntry& entry);
 
 // The whole number of a value (16 bits, rounding half to even): a whole

@@ -5,7 +5,7 @@
 
 #include "dictionary/parameter_value.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
 
 #include <algorithm>
 #include <array>
@@ -39,8 +39,9 @@ constexpr std::array<NamedType, 16> kTypes = {{
     {"DT6", kDataTypeDT6, 6},
 }};
 
-void reportSetError(const rt::Error& e) {
-  ui::msgBox(rt::errorReportText(QStringLiteral("SetParameterValue: Error "), e));
+rt::Outcome setRefused(const rt::Error& e) {
+  return {-1, rt::Failure{rt::FailureKind::ValueRefused, e.number(),
+                          rt::errorReportText(QStringLiteral("SetParameterValue: Error "), e), 0, 0}};
 }
 
 }  // namespace
@@ -62,56 +63,42 @@ qint16 GetDataTypeCode(const QString& typeName, qint16& length) {
 
 QString GetParameterValue(ViewAccess* view, const QString& typeName, qint16& length, int offset,
                           std::span<const std::uint8_t> buffer, bool keepTlpNumbers) {
-  try {
-    const qint16 given = length;
-    const qint16 code = GetDataTypeCode(typeName, length);
-    return ParameterValue::decode(ValueType::ofCode(code, given), buffer, offset).toText(view, keepTlpNumbers);
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterValue Error "), e);
-    return QString();
-  }
+  const qint16 given = length;
+  const qint16 code = GetDataTypeCode(typeName, length);
+  return ParameterValue::decode(ValueType::ofCode(code, given), buffer, offset).toText(view, keepTlpNumbers);
 }
 
-void SetParameterValue(ViewAccess* view, const QString& typeName, qint16& length, int& offset,
-                       std::span<std::uint8_t> buffer, const QString& value) {
+rt::Outcome SetParameterValue(ViewAccess* view, const QString& typeName, qint16& length, int& offset,
+                              std::span<std::uint8_t> buffer, const QString& value) {
   qint16 code = kDataTypeUnlisted;
   try {
     code = GetDataTypeCode(typeName, length);
   } catch (const rt::Error& e) {
-    reportSetError(e);
     offset += std::max<int>(0, length);
-    return;
+    return setRefused(e);
   }
-  SetParameterValue(view, ValueType::ofCode(code, length), offset, buffer, ParameterValue::text(value));
+  return SetParameterValue(view, ValueType::ofCode(code, length), offset, buffer, ParameterValue::text(value));
 }
 
 ParameterValue GetParameterValue(const QString& typeName, qint16 length, int offset,
                                  std::span<const std::uint8_t> buffer) {
-  try {
-    return GetParameterValue(ValueType::of(typeName, length), offset, buffer);
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterValue Error "), e);
-    return ParameterValue::text(QString());
-  }
+  return GetParameterValue(ValueType::of(typeName, length), offset, buffer);
 }
 
 ParameterValue GetParameterValue(ValueType type, int offset, std::span<const std::uint8_t> buffer) {
-  try {
-    return ParameterValue::decode(type, buffer, offset);
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetParameterValue Error "), e);
-    return ParameterValue::text(QString());
-  }
+  return ParameterValue::decode(type, buffer, offset);
 }
 
-void SetParameterValue(ViewAccess* view, ValueType type, int& offset, std::span<std::uint8_t> buffer,
-                       const ParameterValue& value) {
+rt::Outcome SetParameterValue(ViewAccess* view, ValueType type, int& offset, std::span<std::uint8_t> buffer,
+                              const ParameterValue& value) {
+  rt::Outcome outcome;
   try {
     value.convertedTo(view, type).put(buffer, offset);
   } catch (const rt::Error& e) {
-    reportSetError(e);
+    outcome = setRefused(e);
   }
   offset += std::max<int>(0, type.size);
+  return outcome;
 }
 
 }  // namespace FormFuncs

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QtGlobal>
+
+#include "runtime/failure.h"
+
 #include <cstdint>
 #include <span>
 
@@ -48,33 +51,34 @@ qint16 GetDataTypeCode(const QString& typeName, qint16& length);
 // as "mm/dd/yyyy hh:nn:ss", and text up to its first zero byte. `length` is
 // set as by GetDataTypeCode; the caller advances its offset by it. A field
 // that does not lie wholly inside the buffer, and any other failure, is
-// reported and gives "".
+// thrown (rt::Error) for the caller's read to give as its failure: nothing
+// is shown here.
 QString GetParameterValue(ViewAccess* view, const QString& typeName, qint16& length, int offset,
                           std::span<const std::uint8_t> buffer, bool keepTlpNumbers);
 
 // Writes the value text into the field at `offset` in `buffer` and advances
 // `offset` by the field's size, also after a failure, so the fields that
 // follow keep their places. A value the type cannot hold, a text that cannot
-// be converted, or a field outside the buffer is reported, and nothing is
-// written for that field. Number texts follow the user's locale; a text that
+// be converted, or a field outside the buffer writes nothing for that field
+// and comes back as a refused value (the handler's text, shown nowhere). Number texts follow the user's locale; a text that
 // is not numeric counts as 0 for the number types. TIME takes a date (and
 // time) text or a number of seconds; DT6 a date (and time) text from 1930 to
 // 2029; dates are read month first, as they are shown (the locale's order
 // when month first gives no date). TLP takes the numeric or the named form
 // (the view names it); AC and unlisted types the text, cut or padded with
 // blanks to the length.
-void SetParameterValue(ViewAccess* view, const QString& typeName, qint16& length, int& offset,
-                       std::span<std::uint8_t> buffer, const QString& value);
+rt::Outcome SetParameterValue(ViewAccess* view, const QString& typeName, qint16& length, int& offset,
+                              std::span<std::uint8_t> buffer, const QString& value);
 
 // The typed forms of the two above, for readers and writers that keep
-// values typed: the value of the field at `offset` (after a reported
-// failure an empty text, shown as ""), and the value written into the field
-// at `offset`, converted to `type` first (a failure is reported and writes
-// nothing), `offset` advanced by the field's size.
+// values typed: the value of the field at `offset` (a failure thrown as
+// above), and the value written into the field at `offset`, converted to
+// `type` first (a failure writes nothing and comes back), `offset` advanced
+// by the field's size.
 ParameterValue GetParameterValue(const QString& typeName, qint16 length, int offset,
                                  std::span<const std::uint8_t> buffer);
 ParameterValue GetParameterValue(ValueType type, int offset, std::span<const std::uint8_t> buffer);
-void SetParameterValue(ViewAccess* view, ValueType type, int& offset, std::span<std::uint8_t> buffer,
-                       const ParameterValue& value);
+rt::Outcome SetParameterValue(ViewAccess* view, ValueType type, int& offset, std::span<std::uint8_t> buffer,
+                              const ParameterValue& value);
 
 }  // namespace FormFuncs

@@ -10,7 +10,6 @@
 #include "dictionary/view_access.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -106,10 +105,10 @@ SoftPointFileRead readSoftPointFile(ViewAccess* view, const SoftPointFileAccess&
   try {
     return device ? fromDevice(view, access, name) : fromFile(view, access, name);
   } catch (const rt::Error& e) {
-    ui::reportError(place + (device ? QStringLiteral(":SoftPointFileRead_dev Error ")
-                                    : QStringLiteral(":SoftPointFileRead_file Error ")),
-                    e, ui::Icon::Warning);
-    return {SoftPointFileRead::kFailed, {}};
+    const QString routine = place + (device ? QStringLiteral(":SoftPointFileRead_dev Error ")
+                                            : QStringLiteral(":SoftPointFileRead_file Error "));
+    return {SoftPointFileRead::kFailed, {},
+            rt::failureOfReadError(e, routine, QStringLiteral("The description file \"%1\"").arg(name))};
   }
 }
 
@@ -135,7 +134,10 @@ QString SoftPointDescriptions::description(ViewAccess* view, int softPoint, int 
       case SoftPointFileRead::kFound: kept_->insert(name, rt::fromAnsi(r.content)); break;
       case SoftPointFileRead::kMissing: kept_->insert(name, QString()); break;
       case SoftPointFileRead::kListingFailed: listingFailed_ = true; return {};
-      case SoftPointFileRead::kFailed: failed_.insert(name); return {};
+      case SoftPointFileRead::kFailed:
+        failed_.insert(name);
+        if (!failure_) failure_ = r.failure;
+        return {};
     }
   }
   return SoftPointDescriptionFile::field(kept_->value(name), parameter);

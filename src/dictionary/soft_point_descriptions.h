@@ -18,6 +18,9 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
+
+#include "runtime/failure.h"
 
 class QIODevice;
 class ViewAccess;
@@ -68,16 +71,19 @@ struct SoftPointFileRead {
     kFound,          // `content` holds the file (empty for a row without data)
     kMissing,        // the device or the configuration file does not hold it
     kListingFailed,  // the device's folder could not be listed (the listing said so)
-    kFailed,         // it could not be opened or read, or a run-time error stopped the read (reported)
+    kFailed,         // it could not be opened or read, or a run-time error stopped the read (`failure`)
   };
   Outcome outcome = kMissing;
   QByteArray content;
+  // Why a read stopped on a run-time error (kFailed); none otherwise.
+  std::optional<rt::Failure> failure;
 };
 
 // Reads file `name` from the view's device (an online view) or from its
-// configuration file. A run-time error is reported with `place` (the
-// screen's name) before ":SoftPointFileRead_dev Error " or
-// ":SoftPointFileRead_file Error ".
+// configuration file. Shows nothing: a run-time error comes back in
+// `failure`, named with `place` (the screen's name) before
+// ":SoftPointFileRead_dev Error " or ":SoftPointFileRead_file Error " when it
+// is a programming fault.
 SoftPointFileRead readSoftPointFile(ViewAccess* view, const SoftPointFileAccess& access, const QString& name,
                                     const QString& place);
 
@@ -97,6 +103,10 @@ class SoftPointDescriptions {
   // (from 1), "" where there is none.
   QString description(ViewAccess* view, int softPoint, int parameter);
 
+  // The first failure of a read since the last call, once (none when every
+  // read worked): the screen that asked tells it.
+  std::optional<rt::Failure> takeFailure() { return std::exchange(failure_, std::nullopt); }
+
   // Description files read (or tried) since the reader was made: a listing
   // without the file, or a file the table has no row for, is no read.
   int fileReads() const { return reads_; }
@@ -108,5 +118,6 @@ class SoftPointDescriptions {
   QHash<QString, QString>* kept_ = &own_;
   bool listingFailed_ = false;
   QSet<QString> failed_;
+  std::optional<rt::Failure> failure_;
   int reads_ = 0;
 };

@@ -13,7 +13,6 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/feature_support.h"
 
@@ -221,8 +220,7 @@ qint32 floorDiv(qint32 a, qint32 b) { return static_cast<qint32>(std::floor(stat
 TLPRecord ParseTLP(ViewAccess* view, QString& text, bool fstEditorRequest) {
   try {
     return parseTlp(view, text, fstEditorRequest, true);
-  } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("ParseTLP Error "), e));
+  } catch (const rt::Error&) {
     return {};
   }
 }
@@ -239,8 +237,7 @@ TLPRecord ParseTLPOrThrow(ViewAccess* view, QString& text, bool fstEditorRequest
 TLPRecord StringToTLP(ViewAccess* view, QString& text, bool fstEditorRequest) {
   try {
     return stringToTlp(view, text, fstEditorRequest);
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("StringToTLP Error "), e);
+  } catch (const rt::Error&) {
     return {};
   }
 }
@@ -279,8 +276,7 @@ QString TLPtoStringOrThrow(ViewAccess* view, const TLPRecord& record, bool /*fst
 QString TLPtoString(ViewAccess* view, const TLPRecord& record, bool fstEditorRequest) {
   try {
     return TLPtoStringOrThrow(view, record, fstEditorRequest);
-  } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("TLPtoString Error "), e));
+  } catch (const rt::Error&) {
     return QStringLiteral("Undefined");
   }
 }

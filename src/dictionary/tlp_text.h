@@ -26,13 +26,13 @@ namespace FormFuncs {
 // Reads any TLP text: the empty text, "Undefined", "Manual" and "Local" give
 // (0, 0, 0); a text that starts with a digit is read as up to three numbers
 // separated by commas (each outside 0 to 255 counts as 0); anything else is
-// read as the named form by StringToTLP. A failure is reported and gives
-// (0, 0, 0). The view is used for the named form only. The first overload
+// read as the named form by StringToTLP. A failure (a number that does not
+// fit, a view without dictionary) gives (0, 0, 0) and shows nothing. The view is used for the named form only. The first overload
 // gives the caller's text back as StringToTLP rewrites it.
 TLPRecord ParseTLP(ViewAccess* view, QString& text, bool fstEditorRequest = false);
 TLPRecord ParseTLP(ViewAccess* view, const QString& text, bool fstEditorRequest = false);
 
-// ParseTLP without the report: a failure is thrown (rt::Error), for callers
+// ParseTLP with the failure thrown (rt::Error), for callers
 // that must not go on with (0, 0, 0) after it.
 TLPRecord ParseTLPOrThrow(ViewAccess* view, QString& text, bool fstEditorRequest = false);
 
@@ -40,17 +40,17 @@ TLPRecord ParseTLPOrThrow(ViewAccess* view, QString& text, bool fstEditorRequest
 // abbreviation, a blank, the point text, ", ", the parameter abbreviation.
 // Abbreviations are matched without regard to case. The caller's text is
 // replaced by its form without NUL characters and outer blanks. A failure
-// (a view without dictionary, a number that does not fit) is reported and
-// gives (0, 0, 0). fstEditorRequest lets FST-only parameters of some device
+// (a view without dictionary, a number that does not fit) gives (0, 0, 0)
+// and shows nothing. fstEditorRequest lets FST-only parameters of some device
 // types be found.
 TLPRecord StringToTLP(ViewAccess* view, QString& text, bool fstEditorRequest = false);
 TLPRecord StringToTLP(ViewAccess* view, const QString& text, bool fstEditorRequest = false);
 
 // The named form of a TLP; "Undefined" for (0, 0, 0) and after a failure,
-// which is reported. Numbers stand in for abbreviations the dictionary lacks.
+// which shows nothing. Numbers stand in for abbreviations the dictionary lacks.
 // fstEditorRequest does not change the result.
 QString TLPtoString(ViewAccess* view, const TLPRecord& record, bool fstEditorRequest = false);
-// TLPtoString without the report: a failure is thrown (rt::Error), for
+// TLPtoString with the failure thrown (rt::Error), for
 // callers that must not show "Undefined" for a TLP that is set.
 QString TLPtoStringOrThrow(ViewAccess* view, const TLPRecord& record, bool fstEditorRequest = false);
 

@@ -14,7 +14,6 @@
 #include "dictionary/databases.h"
 #include "dictionary/guid_text.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ clsUserDataPoints::clsUserDataPoints()
     rsParameters_->openTable(connection_, QStringLiteral("tParametersUserData"), db::CursorKind::Keyset,
                              db::LockKind::Optimistic);
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("Error "), e));
+    startFailure_ = rt::failureOfError(e, QStringLiteral("Error "), QStringLiteral("The scratch file of the user point types"));
   }
 }
 
@@ -123,7 +122,7 @@ int clsUserDataPoints::positionOfKey(const QString& key) const {
 }
 
 std::shared_ptr<clsUserDataPoint> clsUserDataPoints::Add(const QString& sKey, qint16 iPointType, const QString& sDesc,
-                                                         qint16 iNumParameters) {
+                                                         qint16 iNumParameters, rt::Failure* failure) {
   try {
     if (positionOfKey(sKey) >= 0)
       throw rt::Error(kKeyInUse, QStringLiteral("This key is already associated with an element of this collection"));
@@ -151,7 +150,17 @@ std::shared_ptr<clsUserDataPoint> clsUserDataPoints::Add(const QString& sKey, qi
     }
     return point;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsUserDataPoints:Add Error "), e, ui::Icon::Warning);
+    if (failure) {
+      if (e.number() == kKeyInUse)
+        *failure = rt::Failure{rt::FailureKind::BadReply, e.number(),
+                               QStringLiteral("User point type %1 is named twice (%2): it is kept once.")
+                                   .arg(iPointType)
+                                   .arg(sKey),
+                               0, 0};
+      else
+        *failure = rt::failureOfError(e, QStringLiteral("clsUserDataPoints:Add Error "),
+                                      QStringLiteral("The scratch file of the user point types"));
+    }
     return nullptr;
   }
 }

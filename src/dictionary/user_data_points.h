@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "runtime/failure.h"
 
 namespace db { class Recordset; }
 class ViewAccess;
@@ -61,12 +62,16 @@ class clsUserDataPoints {
   db::Connection& cnUdpDb() { return connection_; }
   // Full path of the scratch database.
   QString scratchPath() const { return path_; }
+  // Why the scratch database could not be made (its recordsets then stay
+  // closed); none when it was.
+  const std::optional<rt::Failure>& startFailure() const { return startFailure_; }
 
   // Adds a user point type under `sKey` and appends its row to
-  // tPointTypesUserData. A failure (a key already in use among them) is
-  // shown as "clsUserDataPoints:Add Error ..." and gives nullptr.
+  // tPointTypesUserData. A failure (a key already in use among them, a row
+  // the scratch database did not take) gives nullptr, shows nothing and is
+  // put in `failure` when one is given.
   std::shared_ptr<clsUserDataPoint> Add(const QString& sKey, qint16 iPointType, const QString& sDesc,
-                                        qint16 iNumParameters);
+                                        qint16 iNumParameters, rt::Failure* failure = nullptr);
   // By 1-based position (outside 1 .. Count: rt::Error 9) or by key, case
   // ignored (no such key: rt::Error 5).
   std::shared_ptr<clsUserDataPoint> Item(int position) const;
@@ -98,6 +103,7 @@ class clsUserDataPoints {
 
   Entries items_;
   QString path_;
+  std::optional<rt::Failure> startFailure_;
   db::Connection connection_;
   std::shared_ptr<db::Recordset> rsPointTypes_;
   std::shared_ptr<db::Recordset> rsParameters_;

@@ -24,6 +24,7 @@
 #include "dictionary/tlp_text.h"
 #include "displays/keypad_image.h"
 #include "formkit/form_services.h"
+#include "formkit/write_failure.h"
 #include "formkit/frm_select_point_types.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -34,6 +35,7 @@
 #include "ui/interaction.h"
 #include "ui/main_area.h"
 #include "ui/splitter_bar.h"
+#include "views/config_file_960.h"
 #include "views/views.h"
 
 using keypad::FieldRow;
@@ -1320,7 +1322,14 @@ bool frmKeypadDisplayEditor::WriteDisplayToConfigFile() {
     const std::optional<QByteArray> bytes = keypad::DisplayImageBytes(*model_);
     if (!bytes) return false;
     auto* target = mParentView ? mParentView->as<UserDisplaySource>() : nullptr;
-    if (!target || !target->WriteKivKeypadDisplay_960(*bytes)) return false;
+    if (!target) return false;
+    if (!target->WriteKivKeypadDisplay_960(*bytes)) {
+      // The file says why it did not take the display; the editor tells it.
+      if (auto* file = dynamic_cast<clsConfigFile_960*>(mParentView->Config()))
+        if (const std::optional<rt::Failure>& failure = file->keypadFailure())
+          FormFuncs::tellWriteFailure(rt::Outcome(-1, *failure));
+      return false;
+    }
     ui::msgBox(QStringLiteral("Display saved to Configuration File."), ui::Buttons::OK, ui::Icon::Information);
     return true;
   } catch (const rt::Error& e) {

@@ -685,7 +685,10 @@ QHash<QString, QString>* frmTLP::softPointFilesOfView() {
 }
 
 QString frmTLP::SoftPointDescription(qint16 softPoint, qint16 parameter) {
-  return softPointDescriptions_.description(view_, softPoint, parameter);
+  const QString text = softPointDescriptions_.description(view_, softPoint, parameter);
+  if (const std::optional<rt::Failure> failure = softPointDescriptions_.takeFailure())
+    FormFuncs::tellReadFailure(&*failure);
+  return text;
 }
 
 // ---------------------------------------------------------------------------

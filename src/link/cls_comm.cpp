@@ -9,7 +9,6 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <memory>
 
@@ -121,16 +120,20 @@ qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numByt
   busy_ = true;
   busyLink_ = link;
   qint16 result = kExchangeNoResponse;
+  QString fault;
   try {
     exchange(*link, xmtBuf, numBytesToSend, rcvBuf, numBytesReceived, result);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsComm:Kiv_SendReceive Error "), e);
+    // A programming fault (a frame the caller built wrong): the exchange
+    // fails with the handler's text, told by the request that asked.
+    fault = rt::errorReportText(QStringLiteral("clsComm:Kiv_SendReceive Error "), e);
     // A failure never reads as success, whatever the exchange had reached.
     if (result == kExchangeOk) result = kExchangeNoResponse;
   }
   busy_ = outerBusy;
   busyLink_ = outerLink;
   recordFailure(result, lastOpcodeError_);
+  if (!fault.isEmpty()) lastFailureText() = fault;
   return result;
 }
 
@@ -167,7 +170,8 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
         if (CrcCheck()) {
           numBytesReceived = replyLength;
           if (KivReadWriteSupport::CalcCRC16(rcvBuf, replyLength, 0) != 0) {
-            ui::msgBox(QStringLiteral("Comm - Checksum Error."));
+            // Said on the status line, as the link says every failed exchange.
+            UpdateStatusBar(QStringLiteral("Comm - Checksum Error."));
             return result = kExchangeInvalid;
           }
         }

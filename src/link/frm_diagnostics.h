@@ -62,6 +62,9 @@ class frmDiagnostics : public QWidget, public CommMonitor {
  private:
   void unload();
   void trimLog();
+  // A line of the monitor's own (a line it could not show) at the end of the
+  // log, in the colour of status texts; nothing when even that fails.
+  void noteInLog(const QString& text);
 };
 
 // Utilities > Communications Monitor: shows the monitor (not modal; loading it

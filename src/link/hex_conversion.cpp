@@ -4,7 +4,6 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
-#include "ui/interaction.h"
 
 #include <bit>
 
@@ -46,23 +45,22 @@ void writeBits(std::span<std::uint8_t> buffer, int position, int width, Order or
   }
 }
 
-// Runs `body`; a run-time error is shown under `place` and gives `failure`.
+// Runs `body`; a run-time error (a position outside the buffer) gives
+// `failure` and shows nothing. `place` names the member for a reader of the code.
 template <typename Result, typename Body>
-Result trapped(const char* place, Result failure, Body body) {
+Result trapped(const char* /*place*/, Result failure, Body body) {
   try {
     return body();
-  } catch (const rt::Error& e) {
-    ui::reportError(QString::fromLatin1(place), e);
+  } catch (const rt::Error&) {
     return failure;
   }
 }
 
 template <typename Body>
-void trappedWrite(const char* place, Body body) {
+void trappedWrite(const char* /*place*/, Body body) {
   try {
     body();
-  } catch (const rt::Error& e) {
-    ui::reportError(QString::fromLatin1(place), e);
+  } catch (const rt::Error&) {
   }
 }
 
@@ -131,9 +129,7 @@ QString mot_HexToINT32(std::span<const std::uint8_t> b, int p) {
 QString HexToFLOAT(std::span<const std::uint8_t> b, int p) {
   try {
     return singleFromBits(static_cast<quint32>(readBits(b, p, 4, Order::Little)));
-  } catch (const rt::Error& e) {
-    // A position beyond 32767 gives "NaN" without a message.
-    if (e.number() != rt::kOverflow) ui::reportError(QStringLiteral("HexToFLOAT Error "), e);
+  } catch (const rt::Error&) {
     return QStringLiteral("NaN");
   }
 }

@@ -7,9 +7,9 @@
 // A position is the place of the value's first byte. A member fails when one
 // of the value's positions lies outside the buffer (run-time error 9) or
 // beyond 32767 (error 6, the limit of the device's position arithmetic). It
-// then shows the standard error report with the warning icon, its place text
-// being the member's name and " Error ", and the reader gives its failure
-// result. Failures are never raised to the caller.
+// then shows nothing: the reader gives its failure result and a writer
+// stores nothing. Failures are never raised to the caller; a reader of a
+// reply checks the reply's length itself and gives its failure as a value.
 #pragma once
 
 #include <QByteArray>

@@ -4,7 +4,6 @@
 #include "link/link_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void updateCommDebug(int kind, std::span<const std::uint8_t> bytes, int count, c
       monitor->UpdateDebug(kind, line, text);
     else
       monitor->UpdateDebug(kind, {}, commDebugHexLine(line, secret));
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsComm:UpdateCommDebug Error "), e);
+  } catch (const rt::Error&) {
+    // A count beyond the frame's bytes: the monitor shows no line for it.
   }
 }

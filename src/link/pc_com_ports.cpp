@@ -5,7 +5,6 @@
 
 #include "app/settings.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,7 +72,7 @@ void clearList() {
 
 }  // namespace
 
-void RefreshCommPortList(const std::vector<PcSerialPort>& ports) {
+rt::Outcome RefreshCommPortList(const std::vector<PcSerialPort>& ports) {
   clearList();
   try {
     // A stable order, whatever order the system lists the ports in.
@@ -126,10 +125,13 @@ void RefreshCommPortList(const std::vector<PcSerialPort>& ports) {
     app::linkState().setCommPorts(numbers, names);
   } catch (const rt::Error& e) {
     clearList();
-    ui::msgBox(QStringLiteral("RefreshCommPortList Error ") + QStringLiteral(" 0x") +
-                   QString::number(static_cast<uint>(e.number()), 16).toUpper() + QLatin1Char('\n') + e.description(),
-               ui::Buttons::OK, ui::Icon::Warning);
+    return {-1, rt::Failure{rt::FailureKind::Program, e.number(),
+                            QStringLiteral("RefreshCommPortList Error ") + QStringLiteral(" 0x") +
+                                QString::number(static_cast<uint>(e.number()), 16).toUpper() + QLatin1Char('\n') +
+                                e.description(),
+                            0, 0}};
   }
+  return 0;
 }
 
 std::vector<PcSerialPort> pcSerialPorts() {
@@ -139,4 +141,4 @@ std::vector<PcSerialPort> pcSerialPorts() {
   return ports;
 }
 
-void RefreshCommPortList() { RefreshCommPortList(pcSerialPorts()); }
+rt::Outcome RefreshCommPortList() { return RefreshCommPortList(pcSerialPorts()); }

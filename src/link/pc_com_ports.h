@@ -8,6 +8,8 @@
 // run and a port that goes away and comes back keeps its number.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,9 @@ const QList<qint16>& gCommPortNumbers();
 // One text per port in the same order: the number, " - " and the device's name.
 const QStringList& gCommPortNames();
 
-// Rebuilds the three values from the serial ports present on the PC.
-void RefreshCommPortList();
+// Rebuilds the three values from the serial ports present on the PC. Shows
+// nothing: a failure (the list emptied) comes back for the caller to tell.
+rt::Outcome RefreshCommPortList();
 
 // A serial port as the PC lists it.
 struct PcSerialPort {
@@ -38,4 +41,4 @@ struct PcSerialPort {
 std::vector<PcSerialPort> pcSerialPorts();
 
 // Rebuilds the three values from the given ports (RefreshCommPortList passes the PC's).
-void RefreshCommPortList(const std::vector<PcSerialPort>& ports);
+rt::Outcome RefreshCommPortList(const std::vector<PcSerialPort>& ports);

@@ -239,7 +239,7 @@ bool LogViewWindow::saveLogFile(const QString& path,
     // The header records the target's kind, not the temporary name's.
     if (!FormFuncs::tellWriteFailure(SaveKivHeader(*mParentView, work.path(), mKivHeader, headerId, path)).ok())
       return false;
-    if (!DbSupport::CopyUserDataInfo(*mParentView, work.path())) return false;
+    if (!FormFuncs::tellWriteFailure(DbSupport::CopyUserDataInfo(*mParentView, work.path())).ok()) return false;
     if (!writeLog(work.path(), headerId)) return false;
     work.commit();
   } catch (const rt::Error& e) {

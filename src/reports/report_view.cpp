@@ -8,13 +8,19 @@
 #include "ui/form.h"
 #include "views/config_file_960.h"
 #include "views/views.h"
+#include "ui/interaction.h"
 
 namespace efmreport {
 
 std::shared_ptr<clsView> openReportView(const QString& file) {
   auto reader = std::make_shared<clsConfigFile_960>();
   reader->setReadOnly(true);
-  if (reader->OpenFile(file, file, false) != 0) return nullptr;
+  if (reader->OpenFile(file, file, false) != 0) {
+    // The reader shows nothing: its refusal is said here, once.
+    if (const std::optional<rt::Error>& refused = reader->openRefusal())
+      ui::msgBox(refused->description(), ui::Buttons::OK, ui::Icon::Warning);
+    return nullptr;
+  }
   std::shared_ptr<clsView> view = gViews().Add(file, kViewReport, file);
   if (!view) return nullptr;
   view->Config(reader);

@@ -93,7 +93,11 @@ bool frmRtuNetwork::OpenConfigFile(qint16 device) {
     // each file for its own writes.
     auto reader = std::make_shared<clsConfigFile_960>();
     reader->setReadOnly(true);
-    if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) return false;
+    if (reader->OpenFile(path, QFileInfo(path).fileName(), true) != 0) {
+      if (const std::optional<rt::Error>& refused = reader->openRefusal())
+        ui::msgBox(refused->description(), ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
     std::shared_ptr<ConfigDataStore> data = reader->ConfigData();
     if (!data) return false;
     auto view = std::make_shared<clsView>();

@@ -7,6 +7,7 @@
 // that the design names and converts them like any other, and restores
 // their owners from the network file.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/dictionary_rows.h"
 
 #include "db/recordset.h"
 #include "db/transaction.h"
@@ -67,11 +68,7 @@ std::shared_ptr<clsUserDataPoint> userPointOf(const clsUserDataPoints& points, q
 }
 
 // The view's dictionary looked up afresh, so that it holds its user data points.
-void refreshDictionary(ConfigDataStore& data) {
-  data.rsKivPointTypes = DbSupport::GetKivPointTypes(data);
-  data.LastPointType = -99;
-  data.rsKivParameters = DbSupport::GetKivParameterDef(data);
-}
+void refreshDictionary(ConfigDataStore& data) { FormFuncs::reloadDictionaryRows(data); }
 
 quint32 littleEndian32(const QByteArray& b, int at) {
   quint32 v = 0;

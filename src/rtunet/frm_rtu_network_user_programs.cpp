@@ -7,6 +7,7 @@
 // types in the network file (point types 94 and 21 under the device's
 // number), from which a view made while the layout is built takes them.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/dictionary_rows.h"
 
 #include "db/transaction.h"
 #include "device/device_opcodes.h"
@@ -51,11 +52,7 @@ constexpr int kInUseParameter = 6;
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
-void refreshDictionary(ConfigDataStore& data) {
-  data.rsKivPointTypes = DbSupport::GetKivPointTypes(data);
-  data.LastPointType = -99;
-  data.rsKivParameters = DbSupport::GetKivParameterDef(data);
-}
+void refreshDictionary(ConfigDataStore& data) { FormFuncs::reloadDictionaryRows(data); }
 
 // The user program table of the view's metadata replaced as a whole.
 void storePrograms(ConfigDataStore& data, const QStringList& names, const QStringList& versions,

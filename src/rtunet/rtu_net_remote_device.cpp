@@ -1,6 +1,7 @@
 // Reading a network device's configuration, positions and firmware, and
 // the online view of a remote device typed by what was read.
 #include "rtunet/rtu_net_remote_device.h"
+#include "formkit/dictionary_rows.h"
 
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
@@ -138,10 +139,11 @@ std::shared_ptr<clsView> CreateRemoteView(qint16 device, const RtuNetDeviceRecor
     table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(record.PositionBytes[i]);
   data->StorePointTypePosition(table);
   data->FirmwareVersion = record.FirmwareVersion;
-  data->KivProtocolVersion = DbSupport::GetKivProtocolVersion(*data, false, true);
-  data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
-  data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-  data->LastPointType = -99;
+  QString notice;
+  data->KivProtocolVersion = DbSupport::GetKivProtocolVersion(*data, false, true, &notice);
+  // The look-up shows nothing: a device type without versions is said here.
+  if (!notice.isEmpty()) ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Critical);
+  FormFuncs::reloadDictionaryRows(*data);
   auto view = std::make_shared<clsView>();
   view->Key(QStringLiteral("RemoteView%1").arg(device));
   view->ViewType(kViewOnline);

@@ -6,6 +6,7 @@
 // offline only the current one's file stays open. Also the network
 // interface module of the access point and of another device.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/dictionary_rows.h"
 #include "formkit/write_failure.h"
 
 #include "device/kiv_user_program_db.h"
@@ -117,9 +118,7 @@ ViewAccess* frmRtuNetwork::CRemoteView(qint16 device) {
       // keeps of the device's programs, and a dictionary that holds them.
       data->setUserDataPoints(std::make_shared<clsUserDataPoints>());
       UserProgramDbSupport::UserProgramDbDataGet(*config);
-      data->rsKivParameters = DbSupport::GetKivParameterDef(*data);
-      data->rsKivPointTypes = DbSupport::GetKivPointTypes(*data);
-      data->LastPointType = -99;
+      FormFuncs::reloadDictionaryRows(*data);
       KivReadWriteSupport::UpdateStatusBar(QString());
     }
   } catch (const rt::Error& e) {

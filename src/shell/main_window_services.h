@@ -13,7 +13,7 @@
 #include "link/line_state.h"
 #include "formkit/form_services.h"
 #include "formkit/frm_tlp.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 
 class clsView;
 

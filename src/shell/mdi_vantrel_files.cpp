@@ -33,7 +33,7 @@
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
 #include "views/config_file_binary.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 #include "views/views.h"
 #include "shell/window_ids.h"
 
@@ -151,7 +151,14 @@ void showFileTree(clsView& v, const QString& caption) {
 // view on it is refused by the reader.
 bool showOlderConfigFile(const QString& sFile, const QString& fileName, QMdiArea* area) {
   auto reader = std::make_shared<clsConfigFile>();
-  if (!reader->OpenFile(sFile, fileName)) return false;
+  if (!reader->OpenFile(sFile, fileName)) {
+    if (const std::optional<rt::Failure>& failure = reader->openFailure())
+      ui::msgBox(failure->sentence, ui::Buttons::OK,
+                 failure->kind == rt::FailureKind::Program ? ui::Icon::None : ui::Icon::Warning);
+    return false;
+  }
+  for (const QString& notice : reader->openNotices())
+    ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Warning"));
   const std::shared_ptr<clsView> v = addFileView(sFile, 2, reader, area);
   if (!v) return false;
   showFileTree(*v, viewCaption({fileName, DbSupport::GetKivTypeName(*v)}));
@@ -312,6 +319,8 @@ bool mdiVantrel::showConfigFile(const QString& sFile, const QString& fileName) {
     if (const std::optional<rt::Error>& refused = reader->openRefusal()) warn(refused->description());
     return false;
   }
+  for (const QString& notice : reader->openNotices())
+    ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Warning"));
   if (const QString notice = reader->lockTakenOver(); !notice.isEmpty())
     ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information);
   const std::shared_ptr<clsView> v = addFileView(sFile, 3, reader, mdiArea_);

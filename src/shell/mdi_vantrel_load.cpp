@@ -25,9 +25,11 @@
 #include "device/kiv_header.h"
 #include "device/kiv_identify.h"
 #include "device/program_user.h"
+#include "dictionary/data_environments.h"
 #include "dictionary/databases.h"
 #include "dictionary/db_support.h"
 #include "dictionary/options.h"
+#include "formkit/write_failure.h"
 #include "link/frm_comm.h"
 #include "link/pc_com_ports.h"
 #include "runtime/convert.h"
@@ -230,7 +232,15 @@ bool mdiVantrel::MDIForm_Load(const StartupEnvironment& env) {
     splash_->Load();
   });
   // 19. The template's links to the dictionary.
-  runStep([] { DbSupport::UpdateDB960Links(gTemplateDbFile()); });
+  runStep([] {
+    rt::Failure failure;
+    DbSupport::UpdateDB960Links(gTemplateDbFile(), &failure);
+    if (!failure.sentence.isEmpty()) FormFuncs::tellWriteFailure(rt::Outcome(-1, failure));
+  });
+  // The dictionary's unit, range, alarm and event texts.
+  runStep([] {
+    if (const std::optional<rt::Failure>& failure = DataEnv1().startFailure()) FormFuncs::tellReadFailure(&*failure);
+  });
   // 20. Login.
   if (!logIn(login)) return false;
 
@@ -303,7 +313,12 @@ bool mdiVantrel::protectDatabaseFiles(const StartupEnvironment& env) {
 bool mdiVantrel::openDatabases(const StartupEnvironment& env) {
   // 16. The user database: upkeep, and the first-run account of a fresh one.
   runStep([] { DbSupport::SetUserDbPermissions(gUserDbFile()); });
-  runStep([] { DbSupport::CheckKivUserDatabase(gUserDbFile()); });
+  runStep([] {
+    rt::Failure failure;
+    DbSupport::CheckKivUserDatabase(gUserDbFile(), &failure);
+    if (!failure.sentence.isEmpty())
+      FormFuncs::tellWriteFailure(rt::Outcome(-1, failure));
+  });
   runStep([] { ProgramAccounts::ensureFirstRunAccount(gUserDbFile()); });
 
   // 17. The shared connections.
@@ -453,6 +468,6 @@ bool mdiVantrel::finishStartup() {
   RunCommandLineDirectives(directives_);
   if (mCommandLineEnded) return false;
   // 36. The PC's serial ports.
-  runStep([] { RefreshCommPortList(); });
+  runStep([] { FormFuncs::tellReadFailure(RefreshCommPortList()); });
   return true;
 }

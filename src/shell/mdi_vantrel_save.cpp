@@ -248,6 +248,8 @@ void mdiVantrel::DownloadConfigFile() {
       if (const std::optional<rt::Error>& refused = reader->openRefusal()) warn(refused->description());
       return;
     }
+    for (const QString& notice : reader->openNotices())
+      ui::msgBox(notice, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Warning"));
     const std::shared_ptr<ConfigDataStore> file = reader->ConfigData();
     if (!file) return;
     const QString refused = path + QStringLiteral("\nis not a valid configuration file for this device.");

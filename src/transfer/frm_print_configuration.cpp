@@ -318,7 +318,7 @@ bool frmPrintConfiguration::readFromDevice(const std::vector<qint16>& pointTypes
   if (!FormFuncs::tellReadFailure(KivReadWriteSupport::GetKivHeader(*mParentView, header_)).ok()) return false;
   if (!FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(*mParentView, file, header_, headerId)).ok())
     return false;
-  if (!DbSupport::CopyUserDataInfo(*mParentView, file)) return false;
+  if (!FormFuncs::tellWriteFailure(DbSupport::CopyUserDataInfo(*mParentView, file)).ok()) return false;
   auto* reader = new frmSaveConfig();
   QPointer<frmSaveConfig> guard(reader);
   reader_ = reader;

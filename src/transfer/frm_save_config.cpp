@@ -740,7 +740,7 @@ bool frmSaveConfig::prepareWorkFile(bool readHeader) {
     if (!FormFuncs::tellWriteFailure(KivReadWriteSupport::SaveKivHeader(*s.view, work->path(), s.header, s.kivHeaderId, path))
              .ok())
       return false;
-    if (!DbSupport::CopyUserDataInfo(*s.view, work->path())) return false;
+    if (!FormFuncs::tellWriteFailure(DbSupport::CopyUserDataInfo(*s.view, work->path())).ok()) return false;
     s.workFile = std::move(work);
     return true;
   } catch (const db::FileInUse& e) {

@@ -21,7 +21,9 @@
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
+
+#include <QFileInfo>
 #include "views/config_file_format.h"
 #include "views/file_data_960.h"
 #include "views/views.h"
@@ -383,8 +385,9 @@ qint16 clsConfigFile_960::numPointsOrThrow(qint16 iPointType, bool bConvert) con
 qint16 clsConfigFile_960::NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType) {
   try {
     return numPointsOrThrow(iPointType, bConvertKivToKivPlusPointType);
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsConfigFile_960:NumPoints Error "), e, ui::Icon::Warning);
+  } catch (const rt::Error&) {
+    // A count the file's rows cannot give shows no points; the point reads
+    // name the damaged rows themselves.
     return 0;
   }
 }
@@ -519,8 +522,12 @@ void clsConfigFile_960::UpdateSegmentNumPoints(const std::vector<qint16>& iNumPo
 
 // ---- FST versions -------------------------------------------------------------------
 
-qint16 clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QString& sVersion,
-                                            QString& sDescription) {
+QString clsConfigFile_960::fileNamed() const {
+  return QStringLiteral("The configuration file \"%1\"").arg(data_ ? QFileInfo(data_->FileName).fileName() : QString());
+}
+
+rt::Outcome clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QString& sVersion,
+                                                 QString& sDescription) {
   sVersion.clear();
   sDescription.clear();
   try {
@@ -535,7 +542,8 @@ qint16 clsConfigFile_960::GetFstVersionInfo(ViewAccess*, qint16 iFstNumber, QStr
   } catch (const rt::Error& e) {
     sVersion.clear();
     sDescription.clear();
-    ui::reportError(QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error "), e, ui::Icon::Warning);
+    return {static_cast<qint16>(e.number()),
+            rt::failureOfReadError(e, QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error "), fileNamed())};
   }
   return 0;
 }
@@ -575,6 +583,7 @@ rt::Outcome clsConfigFile_960::ReadKivDisplay_960(qint16 iDisplayNumber, QByteAr
 
 bool clsConfigFile_960::ReadKivKeypadDisplay_960(QByteArray& image) {
   image = QByteArray(1, '\0');
+  keypadFailure_.reset();
   db::Connection* cn = keypadDisplayFile([this]() -> clsFileData_960& { return data(); });
   if (!cn) return false;
   try {
@@ -584,12 +593,13 @@ bool clsConfigFile_960::ReadKivKeypadDisplay_960(QByteArray& image) {
     if (!bytes.isEmpty()) image = bytes;
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadKivKeypadDisplay_960 Error "), e, ui::Icon::Warning);
+    keypadFailure_ = rt::failureOfReadError(e, QStringLiteral("ReadKivKeypadDisplay_960 Error "), fileNamed());
     return false;
   }
 }
 
 bool clsConfigFile_960::WriteKivKeypadDisplay_960(const QByteArray& image) {
+  keypadFailure_.reset();
   db::Connection* cn = keypadDisplayFile([this]() -> clsFileData_960& { return data(); });
   if (!cn) return false;
   try {
@@ -605,7 +615,7 @@ bool clsConfigFile_960::WriteKivKeypadDisplay_960(const QByteArray& image) {
     transaction.commit();
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("WriteKivKeypadDisplay_960 Error "), e, ui::Icon::Warning);
+    keypadFailure_ = rt::failureOfError(e, QStringLiteral("WriteKivKeypadDisplay_960 Error "), fileNamed());
     return false;
   }
 }

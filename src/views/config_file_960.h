@@ -15,6 +15,7 @@
 #include "runtime/error.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,19 +38,23 @@ class clsConfigFile_960 : public ConfigSource,
   clsConfigFile_960();
   ~clsConfigFile_960() override;
 
-  // Opens a configuration file and fills the data object. 0: opened; -1: not
-  // a configuration file (reported, whatever bSuppressMessage says); 1: the
-  // file opened but a step failed and was reported, so it is not used.
-  // bSuppressMessage only stops the firmware-support warning. A file refused
-  // for what it is (held by another copy of the program, not a plain file, a
-  // schema that is not data only, damaged rows) gives -1 with nothing shown:
-  // openRefusal() then holds the sentence that the caller says.
+  // Opens a configuration file and fills the data object; shows nothing. 0:
+  // opened; -1: not a configuration file, or refused for what it is (held by
+  // another copy of the program, not a plain file, a schema that is not data
+  // only, damaged rows); 1: the file opened but a step failed, so it is not
+  // used. openRefusal() then holds the sentence that the caller says.
+  // bSuppressMessage only stops the firmware-support warning, which is one
+  // of the openNotices().
   qint32 OpenFile(const QString& sFile, const QString& sTitle, bool bSuppressMessage = false);
   // Why the last OpenFile refused its file without saying so (number and sentence); none otherwise.
   const std::optional<rt::Error>& openRefusal() const { return refusal_; }
   // A sentence for the caller to say after an open that succeeded: the
   // file's lock was left by a copy that ended and was taken over.
   QString lockTakenOver() const;
+  // Sentences for the caller to say after an open that succeeded: a
+  // firmware not officially supported, a user-data table the file could not
+  // be given, a dictionary that could not be brought up to date.
+  const QStringList& openNotices() const { return notices_; }
   // Nothing to do: the data object closes the file when it is released.
   void CloseFile() {}
   // A report reads its file without changing it: set before OpenFile, the
@@ -83,7 +88,7 @@ class clsConfigFile_960 : public ConfigSource,
   // A file whose view closes while this yields is left unchanged (rt::Error 91).
   void UpdateSegmentNumPoints(const std::vector<qint16>& iNumPoints) override;
   // Always 0; the texts stay empty when the file has no such FST.
-  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+  rt::Outcome GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
 
   // --- data object -----------------------------------------------------------------
   std::shared_ptr<ConfigDataStore> ConfigData() const override;
@@ -100,6 +105,9 @@ class clsConfigFile_960 : public ConfigSource,
   rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& image) override;
   bool ReadKivKeypadDisplay_960(QByteArray& image) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& image) override;
+  // Why the last keypad display read or write gave false (a file that could
+  // not be read or changed); none when it found no display or worked.
+  const std::optional<rt::Failure>& keypadFailure() const { return keypadFailure_; }
   qint16 Logical84to85(qint16 iLogical84) override;
   qint16 Logical85to84(qint16 iLogical85) override;
   qint16 PT84LogicalXref(qint16 index) override { return Logical84to85(index); }
@@ -150,6 +158,10 @@ class clsConfigFile_960 : public ConfigSource,
   std::map<RowKey, db::Bookmark> rowIndex_;
   bool readOnly_ = false;
   std::optional<rt::Error> refusal_;
+  QStringList notices_;
+  std::optional<rt::Failure> keypadFailure_;
+  // "The configuration file \"<name>\"", the subject of a failure it gives.
+  QString fileNamed() const;
   // The file's lock against the other copies of the program while it is
   // open for editing (none for a file only read).
   std::shared_ptr<db::FileLock> lock_;

@@ -23,7 +23,6 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 #include "views/config_file_format.h"
 #include "device/display_image_info.h"
 #include "views/file_data_960.h"
@@ -50,8 +49,9 @@ bool hasUserPointTypes(qint16 kivType) {
   }
 }
 
-void reportInvalidFile(const QString& path) {
-  ui::msgBox(path + QStringLiteral(" is not a valid configuration file."), ui::Buttons::OK, ui::Icon::Warning);
+// The refusal of a file that is no configuration file, for the caller to say.
+rt::Error invalidFile(const QString& path) {
+  return rt::Error(rt::kTypeMismatch, path + QStringLiteral(" is not a valid configuration file."));
 }
 
 std::uint8_t byteOf(const db::Value& value) {
@@ -224,12 +224,18 @@ bool clsConfigFile_960::Opening::validate() {
 
 qint32 clsConfigFile_960::Opening::run() {
   reader_.refusal_.reset();
+  reader_.notices_.clear();
   if (!validate()) {
-    if (!reader_.refusal_) reportInvalidFile(path_);
+    if (!reader_.refusal_) reader_.refusal_ = invalidFile(path_);
     return -1;
   }
-  // The file's user-data tables, created when it lacks them.
-  if (!reader_.readOnly_) DbSupport::UpdateDB960Links(*cn_);
+  // The file's user-data tables, created when it lacks them; a table it
+  // could not be given is said after the open, which goes on.
+  if (!reader_.readOnly_) {
+    rt::Failure upkeep;
+    DbSupport::UpdateDB960Links(*cn_, &upkeep);
+    if (!upkeep.sentence.isEmpty()) reader_.notices_ << upkeep.sentence;
+  }
 
   step(QStringLiteral("The stored device configuration"), [this] { readConfig(); });
   // The configuration data stay open for the life of the view; every
@@ -239,10 +245,7 @@ qint32 clsConfigFile_960::Opening::run() {
     ConfigFileTables(*cn_).openValues(*rows_);
     if (rows_->RecordCount() < 1) throw rt::Error(3021);
   } catch (const rt::Error& e) {
-    if (e.number() == db::kErrWorkBudget)
-      reader_.refusal_ = e;
-    else
-      reportInvalidFile(path_);
+    reader_.refusal_ = e.number() == db::kErrWorkBudget ? e : invalidFile(path_);
     return -1;
   }
   file_.rsConfigData = rows_;
@@ -421,9 +424,12 @@ void clsConfigFile_960::Opening::versions() {
   }
   file_.KivPartNumber(partNumber);
   file_.FirmwareVersion = firmware;
-  file_.KivProtocolVersion = DbSupport::GetKivProtocolVersion(file_, false, suppress_);
-  // The look-up has told the user when no version of the device type is known.
-  if (file_.KivProtocolVersion.isEmpty()) failed_ = true;
+  QString notice;
+  file_.KivProtocolVersion = DbSupport::GetKivProtocolVersion(file_, false, suppress_, &notice);
+  // No version of the device type is known: the open fails with the look-up's words.
+  if (file_.KivProtocolVersion.isEmpty()) throw rt::Error(3021, notice);
+  // A firmware not officially supported is said once the file is open.
+  if (!notice.isEmpty()) reader_.notices_ << notice;
 }
 
 void clsConfigFile_960::Opening::userPointTypes() {
@@ -439,9 +445,11 @@ void clsConfigFile_960::Opening::userPointTypes() {
     for (int k = 0; st.step(); ++k) {
       const qint16 t = wholeNumber(st.column(0).text());
       const QString text = st.column(1).text();
-      auto point = points->Add(QStringLiteral("UDP") + QString::number(k), t, text, 0);
+      rt::Failure refused;
+      auto point = points->Add(QStringLiteral("UDP") + QString::number(k), t, text, 0, &refused);
       if (!point) {
-        failed_ = true;  // reported by Add
+        failed_ = true;
+        unread_ << refused.sentence;
         continue;
       }
       qint16 kind = 255;
@@ -475,12 +483,25 @@ void clsConfigFile_960::Opening::fillHolder() {
   file_.vPosition = position_;
   file_.cnConfigDB = cn_;
   file_.rsConfigData = rows_;
-  file_.rsKivParameters = DbSupport::GetKivParameterDef(file_);
-  file_.rsKivPointTypes = DbSupport::GetKivPointTypes(file_);
-  file_.rsExtraFstParameters = DbSupport::GetExtraFstParameters(file_);
+  rt::Failure parameters;
+  rt::Failure pointTypes;
+  rt::Failure extraFst;
+  file_.rsKivParameters = DbSupport::GetKivParameterDef(file_, &parameters);
+  file_.rsKivPointTypes = DbSupport::GetKivPointTypes(file_, &pointTypes);
+  file_.rsExtraFstParameters = DbSupport::GetExtraFstParameters(file_, &extraFst);
   file_.LastPointType = -99;
-  // The look-ups have reported a dictionary they could not open.
+  // A dictionary the look-ups could not read fails the open in their words;
+  // one that read but could not be brought up to date (the parameter list's
+  // link rows, the extra FST parameters) is said after the open.
   auto open = [](const std::shared_ptr<db::Recordset>& rs) { return rs && rs->State() == db::ObjectState::Open; };
+  const auto tell = [this](const rt::Failure& failure, bool opened) {
+    if (failure.sentence.isEmpty()) return;
+    QStringList& list = opened ? reader_.notices_ : unread_;
+    if (!list.contains(failure.sentence)) list << failure.sentence;
+  };
+  tell(parameters, open(file_.rsKivParameters));
+  tell(pointTypes, open(file_.rsKivPointTypes));
+  tell(extraFst, true);
   if (!open(file_.rsKivParameters) || !open(file_.rsKivPointTypes)) failed_ = true;
 }
 

@@ -3,6 +3,8 @@
 // the dictionary. Every offset and size taken from the file is checked
 // against the file before it is read.
 #include "views/config_file_binary.h"
+
+#include <QDir>
 #include "dictionary/device_families.h"
 
 #include <QFileInfo>
@@ -18,7 +20,7 @@
 #include "link/device_text.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
 #include "views/file_data_binary.h"
 
 namespace {
@@ -41,10 +43,6 @@ constexpr Group kGroups[] = {
     {22, 256}, {23, 256}, {24, 256}, {25, 256}, {26, 256}, {27, 256}, {28, 256}, {29, 256}, {30, 256},
     {31, 256}, {32, 256}, {33, 256}, {34, 256}, {35, 256}, {36, 256}, {37, 256}, {38, 256}, {39, 256},
 };
-
-void reportFailure(const QString& place, const rt::Error& e, ui::Icon icon) {
-  ui::msgBox(rt::errorReportText(place, e), ui::Buttons::OK, icon);
-}
 
 // The whole-parameter definition of the dictionary: data type and length.
 bool parameterDef(ConfigDataStore& data, qint16 type, qint16 parameter, QString& dataType, qint16& length) {
@@ -128,12 +126,21 @@ clsConfigFile::Layout clsConfigFile::GetPointTypeOffsets(const std::vector<std::
 }
 
 bool clsConfigFile::OpenFile(const QString& sFile, const QString& sTitle) {
+  failure_.reset();
+  notices_.clear();
+  const QString shown = QDir::toNativeSeparators(sFile);
+  const auto refuse = [&](const QString& why) {
+    failure_ = rt::Failure{rt::FailureKind::FileRefused, 0, shown + QLatin1Char(' ') + why, 0, 0};
+    return false;
+  };
   try {
     clsFileData& d = data();
     auto file = std::make_unique<QFile>(sFile);
-    if (!file->open(QIODevice::ReadOnly)) throw rt::Error(53, QStringLiteral("File not found: ") + sFile);
+    if (!file->open(QIODevice::ReadOnly))
+      return refuse(QStringLiteral("cannot be opened: it was not found or may not be read. Check its name and rights."));
     // One opener at a time: a second view on the same file is refused.
-    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0) throw rt::Error(70, QStringLiteral("Permission denied"));
+    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0)
+      return refuse(QStringLiteral("is open in another view or program. Close it there and try again."));
     const qint64 fileSize = file->size();
 
     // ".DCF" counts in the file's own name, not in the folders above it.
@@ -141,9 +148,11 @@ bool clsConfigFile::OpenFile(const QString& sFile, const QString& sTitle) {
                                                                                                   : kLongTable;
     const qint64 blocks = kHeaderBytes + n + kPositionBytes + kSpareBytes;
     if (fileSize < blocks)
-      throw rt::Error(62, QStringLiteral("The file is %1 bytes long; its blocks alone take %2.").arg(fileSize).arg(blocks));
+      return refuse(QStringLiteral("is cut short: it is %1 bytes long, and its blocks alone take %2.")
+                        .arg(fileSize)
+                        .arg(blocks));
     const QByteArray head = file->read(blocks);
-    if (head.size() != blocks) throw rt::Error(62, QStringLiteral("The file could not be read whole."));
+    if (head.size() != blocks) return refuse(QStringLiteral("could not be read whole. Check the disk and try again."));
     const auto bytes = [&](int from, int count) {
       return std::vector<std::uint8_t>(head.begin() + from, head.begin() + from + count);
     };
@@ -154,9 +163,10 @@ bool clsConfigFile::OpenFile(const QString& sFile, const QString& sTitle) {
 
     const Layout layout = GetPointTypeOffsets(numPoints, spare);
     if (layout.end - 1 > fileSize)
-      throw rt::Error(62, QStringLiteral("The file is %1 bytes long; its points table and spare block call for %2.")
-                              .arg(fileSize)
-                              .arg(layout.end - 1));
+      return refuse(QStringLiteral("is cut short: it is %1 bytes long, and its points table and spare block call "
+                                   "for %2.")
+                        .arg(fileSize)
+                        .arg(layout.end - 1));
 
     d.vFileOffset = layout.fileOffset;
     d.vFileSize = layout.fileSize;
@@ -180,12 +190,23 @@ bool clsConfigFile::OpenFile(const QString& sFile, const QString& sTitle) {
       firmware = KivReadWriteSupport::ParseFirmwareVersion(text.trimmed());
     }
     d.FirmwareVersion = firmware;
-    d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, false, false);
-    d.rsKivParameters = DbSupport::GetKivParameterDef(d);
-    d.rsKivPointTypes = DbSupport::GetKivPointTypes(d);
+    QString notice;
+    d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, false, false, &notice);
+    if (d.KivProtocolVersion.isEmpty()) {
+      failure_ = rt::Failure{rt::FailureKind::FileRefused, 3021, notice, 0, 0};
+      return false;
+    }
+    if (!notice.isEmpty()) notices_ << notice;
+    rt::Failure parameters;
+    rt::Failure pointTypes;
+    d.rsKivParameters = DbSupport::GetKivParameterDef(d, &parameters);
+    d.rsKivPointTypes = DbSupport::GetKivPointTypes(d, &pointTypes);
+    for (const rt::Failure* failure : {&parameters, &pointTypes})
+      if (!failure->sentence.isEmpty() && !notices_.contains(failure->sentence)) notices_ << failure->sentence;
     return true;
   } catch (const rt::Error& e) {
-    reportFailure(QStringLiteral("clsConfigFile:OpenFile Error "), e, ui::Icon::None);
+    failure_ = rt::failureOfReadError(e, QStringLiteral("clsConfigFile:OpenFile Error "),
+                                      QStringLiteral("The configuration file \"%1\"").arg(shown));
   }
   return false;
 }
@@ -320,8 +341,8 @@ qint16 clsConfigFile::NumPoints(qint16 iPointType, bool) {
     const qint16 kivType = data().KivType;
     if (devfamily::isFlagshipOrMarlix237(kivType)) return 0;
     return pointsOf(iPointType);
-  } catch (const rt::Error& e) {
-    reportFailure(QStringLiteral("NumPoints Error "), e, ui::Icon::None);
+  } catch (const rt::Error&) {
+    // A file that cannot say how many points it holds shows none.
   }
   return 0;
 }
@@ -358,7 +379,7 @@ qint16 clsConfigFile::LogicalPointNumber(qint16 iPointType, qint16 iPhysicalPoin
   return static_cast<qint16>(number);
 }
 
-qint16 clsConfigFile::GetFstVersionInfo(ViewAccess*, qint16, QString& sVersion, QString& sDescription) {
+rt::Outcome clsConfigFile::GetFstVersionInfo(ViewAccess*, qint16, QString& sVersion, QString& sDescription) {
   sVersion.clear();
   sDescription.clear();
   return 0;

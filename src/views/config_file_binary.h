@@ -8,8 +8,10 @@
 
 #include "device/fst_version_source.h"
 #include "dictionary/config_source.h"
+#include "runtime/failure.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -38,11 +40,16 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   ~clsConfigFile() override;
 
   // Opens the file read only, locked against every other opener, indexes it
-  // and fills the data object. A failure (missing, held by another opener,
-  // shorter than its blocks and records say) is reported ("clsConfigFile:
-  // OpenFile Error ...") and gives false; the data object keeps what was
-  // stored so far.
+  // and fills the data object; shows nothing. A failure (missing, held by
+  // another opener, shorter than its blocks and records say, a firmware the
+  // dictionary holds no version of) gives false and openFailure() says it;
+  // the data object keeps what was stored so far.
   bool OpenFile(const QString& sFile, const QString& sTitle);
+  // Why the last OpenFile gave false; none after one that worked.
+  const std::optional<rt::Failure>& openFailure() const { return failure_; }
+  // Sentences for the caller to say after an open that worked (a firmware
+  // not officially supported, a dictionary that could not be read whole).
+  const QStringList& openNotices() const { return notices_; }
   // Nothing to do: the data object closes the file when it is released.
   void CloseFile() {}
 
@@ -77,7 +84,7 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   // "A1" to "E6": the position of an I/O point; "" when it has none.
   QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
   // Always 0 with two empty texts.
-  qint16 GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
+  rt::Outcome GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
 
   std::shared_ptr<ConfigDataStore> ConfigData() const override;
   // A data object of another class is rt::Error 13; none releases it.
@@ -85,6 +92,8 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   clsFileData* fileData() const { return data_.get(); }
 
  private:
+  std::optional<rt::Failure> failure_;
+  QStringList notices_;
   using Buffer = std::array<std::uint8_t, kRecordBuffer>;
   clsFileData& data() const;
   // "The configuration file \"<path>\"", the subject of a failure it gives.

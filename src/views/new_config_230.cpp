@@ -21,6 +21,7 @@
 #include "dictionary/form_funcs_values.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "views/new_config_support.h"
@@ -172,7 +173,7 @@ using newconfig::DictionaryRow;
 // The writing of the points of one run.
 class PointWriter {
  public:
-  PointWriter(const NewConfig230Choice& choice, const NewConfigState& state, const Run& run, db::Connection& file)
+  PointWriter(const NewConfig230Choice& choice, NewConfigState& state, const Run& run, db::Connection& file)
       : choice_(choice),
         state_(state),
         run_(run),
@@ -272,13 +273,13 @@ class PointWriter {
       const int colon = piece.indexOf(QLatin1Char(':'));
       if (colon < 0) {
         if (refused_.insert({type, parameter}).second)
-          ui::msgBox(QStringLiteral("The default value \"%1\" of point type %2, parameter %3 lists values per point, "
-                                    "but its piece \"%4\" has no \":\". The parameter is left empty.")
-                         .arg(value)
-                         .arg(type)
-                         .arg(parameter)
-                         .arg(piece),
-                     ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
+          state_.tell(QStringLiteral("The default value \"%1\" of point type %2, parameter %3 lists values per point, "
+                                     "but its piece \"%4\" has no \":\". The parameter is left empty.")
+                          .arg(value)
+                          .arg(type)
+                          .arg(parameter)
+                          .arg(piece),
+                      ui::Icon::Warning, ui::appTitle());
         return QString();
       }
       entries << piece.mid(colon + 1).section(QLatin1Char(':'), 0, 0);
@@ -341,7 +342,7 @@ class PointWriter {
   }
 
   const NewConfig230Choice& choice_;
-  const NewConfigState& state_;
+  NewConfigState& state_;
   const Run& run_;
   ConfigFileTables tables_;
   std::set<std::pair<int, int>> refused_;
@@ -399,15 +400,15 @@ bool CreateConfigFile_230(const QString& path, const NewConfig230Choice& choice,
 
     // A cancel puts nothing at the path: the unfinished file goes, the old one stays.
     if (newconfig::finish(unfinished, file, transaction, state.mCancel) == newconfig::Finished::TargetHeld) {
-      ui::msgBox(QStringLiteral("Error 70\r\nPermission denied\r\nMake sure file ") + path +
-                     QStringLiteral(" is not currently open."),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      state.tell(QStringLiteral("Error 70") + rt::kCrLf + QStringLiteral("Permission denied") + rt::kCrLf +
+                     QStringLiteral("Make sure file ") + path + QStringLiteral(" is not currently open."),
+                 ui::Icon::Warning);
       return false;
     }
     state.status(QString());
     return true;
   } catch (...) {
-    newconfig::reportFailure(kPlace);
+    newconfig::reportFailure(kPlace, state);
   }
   return false;
 }

@@ -231,8 +231,9 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
 
     const QString templatePath = Dflt233TemplatePath();
     if (gTemplateDbFile().isEmpty() || !QFileInfo(templatePath).isFile()) {
-      ui::msgBox(QStringLiteral("Unable to create new configuration file.\r\nCan't find template file ") + templatePath,
-                 ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
+      state.tell(QStringLiteral("Unable to create new configuration file.") + rt::kCrLf +
+                     QStringLiteral("Can't find template file ") + templatePath,
+                 ui::Icon::Warning, ui::appTitle());
       return false;
     }
     std::optional<db::WholeFile> file;
@@ -240,9 +241,9 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
       file.emplace(path);
       file->copyDatabase(templatePath);
     } catch (const rt::Error&) {
-      ui::msgBox(QStringLiteral("Unable to create new configuration file.\r\nMake sure file ") + path +
-                     QStringLiteral(" is not currently open."),
-                 ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
+      state.tell(QStringLiteral("Unable to create new configuration file.") + rt::kCrLf +
+                     QStringLiteral("Make sure file ") + path + QStringLiteral(" is not currently open."),
+                 ui::Icon::Warning, ui::appTitle());
       return false;
     }
     db::Connection cn(file->path(), db::OpenMode::ReadWrite);
@@ -259,20 +260,20 @@ bool CreateConfigFile_233(const QString& path, const NewConfig233Choice& choice,
     state.mNumPoints[13] = number(choice.fsts);
     storeConfigRecord(pids, state, cn);
     if (newconfig::finish(*file, cn, transaction, false) == newconfig::Finished::TargetHeld) {
-      ui::msgBox(QStringLiteral("Unable to create new configuration file.\r\nMake sure file ") + path +
-                     QStringLiteral(" is not currently open."),
-                 ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
+      state.tell(QStringLiteral("Unable to create new configuration file.") + rt::kCrLf +
+                     QStringLiteral("Make sure file ") + path + QStringLiteral(" is not currently open."),
+                 ui::Icon::Warning, ui::appTitle());
       return false;
     }
     state.status(QString());
     return true;
   } catch (const rt::Error& e) {
     if (e.number() == kInvalidQuery) {
-      ui::msgBox(QStringLiteral("Config file cannot be created: Invalid Query."), ui::Buttons::OK, ui::Icon::Critical,
+      state.tell(QStringLiteral("Config file cannot be created: Invalid Query."), ui::Icon::Critical,
                  win::frmNewConfigFile.toString() + QStringLiteral(".CreateConfigFile_233"));
     } else {
-      ui::msgBox(QStringLiteral(" Error ") + QString::number(e.number()) + rt::kCrLf + e.description(),
-                 ui::Buttons::OK, ui::Icon::Warning, ui::appTitle());
+      state.tell(QStringLiteral(" Error ") + QString::number(e.number()) + rt::kCrLf + e.description(),
+                 ui::Icon::Warning, ui::appTitle());
     }
   }
   return false;

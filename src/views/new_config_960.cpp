@@ -25,6 +25,7 @@
 #include "link/device_text.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "runtime/version_text.h"
 #include "ui/interaction.h"
 #include "views/new_config_support.h"
@@ -392,16 +393,16 @@ bool CreateConfigFile_971(const QString& path, const NewConfig960Choice& choice,
 
     // A cancel puts nothing at the path: the unfinished file goes, the old one stays.
     if (newconfig::finish(unfinished, file, transaction, state.mCancel) == newconfig::Finished::TargetHeld) {
-      ui::msgBox(QStringLiteral("Run-time error '70':\r\nPermission denied\r\n\r\nMake sure file ") + path +
-                     QStringLiteral(" is not currently open."),
-                 ui::Buttons::OK, ui::Icon::Critical, ui::appTitle());
+      state.tell(QStringLiteral("Run-time error '70':") + rt::kCrLf + QStringLiteral("Permission denied") + rt::kCrLf +
+                     rt::kCrLf + QStringLiteral("Make sure file ") + path + QStringLiteral(" is not currently open."),
+                 ui::Icon::Critical, ui::appTitle());
       state.status(QString());
       return false;
     }
     state.status(QString());
     return true;
   } catch (...) {
-    newconfig::reportFailure(kPlace);
+    newconfig::reportFailure(kPlace, state);
   }
   state.status(QString());
   return false;

@@ -176,8 +176,8 @@ void NewConfigState::AddPoint(const QString& key, qint16 position, db::Connectio
     }
   }
   if (!found) {
-    ui::msgBox(QStringLiteral("Point ") + key + QStringLiteral(" could not be added to tConfigData"), ui::Buttons::OK,
-               ui::Icon::Critical, win::frmNewConfigFile.toString() + QStringLiteral(".AddPoint"));
+    tell(QStringLiteral("Point ") + key + QStringLiteral(" could not be added to tConfigData"), ui::Icon::Critical,
+         win::frmNewConfigFile.toString() + QStringLiteral(".AddPoint"));
     return;
   }
   // The position map is checked before the file changes, so a bad position

@@ -8,10 +8,22 @@
 
 #include <array>
 #include <functional>
+#include <vector>
+
+#include "ui/interaction.h"
 
 namespace db {
 class Connection;
 }
+
+// A message of a writer's run, for the form to show once the run ends: the
+// writers show nothing themselves.
+struct NewConfigMessage {
+  QString text;
+  ui::Icon icon = ui::Icon::Warning;
+  // The box's title; empty: the program's.
+  QString title = {};
+};
 
 struct NewConfigState {
   // Point count per point type (0 to 254); SetupDefaultPoints fills it
@@ -34,6 +46,12 @@ struct NewConfigState {
   bool mCancel = false;
   // Shows the writer's progress (the form's status label); may be empty.
   std::function<void(const QString&)> setStatus;
+  // What the last run has to tell, in the order it arose (a failure last);
+  // the form shows each after the run and clears them before the next.
+  std::vector<NewConfigMessage> messages;
+  void tell(const QString& text, ui::Icon icon = ui::Icon::Warning, const QString& title = QString()) {
+    messages.push_back({text, icon, title});
+  }
 
   // Every count 0, then the defaults of the counts the writers read.
   void SetupDefaultPoints();
@@ -46,7 +64,7 @@ struct NewConfigState {
   // Adds one I/O point of the 233 family from its default point table in the
   // new file on `cn`: the table's rows take the kind's next point number and
   // are appended to tConfigData; the point is counted and its position
-  // marked. A key that names no table is reported and changes nothing; a
+  // marked. A key that names no table is told (messages) and changes nothing; a
   // database failure reaches the caller with the bookkeeping unchanged.
   void AddPoint(const QString& key, qint16 position, db::Connection& cn);
 

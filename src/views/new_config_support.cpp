@@ -129,13 +129,14 @@ Finished finish(db::WholeFile& file, db::Connection& cn, db::Transaction& transa
   return Finished::Written;
 }
 
-void reportFailure(const QString& place) {
+void reportFailure(const QString& place, NewConfigState& state) {
   try {
     throw;
   } catch (const rt::Error& e) {
-    ui::reportError(place, e);
+    state.tell(rt::errorReportText(place, e), ui::Icon::Warning);
   } catch (const std::exception& e) {
-    ui::reportError(place, rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what())));
+    state.tell(rt::errorReportText(place, rt::Error(rt::kInvalidArgument, QString::fromLocal8Bit(e.what()))),
+               ui::Icon::Warning);
   }
 }
 

@@ -76,9 +76,10 @@ enum class Finished { Written, Cancelled, TargetHeld };
 // throw rt::Error.
 Finished finish(db::WholeFile& file, db::Connection& cn, db::Transaction& transaction, bool cancelled);
 
-// Called from a writer's catch (...): shows the standard report of `place`
-// for the exception being handled, an rt::Error as it is and any other
-// standard exception as error 5 with its text. Anything else goes on up.
-void reportFailure(const QString& place);
+// Called from a writer's catch (...): gives the form the standard report of
+// `place` for the exception being handled (state.messages), an rt::Error as
+// it is and any other standard exception as error 5 with its text. Anything
+// else goes on up.
+void reportFailure(const QString& place, NewConfigState& state);
 
 }  // namespace newconfig

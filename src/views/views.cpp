@@ -8,7 +8,6 @@
 #include "dictionary/form_funcs_values.h"
 #include "runtime/date_time.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -58,25 +57,20 @@ int clsViews::indexOfKey(const QString& key) const {
 }
 
 std::shared_ptr<clsView> clsViews::Add(const QString& Key, qint16 ViewType, const QString& sKey) {
-  try {
-    auto view = std::make_shared<clsView>();
-    const QDateTime now = rt::naiveDateTime(QDate::currentDate(), QTime::currentTime());
-    qint64 number = FormFuncs::ConvertDateToSecondsSince1970(now);
-    QString key = Key + QStringLiteral(" - ") + QString::number(number);
-    if (!sKey.isEmpty()) {
-      // Two views with the same base key opened within one second would
-      // collide; the later one takes the next free number.
-      while (indexOfKey(key) >= 0) key = Key + QStringLiteral(" - ") + QString::number(++number);
-    }
-    view->Key(key);
-    view->ViewType(ViewType);
-    views_.push_back(view);
-    keys_.push_back(sKey.isEmpty() ? QString() : key);
-    return view;
-  } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("clsViews:Add Error "), e), ui::Buttons::OK);
-    return nullptr;
+  auto view = std::make_shared<clsView>();
+  const QDateTime now = rt::naiveDateTime(QDate::currentDate(), QTime::currentTime());
+  qint64 number = FormFuncs::ConvertDateToSecondsSince1970(now);
+  QString key = Key + QStringLiteral(" - ") + QString::number(number);
+  if (!sKey.isEmpty()) {
+    // Two views with the same base key opened within one second would
+    // collide; the later one takes the next free number.
+    while (indexOfKey(key) >= 0) key = Key + QStringLiteral(" - ") + QString::number(++number);
   }
+  view->Key(key);
+  view->ViewType(ViewType);
+  views_.push_back(view);
+  keys_.push_back(sKey.isEmpty() ? QString() : key);
+  return view;
 }
 
 std::shared_ptr<clsView> clsViews::Item(int position) const {

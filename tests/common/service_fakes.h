@@ -33,7 +33,7 @@ class FstVersions : public FstVersionReader {
  public:
   using Fn = std::function<qint16(ViewAccess*, qint16, QString&, QString&)>;
   explicit FstVersions(Fn fn) : fn_(std::move(fn)) {}
-  qint16 readFstVersion(ViewAccess* view, qint16 fst, QString& version, QString& description) override {
+  rt::Outcome readFstVersion(ViewAccess* view, qint16 fst, QString& version, QString& description) override {
     return fn_(view, fst, version, description);
   }
 

@@ -48,12 +48,13 @@ TEST_F(DataEnvironments, EmptyTablesGiveNoTexts) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
-TEST_F(DataEnvironments, AFailingStepIsShownOnceAndTheOthersRun) {
+TEST_F(DataEnvironments, AFailingStepIsKeptForTheStartUpAndTheOthersRun) {
   onKiv(QStringLiteral("DROP TABLE tUnits;"));
   DataEnvironment1& env = DataEnv1();
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("DataEnv1:Initialize Error ")));
-  EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::OK);
+  EXPECT_TRUE(messages->messages.empty());
+  ASSERT_TRUE(env.startFailure());
+  EXPECT_TRUE(env.startFailure()->sentence.startsWith(QStringLiteral("DataEnv1:Initialize Error ")))
+      << env.startFailure()->sentence.toStdString();
   EXPECT_EQ(env.rsGasUnits.State(), db::ObjectState::Closed);
   EXPECT_EQ(env.rsRange_960.State(), db::ObjectState::Open);
   EXPECT_EQ(env.AlarmDescription960(1), QStringLiteral("Alarm One"));

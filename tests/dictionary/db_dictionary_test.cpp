@@ -172,15 +172,17 @@ TEST_F(DictionaryRows, AFailedQueryGivesARecordsetThatIsNotOpen) {
   ConfigDataStore data;  // no user data points: no scratch connection
   data.KivType = 2;
   data.KivProtocolVersion = QStringLiteral("1.20");
-  const auto parameters = DbSupport::GetKivParameterDef(data);
+  rt::Failure parametersFailure;
+  rt::Failure pointTypesFailure;
+  const auto parameters = DbSupport::GetKivParameterDef(data, &parametersFailure);
   ASSERT_NE(parameters, nullptr);
   EXPECT_EQ(parameters->State(), db::ObjectState::Closed);
-  EXPECT_EQ(DbSupport::GetKivPointTypes(data), nullptr);
-  ASSERT_EQ(messages->messages.size(), 2u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetKivParameterDef Error 91\n")));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
-  EXPECT_TRUE(messages->messages[1].text.startsWith(QStringLiteral("GetKivPointTypes Error 91\n")));
-  EXPECT_EQ(messages->messages[1].icon, ui::Icon::None);
+  EXPECT_EQ(DbSupport::GetKivPointTypes(data, &pointTypesFailure), nullptr);
+  // Shown nowhere: the failures come back for the view's opening to tell.
+  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_TRUE(parametersFailure.sentence.startsWith(QStringLiteral("GetKivParameterDef Error 91\n")));
+  EXPECT_EQ(parametersFailure.kind, rt::FailureKind::Program);
+  EXPECT_TRUE(pointTypesFailure.sentence.startsWith(QStringLiteral("GetKivPointTypes Error 91\n")));
 
   // Every look-up takes the closed recordset as "not found", without a message.
   data.rsKivParameters = parameters;
@@ -189,7 +191,7 @@ TEST_F(DictionaryRows, AFailedQueryGivesARecordsetThatIsNotOpen) {
   EXPECT_FALSE(DbSupport::GetParameterDataDef(&data, 3, 0, dataType, length));
   EXPECT_EQ(dataType, QStringLiteral("?"));
   EXPECT_EQ(length, 0);
-  EXPECT_EQ(messages->messages.size(), 2u);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 struct ExtraCase {

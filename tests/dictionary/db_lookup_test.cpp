@@ -128,11 +128,10 @@ TEST_F(DictionaryLookup, ReadOnlyByAccessText) {
         << c.pointType << "." << c.parameter;
   EXPECT_TRUE(messages->messages.empty());
 
+  // A view without a dictionary has no read-only parameter, and says nothing.
   TestView unbuilt;
   EXPECT_FALSE(DbSupport::IsReadOnlyParameter(unbuilt, 3, 2));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetParameterDataDef Error ")));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::None);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(DictionaryLookup, TlpParameterByDataType) {
@@ -245,8 +244,7 @@ TEST_F(DictionaryLookup, ExtraFstNameWithoutExtraRowsIsSimplyUnknown) {
   TestView unbuilt;
   const PointParameterNameRecord none = DbSupport::PointTypeParameterName(unbuilt, 3, 0);
   EXPECT_TRUE(none.PointTypeAbbrev.isEmpty() && none.ParameterName.isEmpty());
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("PointTypeParameterName Error ")));
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(DictionaryLookup, BitNamesOfTheSetBits) {

@@ -7,6 +7,8 @@
 #include "db/catalog.h"
 #include "db_fixture.h"
 #include "runtime/error.h"
+#include "runtime/failure.h"
+#include "runtime/line_break.h"
 
 namespace {
 
@@ -95,15 +97,17 @@ TEST_F(Upkeep, AnUpToDateUserDatabaseIsLeftAsItIs) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
-TEST_F(Upkeep, AFailingStepIsReportedAndTheOthersRun) {
+TEST_F(Upkeep, AFailingStepIsGivenBackAndTheOthersRun) {
   const QString file = path(QStringLiteral("no_commdef.mdb"));
   makeDatabase(file, "CREATE TABLE tPassword (ID INTEGER PRIMARY KEY); INSERT INTO tPassword VALUES (1);");
-  EXPECT_TRUE(DbSupport::CheckKivUserDatabase(file));
-  ASSERT_EQ(messages->messages.size(), 2u) << "the phone number column and the time-out default";
-  for (const ui::Message& m : messages->messages) {
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("CheckKivUserDatabase Error "))) << m.text.toStdString();
-    EXPECT_EQ(m.buttons, ui::Buttons::OK);
-  }
+  rt::Failure failure;
+  EXPECT_TRUE(DbSupport::CheckKivUserDatabase(file, &failure));
+  EXPECT_TRUE(messages->messages.empty());
+  // The phone number column and the time-out default, in one failure.
+  const QStringList lines = failure.sentence.split(rt::kCrLf);
+  ASSERT_EQ(lines.size(), 2) << failure.sentence.toStdString();
+  for (const QString& line : lines)
+    EXPECT_TRUE(line.startsWith(QStringLiteral("CheckKivUserDatabase Error "))) << line.toStdString();
   db::Connection c(file, db::OpenMode::ReadOnly);
   EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM tUsrGrp")).toInt(), 15);
   EXPECT_EQ(c.scalar(QStringLiteral("SELECT UsrGrp FROM tPassword")).toInt(), 0);
@@ -115,9 +119,11 @@ TEST_F(Upkeep, AUserDatabaseThatCannotBeOpenedIsNoSuccess) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(4096, 'x'));
   f.close();
-  EXPECT_FALSE(DbSupport::CheckKivUserDatabase(file));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("CheckKivUserDatabase Error ")));
+  rt::Failure failure;
+  EXPECT_FALSE(DbSupport::CheckKivUserDatabase(file, &failure));
+  EXPECT_TRUE(messages->messages.empty());
+  EXPECT_EQ(failure.kind, rt::FailureKind::FileRefused) << failure.sentence.toStdString();
+  EXPECT_TRUE(failure.sentence.contains(QStringLiteral("garbage.mdb"))) << failure.sentence.toStdString();
 }
 
 TEST_F(Upkeep, PermissionsHaveNothingToRevoke) {
@@ -169,11 +175,14 @@ INSERT INTO tSoftPointDescriptionFiles VALUES (1, 'd1.sfp');
 TEST_F(Upkeep, ALocalTableNamedLikeADictionaryTableIsReported) {
   const QString file = path(QStringLiteral("hiding.960"));
   makeDatabase(file, "CREATE TABLE tParameters (x); CREATE VIEW tKivTypes AS SELECT 1 AS KivTypeID;");
-  EXPECT_TRUE(DbSupport::UpdateDB960Links(file));
-  ASSERT_EQ(messages->messages.size(), 2u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("UpdateDB960Links Error 3219\n")));
-  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("tParameters")));
-  EXPECT_TRUE(messages->messages[1].text.contains(QStringLiteral("tKivTypes")));
+  rt::Failure failure;
+  EXPECT_TRUE(DbSupport::UpdateDB960Links(file, &failure));
+  EXPECT_TRUE(messages->messages.empty());
+  const QStringList lines = failure.sentence.split(rt::kCrLf);
+  ASSERT_EQ(lines.size(), 2) << failure.sentence.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("UpdateDB960Links Error 3219\n")));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("tParameters")));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("tKivTypes")));
   db::Connection c(file, db::OpenMode::ReadOnly);
   EXPECT_TRUE(db::tableExists(c, QStringLiteral("tSoftPointDescriptionFiles"))) << "processing went on";
 }

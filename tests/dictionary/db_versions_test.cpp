@@ -37,8 +37,10 @@ class ProtocolVersion : public dbtest::DictionaryDatabases {
     data.KivType = kivType;
     data.FirmwareVersion = QString::fromLatin1(firmware);
     data.IsMeasurementCanada = measurementCanada;
-    return DbSupport::GetKivProtocolVersion(data, reconnect, suppress);
+    return DbSupport::GetKivProtocolVersion(data, reconnect, suppress, &notice);
   }
+  // What the last look-up gave its caller to tell (it shows nothing itself).
+  QString notice;
 };
 
 // The metadata of an older binary configuration file: no Measurement Canada flag.
@@ -53,19 +55,15 @@ TEST_F(ProtocolVersion, AnAliasMapsWithoutMessageWhateverItsLettersOrCase) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
-TEST_F(ProtocolVersion, AnUnlistedVersionWithALetterWarnsOnce) {
+TEST_F(ProtocolVersion, AnUnlistedVersionWithALetterGivesItsNoticeToTheCaller) {
   EXPECT_EQ(versionFor(6, "3.5X"), QStringLiteral("3.10"));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  const ui::Message& m = messages->messages[0];
-  EXPECT_EQ(m.text, QStringLiteral("Firmware version 3.5X is not officially supported\r\nby this version of VANTREL 960."));
-  EXPECT_EQ(m.title, QStringLiteral("Warning"));
-  EXPECT_EQ(m.icon, ui::Icon::Information);
-  EXPECT_EQ(m.buttons, ui::Buttons::OK);
-
-  messages->clear();
+  EXPECT_EQ(notice, QStringLiteral("Firmware version 3.5X is not officially supported\r\nby this version of VANTREL 960."));
   EXPECT_EQ(versionFor(6, "3.5X", true, false), QStringLiteral("3.10")) << "reconnecting";
+  EXPECT_TRUE(notice.isEmpty());
   EXPECT_EQ(versionFor(6, "3.5X", false, true), QStringLiteral("3.10")) << "suppressed by the caller";
+  EXPECT_TRUE(notice.isEmpty());
   EXPECT_EQ(versionFor(6, "3.77"), QStringLiteral("3.10")) << "no letter";
+  EXPECT_TRUE(notice.isEmpty());
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -107,9 +105,8 @@ TEST_F(ProtocolVersion, MeasurementCanadaOnlyForType10) {
 
 TEST_F(ProtocolVersion, ADeviceTypeWithoutVersionsGivesAnEmptyText) {
   EXPECT_EQ(versionFor(8, "1.00"), QString());
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Can't find Device Firmware Version 1.00 in tKivVersion Table."));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Critical);
+  EXPECT_EQ(notice, QStringLiteral("Can't find Device Firmware Version 1.00 in tKivVersion Table."));
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(ProtocolVersion, DatabaseFailuresReachTheCaller) {

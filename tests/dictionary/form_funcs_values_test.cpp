@@ -85,11 +85,10 @@ TEST(FormFuncsValues, NumberOfDecimalPlacesFromTheWholePart) {
   }
 }
 
-TEST(FormFuncsValues, NumberOfDecimalPlacesReportsANaN) {
+TEST(FormFuncsValues, ANaNHasNoDecimalPlacesAndShowsNothing) {
   auto messages = fftest::recordMessages();
   EXPECT_EQ(NumberOfDecimalPlaces(std::numeric_limits<float>::quiet_NaN()), 0);
-  ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("NumberOfDecimalPlaces Error 6Overflow")});
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST(FormFuncsValues, ConvertKivDataAppliesTheConversionMethods) {
@@ -181,14 +180,12 @@ TEST(FormFuncsValues, SecondsSince1970BothWays) {
   EXPECT_EQ(ConvertSecondsSince1970ToDate(-86400), at(1969, 12, 31));
 }
 
-TEST(FormFuncsValues, DatesBefore1970GiveZeroAndAfter2038AreReported) {
+TEST(FormFuncsValues, DatesBefore1970AndAfter2038GiveZeroAndOnlyTheThrowingFormSaysWhy) {
   auto messages = fftest::recordMessages();
   EXPECT_EQ(ConvertDateToSecondsSince1970(at(1969, 12, 31, 23, 59, 59)), 0);
   EXPECT_EQ(ConvertDateToSecondsSince1970(at(1969, 1, 1)), 0);
-  EXPECT_TRUE(messages->messages.empty());
   EXPECT_EQ(ConvertDateToSecondsSince1970(at(2038, 1, 19, 3, 14, 8)), 0);
-  ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("ConvertDateToSecondsSince1970 Error 6\nOverflow")});
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(errorOf([] { DateToSecondsSince1970OrThrow(at(2040, 1, 1)); }), rt::kOverflow);
 }
 

@@ -29,11 +29,18 @@ QString read(const char* type, qint16 length, const char* bytes, int offset = 0,
 
 // Writes the value into a buffer of `size` bytes filled with EE; gives the
 // buffer and checks the offset advanced by `advance`.
+// A refused value's sentence goes into `refused` (when given).
 QByteArray write(const char* type, qint16 length, const QString& value, int size, int offset, int advance,
-                 ViewAccess* view = nullptr) {
+                 ViewAccess* view = nullptr, QString* refused = nullptr) {
   QByteArray buffer(size, '\xEE');
   int at = offset;
-  SetParameterValue(view, QString::fromLatin1(type), length, at, HexConversion::byteSpan(buffer), value);
+  const rt::Outcome outcome =
+      SetParameterValue(view, QString::fromLatin1(type), length, at, HexConversion::byteSpan(buffer), value);
+  if (refused) *refused = outcome.failure() ? outcome.failure()->sentence : QString();
+  EXPECT_EQ(outcome.ok(), !outcome.failure());
+  if (const rt::Failure* failure = outcome.failure()) {
+    EXPECT_EQ(failure->kind, rt::FailureKind::ValueRefused);
+  }
   EXPECT_EQ(at, offset + advance) << type << " " << value.toStdString();
   return buffer;
 }
@@ -106,7 +113,19 @@ TEST(ParameterValues, ReadsEveryType) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
-TEST(ParameterValues, ReadFailuresAreReportedAndGiveNoText) {
+// A field that cannot be read is thrown to the request that decodes the
+// reply (which gives it as its failure); nothing is shown.
+std::optional<QString> readFailure(const char* type, qint16 length, const char* bytes, int offset,
+                                   bool keepTlpNumbers = true, ViewAccess* view = nullptr) {
+  try {
+    read(type, length, bytes, offset, keepTlpNumbers, view);
+  } catch (const rt::Error& e) {
+    return rt::errorReportText(QStringLiteral("GetParameterValue Error "), e);
+  }
+  return std::nullopt;
+}
+
+TEST(ParameterValues, ReadFailuresAreThrownToTheRequestAndShowNothing) {
   auto messages = fftest::recordMessages();
   struct Case { const char* type; qint16 length; const char* bytes; int offset; const char* message; };
   const Case cases[] = {
@@ -123,11 +142,9 @@ TEST(ParameterValues, ReadFailuresAreReportedAndGiveNoText) {
       {"AC", 32758, "41", 0, "GetParameterValue Error 6\nOverflow"},
   };
   for (const Case& c : cases) {
-    messages->clear();
-    EXPECT_EQ(read(c.type, c.length, c.bytes, c.offset), QString()) << c.type << " " << c.bytes;
-    ASSERT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.message)}) << c.type << " " << c.bytes;
-    EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(readFailure(c.type, c.length, c.bytes, c.offset), QString::fromLatin1(c.message)) << c.type << " " << c.bytes;
   }
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST(ParameterValues, TlpFormsByOption) {
@@ -145,11 +162,11 @@ TEST(ParameterValues, TlpFormsByOption) {
 
 TEST(ParameterValues, ATlpThatCannotBeNamedIsAFailureNotUndefined) {
   auto messages = fftest::recordMessages();
-  EXPECT_EQ(read("TLP", 0, "671103", 0, false, nullptr), QString());
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("GetParameterValue Error 91\n")));
+  const std::optional<QString> failure = readFailure("TLP", 0, "671103", 0, false, nullptr);
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(failure->startsWith(QStringLiteral("GetParameterValue Error 91\n"))) << failure->toStdString();
   EXPECT_EQ(read("TLP", 0, "000000", 0, false, nullptr), QStringLiteral("Undefined"));
-  EXPECT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST(ParameterValues, WritesEveryType) {
@@ -243,31 +260,34 @@ TEST(ParameterValues, WriteFailuresLeaveTheFieldAndAdvance) {
   };
   for (const Case& c : cases) {
     messages->clear();
-    const QByteArray buffer = write(c.type, c.length, QString::fromLatin1(c.value), c.size + 2, 1, c.size, &view);
+    QString refused;
+    const QByteArray buffer =
+        write(c.type, c.length, QString::fromLatin1(c.value), c.size + 2, 1, c.size, &view, &refused);
     EXPECT_EQ(buffer, QByteArray(c.size + 2, '\xEE')) << c.type << " " << c.value;
-    ASSERT_EQ(messages->texts(), QStringList{QString::fromLatin1(c.message)}) << c.type << " " << c.value;
-    EXPECT_EQ(messages->messages[0].icon, ui::Icon::None);
+    EXPECT_EQ(refused, QString::fromLatin1(c.message)) << c.type << " " << c.value;
   }
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST(ParameterValues, ANamedTlpWithoutAViewIsNotWrittenAsUndefined) {
   auto messages = fftest::recordMessages();
-  const QByteArray buffer = write("TLP", 0, QStringLiteral("AIN 1-2, EU"), 3, 0, 3);
+  QString refused;
+  const QByteArray buffer = write("TLP", 0, QStringLiteral("AIN 1-2, EU"), 3, 0, 3, nullptr, &refused);
   EXPECT_EQ(buffer, QByteArray(3, '\xEE'));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("SetParameterValue: Error 91\n")));
+  EXPECT_TRUE(refused.startsWith(QStringLiteral("SetParameterValue: Error 91\n"))) << refused.toStdString();
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST(ParameterValues, WritesOutsideTheBufferTouchNothing) {
   auto messages = fftest::recordMessages();
-  const QByteArray buffer = write("UINT16", 0, QStringLiteral("1"), 4, 3, 2);
+  QString refused;
+  const QByteArray buffer = write("UINT16", 0, QStringLiteral("1"), 4, 3, 2, nullptr, &refused);
   EXPECT_EQ(buffer, QByteArray(4, '\xEE'));
-  EXPECT_EQ(messages->texts(),
-            QStringList{QStringLiteral(
-                "SetParameterValue: Error 9\nThe value at byte 3 (2 bytes) lies outside the buffer of 4 bytes.")});
-  messages->clear();
-  write("AC", 8, QStringLiteral("ABC"), 4, 0, 8);
-  EXPECT_EQ(messages->messages.size(), 1u);
+  EXPECT_EQ(refused,
+            QStringLiteral("SetParameterValue: Error 9\nThe value at byte 3 (2 bytes) lies outside the buffer of 4 bytes."));
+  write("AC", 8, QStringLiteral("ABC"), 4, 0, 8, nullptr, &refused);
+  EXPECT_FALSE(refused.isEmpty());
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST(ParameterValues, FieldsFollowOneAnotherAfterAFailure) {
@@ -276,12 +296,12 @@ TEST(ParameterValues, FieldsFollowOneAnotherAfterAFailure) {
   auto span = HexConversion::byteSpan(buffer);
   int offset = 0;
   qint16 length = 0;
-  SetParameterValue(nullptr, QStringLiteral("UINT8"), length, offset, span, QStringLiteral("1"));
-  SetParameterValue(nullptr, QStringLiteral("INT16"), length, offset, span, QStringLiteral("40000"));
-  SetParameterValue(nullptr, QStringLiteral("UINT32"), length, offset, span, QStringLiteral("2"));
+  EXPECT_TRUE(SetParameterValue(nullptr, QStringLiteral("UINT8"), length, offset, span, QStringLiteral("1")).ok());
+  EXPECT_FALSE(SetParameterValue(nullptr, QStringLiteral("INT16"), length, offset, span, QStringLiteral("40000")).ok());
+  EXPECT_TRUE(SetParameterValue(nullptr, QStringLiteral("UINT32"), length, offset, span, QStringLiteral("2")).ok());
   EXPECT_EQ(offset, 7);
   EXPECT_EQ(buffer.toHex().toUpper(), QByteArray("01EEEE02000000"));
-  EXPECT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST(ParameterValues, NumbersAndDatesInACommaLocale) {

@@ -60,11 +60,17 @@ TEST(TlpText, SpecialWordsAreUndefined) {
   EXPECT_TRUE(messages->messages.empty());
 }
 
-TEST(TlpText, NumericFormFailureIsReported) {
+TEST(TlpText, NumericFormFailureIsUndefinedAndOnlyTheThrowingFormSaysWhy) {
   auto messages = fftest::recordMessages();
   EXPECT_EQ(ParseTLP(nullptr, QStringLiteral("7, 1e999, 3")), TLPRecord{});
-  ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("ParseTLP Error 6\nOverflow")});
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::None);
+  EXPECT_TRUE(messages->messages.empty());
+  QString text = QStringLiteral("7, 1e999, 3");
+  try {
+    ParseTLPOrThrow(nullptr, text);
+    ADD_FAILURE() << "the number that does not fit is thrown";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), rt::kOverflow);
+  }
 }
 
 TEST_F(TlpNamedForm, NamedFormReadsBackWhatIsWritten) {
@@ -160,24 +166,25 @@ TEST(TlpText, ExtraFstParametersOnlyForTheFstEditor) {
   EXPECT_EQ(ParseTLP(&view, QStringLiteral("FST 1, R1_TYP"), true), tlp(7, 0, -1));
 }
 
-TEST(TlpText, NamedFormFailuresAreReported) {
+TEST(TlpText, NamedFormFailuresAreUndefinedAndShowNothing) {
   auto messages = fftest::recordMessages();
   FakeView noDictionary(6);
   EXPECT_EQ(ParseTLP(&noDictionary, QStringLiteral("AIN 1-2, EU")), TLPRecord{});
   EXPECT_EQ(ParseTLP(nullptr, QStringLiteral("AIN 1-2, EU")), TLPRecord{});
-  ASSERT_EQ(messages->messages.size(), 2u);
-  for (const auto& m : messages->messages) {
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("StringToTLP Error 91\n"))) << m.text.toStdString();
-    EXPECT_EQ(m.icon, ui::Icon::Warning);
-  }
   // A point number that does not fit 16 bits.
-  messages->clear();
   FakeDictionary dictionary;
   dictionary.pointType(46, QStringLiteral("FLW"));
   FakeView view(6);
   dictionary.install(view.data);
   EXPECT_EQ(ParseTLP(&view, QStringLiteral("FLW 99999, X")), TLPRecord{});
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("StringToTLP Error 6\nOverflow")});
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  QString text = QStringLiteral("FLW 99999, X");
+  try {
+    ParseTLPOrThrow(&view, text);
+    ADD_FAILURE() << "the point number that does not fit is thrown";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), rt::kOverflow);
+  }
 }
 
 TEST(TlpText, WritingTheNamedForm) {
@@ -191,9 +198,7 @@ TEST(TlpText, WritingTheNamedForm) {
   EXPECT_EQ(TLPtoString(&view, tlp(200, 4, 7)), QStringLiteral("200 5, 7"));
   EXPECT_TRUE(messages->messages.empty());
   EXPECT_EQ(TLPtoString(nullptr, tlp(1, 2, 3)), QStringLiteral("Undefined"));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("TLPtoString Error 91\n")));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::None);
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST(TlpText, PointType56OnDeviceType8CountsFromOne) {

@@ -79,13 +79,14 @@ TEST_F(UserDataPoints, TheShutDownSweepRemovesOnlyThisInstancesFiles) {
 TEST_F(UserDataPoints, WithoutTheTemplateTheCollectionExistsWithoutScratchDatabase) {
   app::files().setTemplateDbFile(path(QStringLiteral("missing.mdb")));
   clsUserDataPoints points;
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("Error 53\n")));
+  ASSERT_TRUE(points.startFailure());
+  EXPECT_TRUE(points.startFailure()->sentence.startsWith(QStringLiteral("Error 53\n")))
+      << points.startFailure()->sentence.toStdString();
   EXPECT_FALSE(points.cnUdpDb().isOpen());
-  messages->clear();
-  EXPECT_EQ(points.Add(QStringLiteral("a"), 22, QStringLiteral("Tank"), 1), nullptr);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("clsUserDataPoints:Add Error ")));
+  rt::Failure refused;
+  EXPECT_EQ(points.Add(QStringLiteral("a"), 22, QStringLiteral("Tank"), 1, &refused), nullptr);
+  EXPECT_TRUE(refused.sentence.startsWith(QStringLiteral("clsUserDataPoints:Add Error "))) << refused.sentence.toStdString();
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(UserDataPoints, AddStoresThePointTypeRow) {
@@ -100,11 +101,12 @@ TEST_F(UserDataPoints, AddStoresThePointTypeRow) {
   EXPECT_EQ(rows(points.cnUdpDb(), QStringLiteral("SELECT * FROM tPointTypesUserData")),
             QStringLiteral("22|Tank Level|UDP22|3\n23|Pump|UDP23|<null>"));
 
-  // A key in use, in any case: the message, no object and no row.
-  EXPECT_EQ(points.Add(QStringLiteral("TANK"), 24, QStringLiteral("Again"), 1), nullptr);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("clsUserDataPoints:Add Error 457\n")));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+  // A key in use, in any case: its failure given back, no object and no row.
+  rt::Failure refused;
+  EXPECT_EQ(points.Add(QStringLiteral("TANK"), 24, QStringLiteral("Again"), 1, &refused), nullptr);
+  EXPECT_EQ(refused.code, 457);
+  EXPECT_TRUE(refused.sentence.contains(QStringLiteral("24"))) << refused.sentence.toStdString();
+  EXPECT_TRUE(messages->messages.empty());
   EXPECT_EQ(points.Count(), 2);
   EXPECT_EQ(points.cnUdpDb().scalar(QStringLiteral("SELECT count(*) FROM tPointTypesUserData")).toInt(), 2);
 }
@@ -182,7 +184,7 @@ TEST_F(UserDataPoints, CopyIntoASavedFileAppendsInOrder) {
 
   // Without user data points the file is not touched.
   const QString untouched = dbtest::dump(file);
-  EXPECT_TRUE(DbSupport::CopyUserDataInfo(view, file));
+  EXPECT_TRUE(DbSupport::CopyUserDataInfo(view, file).ok());
   EXPECT_EQ(dbtest::dump(file), untouched);
 
   clsUserDataPoints& points = *view.data.UserDataPoints();
@@ -192,7 +194,7 @@ TEST_F(UserDataPoints, CopyIntoASavedFileAppendsInOrder) {
                                    QStringLiteral("L1"), QStringLiteral("Level 1")});
   points.StoreParameterDef_960(2, {22, 4, 0, QStringLiteral("R/W"), QStringLiteral("FL"), 0, 1, 0,
                                    QStringLiteral("L0"), QStringLiteral("Level 0")});
-  EXPECT_TRUE(DbSupport::CopyUserDataInfo(view, file));
+  EXPECT_TRUE(DbSupport::CopyUserDataInfo(view, file).ok());
   db::Connection c(file, db::OpenMode::ReadOnly);
   EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM tPointTypesUserData")),
             QStringLiteral("21|Earlier|UDP21|<null>\n23|Second|UDP23|<null>\n22|First|UDP22|2"));
@@ -212,10 +214,12 @@ TEST_F(UserDataPoints, AFailedCopyLeavesTheFileAsItWas) {
   dbtest::makeDatabase(file, "CREATE TABLE tPointTypesUserData (PointType, Description, Abbrev, NumberOfParameters);"
                              "CREATE TABLE tParametersUserData (PointType, Parameter);");
   const QString before = dbtest::dump(file);
-  EXPECT_FALSE(DbSupport::CopyUserDataInfo(view, file));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("CopyUserDataInfo Error ")));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+  const rt::Outcome copied = DbSupport::CopyUserDataInfo(view, file);
+  EXPECT_FALSE(copied.ok());
+  ASSERT_NE(copied.failure(), nullptr);
+  EXPECT_TRUE(copied.failure()->sentence.startsWith(QStringLiteral("CopyUserDataInfo Error ")))
+      << copied.failure()->sentence.toStdString();
+  EXPECT_TRUE(messages->messages.empty()) << "the save that copies tells it";
   EXPECT_EQ(dbtest::dump(file), before) << "the point types copied first were undone too";
 }
 

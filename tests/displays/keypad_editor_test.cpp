@@ -16,9 +16,11 @@
 #include "app/clock.h"
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "views/file_data_960.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
 #include "common/press.h"
+#include "common/raw_error_report.h"
 #include "device/user_display_source.h"
 #include "displays/displays_windows.h"
 #include "displays/keypad_editor.h"
@@ -588,6 +590,46 @@ TEST_F(KeypadEditor, AConfigurationFilesDisplayOpensInTheEditorAndIsStoredBack) 
     e->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// The file that will not take the display says so in words, with its name;
+// the editor keeps the edits and its Save.
+TEST_F(KeypadEditor, ASaveIntoAConfigurationFileThatTakesNoWritesIsSaidInWordsAndTheEditsStay) {
+  cfgtest::ConfigFileBuilder b = cfgtest::flagshipFile(6);
+  b.keypad(kivsim::keypadSiteImage());
+  const QString file = b.write(path(QStringLiteral("site.960")));
+  cfgtest::OpenedFile opened = cfgtest::openFileView(file, true);
+  ASSERT_TRUE(opened.view);
+  QByteArray before;
+  ASSERT_TRUE(opened.view->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(before));
+  ScreenForm* form = registry().form(95);
+  form->setParentView(opened.view);
+  form->setReadOnly(false);
+  form->Setup();
+  frmKeypadDisplayEditor* e = frmKeypadDisplayEditor::loaded();
+  ASSERT_NE(e, nullptr);
+  addScreen(*e, 1);
+  ASSERT_TRUE(enabled(*e, 3));
+  // A medium that takes no writes (the tests run with every right).
+  opened.data().cnConfigDB->execute(QStringLiteral("PRAGMA query_only = 1"));
+  messages->clear();
+  messages->queueAnswer(ui::Answer::Yes);
+  press(*e, 3);
+  const QStringList said = messages->texts();
+  ASSERT_FALSE(said.isEmpty());
+  EXPECT_FALSE(said.contains(QStringLiteral("Display saved to Configuration File."))) << said.join('|').toStdString();
+  const QString reason = said.last();
+  EXPECT_FALSE(isRawErrorReport(reason)) << reason.toStdString();
+  EXPECT_TRUE(reason.contains(QStringLiteral("site.960"))) << reason.toStdString();
+  EXPECT_TRUE(reason.contains(QStringLiteral("read-only"))) << reason.toStdString();
+  EXPECT_TRUE(e->dataChanged());
+  EXPECT_TRUE(enabled(*e, 3));
+  opened.data().cnConfigDB->execute(QStringLiteral("PRAGMA query_only = 0"));
+  QByteArray stored;
+  ASSERT_TRUE(opened.view->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(stored));
+  EXPECT_EQ(stored, before) << "the file keeps the display it held";
+  e->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(KeypadEditor, ADragStartsPastThreePixelsAndDropsOnlyWhereANodeMayHoldIt) {

@@ -149,8 +149,9 @@ TEST_F(LinkTest, BadCrcIsAChecksumErrorWithoutRetry) {
   const QStringList before = statusTexts();
   EXPECT_EQ(exchange(6), 999);
   EXPECT_EQ(sim->requestCount(), 1);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Comm - Checksum Error.")});
-  EXPECT_EQ(statusTexts().size(), before.size() + 0);  // the status line is left as it was
+  // Said on the status line, as the link says every failed exchange; no box.
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(statusTexts().mid(before.size()), QStringList{QStringLiteral("Comm - Checksum Error.")});
 }
 
 TEST_F(LinkTest, BadCrcIsAcceptedWhenTheCheckIsOff) {

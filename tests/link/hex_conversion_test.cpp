@@ -1,5 +1,5 @@
 // Typed reads and writes on byte buffers: values in both byte orders, the
-// failure results and the messages the user sees.
+// failure results, shown to nobody.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -19,8 +19,6 @@ using Reader = QString (*)(std::span<const std::uint8_t>, int);
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
-QString outOfRange(const char* place) { return QString::fromLatin1(place) + QStringLiteral("9\nSubscript out of range"); }
-QString overflow(const char* place) { return QString::fromLatin1(place) + QStringLiteral("6\nOverflow"); }
 
 struct NamedReader {
   Reader read;
@@ -106,28 +104,26 @@ TEST(HexConversion, ReadersWorkOnAFrameBuffer) {
   EXPECT_EQ(HexToUINT8(rx, 255), QStringLiteral("18"));
 }
 
-// Every reader refuses a value that does not lie wholly inside the buffer,
-// shows its own place text and gives its failure result.
-TEST(HexConversion, ReaderFailuresShowTheirPlaceAndGiveTheFailureResult) {
+// Every reader refuses a value that does not lie wholly inside the buffer
+// and gives its failure result, showing nothing (the request that reads the
+// reply checks its length and gives the failure).
+TEST(HexConversion, ReaderFailuresGiveTheFailureResultAndShowNothing) {
   frame::Buffer rx{};
   for (const NamedReader& r : kIntegerReaders) {
     for (int position : {-1, 256, 40000}) {
       auto s = ui::installScriptedInteraction();
       EXPECT_EQ(r.read(rx, position), QString()) << r.place << position;
-      const QString expected = position > 32767 ? overflow(r.place) : outOfRange(r.place);
-      EXPECT_EQ(s->texts(), QStringList{expected}) << r.place << position;
-      ASSERT_EQ(s->messages.size(), 1u);
-      EXPECT_EQ(s->messages[0].icon, ui::Icon::Warning);
+      EXPECT_TRUE(s->texts().isEmpty()) << r.place << position;
     }
   }
   for (const NamedReader& r : kFloatReaders) {
     auto s = ui::installScriptedInteraction();
     EXPECT_EQ(r.read(rx, -5), QStringLiteral("NaN")) << r.place;
-    EXPECT_EQ(s->texts(), QStringList{outOfRange(r.place)}) << r.place;
+    EXPECT_TRUE(s->texts().isEmpty()) << r.place;
   }
   auto s = ui::installScriptedInteraction();
   EXPECT_EQ(HexToAddress(rx, 253), 0);
-  EXPECT_EQ(s->texts(), QStringList{outOfRange("HexToAddress Error ")});
+  EXPECT_TRUE(s->texts().isEmpty());
 }
 
 TEST(HexConversion, AValueReachingPastTheEndFails) {
@@ -151,12 +147,12 @@ TEST(HexConversion, AValueReachingPastTheEndFails) {
     EXPECT_NE(c.read(rx, 256 - c.width), c.failure) << c.place;
     EXPECT_TRUE(s->texts().isEmpty()) << c.place;
     EXPECT_EQ(c.read(rx, 257 - c.width), c.failure) << c.place;
-    EXPECT_EQ(s->texts(), QStringList{outOfRange(c.place)}) << c.place;
+    EXPECT_TRUE(s->texts().isEmpty()) << c.place;
   }
   // HexToDOUBLE with only four bytes left in the buffer.
   auto s = ui::installScriptedInteraction();
   EXPECT_EQ(HexToDOUBLE(rx, 252), QStringLiteral("NaN"));
-  EXPECT_EQ(s->texts(), QStringList{outOfRange("HexToDOUBLE Error ")});
+  EXPECT_TRUE(s->texts().isEmpty());
 }
 
 // Positions are 16-bit numbers: a value of a large buffer whose bytes pass 32767 overflows.
@@ -168,15 +164,14 @@ TEST(HexConversion, PositionsPast32767Overflow) {
   EXPECT_EQ(mot_HexToDOUBLE(big, 32760), QStringLiteral("0"));
   EXPECT_EQ(mot_HexToDOUBLE(big, 32761), QStringLiteral("NaN"));
   EXPECT_EQ(HexToAddress(big, 32765), 0);
-  EXPECT_EQ(s->texts(), (QStringList{overflow("HexToUINT16 Error "), overflow("mot_HexToDOUBLE Error "),
-                                     overflow("HexToAddress Error ")}));
-  // HexToFLOAT gives "NaN" without a message for such a position.
+  EXPECT_TRUE(s->texts().isEmpty());
+  // HexToFLOAT gives "NaN" for such a position.
   s->clear();
   EXPECT_EQ(HexToFLOAT(big, 32766), QStringLiteral("NaN"));
   EXPECT_TRUE(s->texts().isEmpty());
 
   put_I2(big, 32767, 1);
-  EXPECT_EQ(s->texts(), QStringList{overflow("put_I2 Error ")});
+  EXPECT_TRUE(s->texts().isEmpty());
   EXPECT_EQ(big[32767], 0);
 }
 
@@ -214,8 +209,8 @@ TEST(HexConversion, WritesValuesInBothByteOrders) {
   EXPECT_TRUE(s->texts().isEmpty());
 }
 
-// A writer that fails shows its message and leaves the buffer as it was,
-// including the bytes that would have fitted.
+// A writer that fails leaves the buffer as it was, including the bytes that
+// would have fitted, and shows nothing.
 TEST(HexConversion, WriterFailuresStoreNothing) {
   using Write = void (*)(std::span<std::uint8_t>, int);
   struct Case { Write write; int width; const char* place; };
@@ -235,9 +230,7 @@ TEST(HexConversion, WriterFailuresStoreNothing) {
       auto s = ui::installScriptedInteraction();
       c.write(tx, position);
       EXPECT_TRUE(std::all_of(tx.begin(), tx.end(), [](std::uint8_t b) { return b == 0xEE; })) << c.place;
-      EXPECT_EQ(s->texts(), QStringList{outOfRange(c.place)}) << c.place << position;
-      ASSERT_EQ(s->messages.size(), 1u);
-      EXPECT_EQ(s->messages[0].icon, ui::Icon::Warning);
+      EXPECT_TRUE(s->texts().isEmpty()) << c.place << position;
     }
   }
 }
@@ -247,7 +240,7 @@ TEST(HexConversion, PutI4RefusesValuesBeyond32Bits) {
     frame::Buffer tx{};
     auto s = ui::installScriptedInteraction();
     put_I4(tx, 0, value);
-    EXPECT_EQ(s->texts(), QStringList{overflow("put_I4 Error ")}) << value;
+    EXPECT_TRUE(s->texts().isEmpty()) << value;
     EXPECT_EQ(HexToUINT32(tx, 0), QStringLiteral("0"));
   }
 }

@@ -18,6 +18,7 @@
 #include "shell/tree_window.h"
 #include "runtime/text.h"
 #include "common/press.h"
+#include "common/raw_error_report.h"
 
 namespace {
 
@@ -217,14 +218,51 @@ TEST_F(OpenFilesTest, FilesThatFailTheirChecks) {
   messages->clear();
   window->ShowSelectedFile(damaged, QString());
   ASSERT_EQ(messages->texts().size(), 1);
-  EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("clsConfigFile:OpenFile Error 62")))
+  // In words, with the file named: it is shorter than its blocks say.
+  EXPECT_TRUE(messages->texts()[0].contains(QStringLiteral("site.dcf is cut short")))
       << messages->texts()[0].toStdString();
+  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
   EXPECT_FALSE(gRecentFiles().contains(damaged));
   EXPECT_EQ(gViews().Count(), 0);
   // An empty path does nothing at all.
   messages->clear();
   window->ShowSelectedFile(QString(), QString());
   EXPECT_TRUE(messages->messages.empty());
+}
+
+// The file's reader shows nothing: File > Open says its refusal, or what an
+// open that worked has to tell, once, in the reader's words.
+TEST_F(OpenFilesTest, AConfigurationFilesOpenSaysItsRefusalOrItsNoticeOnce) {
+  struct Case {
+    const char* name;
+    QString path;
+    bool opens;
+    QString says;  // the one message, or a part of it
+    ui::Icon icon;
+    QString title;
+  };
+  const QString lettered =
+      cfgtest::flagshipFile(6, QStringLiteral("W68123      Ver 3.5X")).write(file(QStringLiteral("lettered.960")));
+  const QString empty = databaseFile(QStringLiteral("empty.960"));
+  const Case cases[] = {
+      {"a firmware the dictionary does not list", lettered, true,
+       QStringLiteral("Firmware version 3.5X is not officially supported\r\nby this version of VANTREL 960."),
+       ui::Icon::Information, QStringLiteral("Warning")},
+      {"a database without a configuration", empty, false, empty + QStringLiteral(" is not a valid configuration file."),
+       ui::Icon::Warning, ui::appTitle()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    window->ShowSelectedFile(c.path, QString());
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages->texts()[0].contains(c.says)) << messages->texts()[0].toStdString();
+    EXPECT_FALSE(isRawErrorReport(messages->texts()[0])) << messages->texts()[0].toStdString();
+    EXPECT_EQ(messages->messages[0].icon, c.icon);
+    EXPECT_EQ(messages->messages[0].title, c.title);
+    EXPECT_EQ(gViews().Count(), c.opens ? 1 : 0);
+    for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
+  }
 }
 
 TEST_F(OpenFilesTest, AConfigurationFileOpensIntoAViewWithItsTreeOnce) {

@@ -494,12 +494,16 @@ TEST_F(FileAccess, FstVersionsComeFromTheFstTable) {
   EXPECT_TRUE(messageTexts().isEmpty());
 }
 
-TEST_F(FileAccess, AFileWithoutFstTableReportsAndAnswersEmpty) {
+TEST_F(FileAccess, AFileWithoutFstTableGivesItsFailureAndAnswersEmpty) {
   OpenedFile opened = open(flagshipFile(6).withoutTable(QStringLiteral("tFST")), QStringLiteral("access.efm"));
   QString version = QStringLiteral("x"), description = QStringLiteral("x");
-  EXPECT_EQ(opened.reader->GetFstVersionInfo(nullptr, 1, version, description), 0);
+  const rt::Outcome read = opened.reader->GetFstVersionInfo(nullptr, 1, version, description);
+  EXPECT_FALSE(read.ok());
+  ASSERT_NE(read.failure(), nullptr);
+  EXPECT_TRUE(read.failure()->sentence.contains(QStringLiteral("clsConfigFile_960:GetFstVersionInfo Error")))
+      << read.failure()->sentence.toStdString();
   EXPECT_TRUE(version.isEmpty());
-  EXPECT_TRUE(messageTexts().join(" ").contains("clsConfigFile_960:GetFstVersionInfo Error"));
+  EXPECT_TRUE(messageTexts().isEmpty()) << "the form that asked tells it";
 }
 
 }  // namespace

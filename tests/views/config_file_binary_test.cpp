@@ -428,27 +428,33 @@ TEST_F(BinaryConfigTest, DamagedOrHeldFilesDoNotOpen) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(whole.left(c.keep));
     f.close();
-    messages->clear();
-    open(p);
+    const auto reader = open(p);
     EXPECT_FALSE(opened);
-    ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts()[0].startsWith(QLatin1String("clsConfigFile:OpenFile Error 62\n")))
-        << messageTexts()[0].toStdString();
+    // The refusal names the file and says it is cut short; the shell shows it.
+    ASSERT_TRUE(reader->openFailure());
+    EXPECT_EQ(reader->openFailure()->kind, rt::FailureKind::FileRefused);
+    EXPECT_TRUE(reader->openFailure()->sentence.contains(QStringLiteral("is cut short")))
+        << reader->openFailure()->sentence.toStdString();
+    EXPECT_TRUE(reader->openFailure()->sentence.contains(QLatin1String(c.name)));
   }
+  EXPECT_TRUE(messageTexts().isEmpty());
   // One reader at a time; the file is free again once the first lets go.
   const QString p = file.write(path(QStringLiteral("held.cfg")));
   auto first = open(p);
   ASSERT_TRUE(opened);
-  messages->clear();
-  open(p);
+  const auto second = open(p);
   EXPECT_FALSE(opened);
-  ASSERT_EQ(messageTexts().size(), 1);
-  EXPECT_TRUE(messageTexts()[0].startsWith(QLatin1String("clsConfigFile:OpenFile Error 70\n")));
+  ASSERT_TRUE(second->openFailure());
+  EXPECT_TRUE(second->openFailure()->sentence.contains(QStringLiteral("is open in another view or program")))
+      << second->openFailure()->sentence.toStdString();
   first.reset();
   open(p);
   EXPECT_TRUE(opened);
-  open(path(QStringLiteral("missing.cfg")));
+  const auto missing = open(path(QStringLiteral("missing.cfg")));
   EXPECT_FALSE(opened);
+  ASSERT_TRUE(missing->openFailure());
+  EXPECT_TRUE(missing->openFailure()->sentence.contains(QStringLiteral("missing.cfg")));
+  EXPECT_TRUE(messageTexts().isEmpty());
 }
 
 }  // namespace

@@ -112,8 +112,10 @@ TEST_P(Opening, LearnsTheDeviceFromTheFile) {
   EXPECT_EQ(data.vConfig.size(), 255u);
   EXPECT_EQ(data.FileName, file);
   EXPECT_EQ(data.FileTitle, QStringLiteral("case.960"));
-  // A refused file's reason is the caller's to show, with the file named.
-  QStringList said = messageTexts();
+  // A refused file's reason and an opened one's notices are the caller's to
+  // show, the reason with the file named; the open itself shows nothing.
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+  QStringList said = opened.reader->openNotices();
   if (const std::optional<rt::Error>& refused = opened.reader->openRefusal()) {
     said << refused->description();
     EXPECT_TRUE(refused->description().contains(file)) << refused->description().toStdString();
@@ -171,12 +173,14 @@ TEST_P(Refusing, SaysTheFileIsNotAConfigurationFileAndWritesNothing) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     before = f.readAll();
   }
-  // Even a suppressed open tells the user.
+  // Even a suppressed open gives the caller its refusal to say.
   OpenedFile opened = openFileView(file, true);
   EXPECT_EQ(opened.result, -1);
   EXPECT_EQ(opened.view, nullptr);
   EXPECT_EQ(gViews().Count(), 0);
-  EXPECT_EQ(messageTexts(), QStringList{file + QStringLiteral(" is not a valid configuration file.")});
+  ASSERT_TRUE(opened.reader->openRefusal());
+  EXPECT_EQ(opened.reader->openRefusal()->description(), file + QStringLiteral(" is not a valid configuration file."));
+  EXPECT_TRUE(messageTexts().isEmpty());
   opened.reader.reset();
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -7,7 +7,7 @@
 #include "device/kiv_identify.h"
 #include "ui/interaction.h"
 #include "views/file_data_960.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 #include "views/views.h"
 
 #include <QAbstractItemView>

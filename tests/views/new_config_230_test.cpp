@@ -4,6 +4,7 @@
 // from the dictionary, the file read back through the reader, and failures
 // and cancels that leave the old file as it was.
 #include "config_file_fixture.h"
+#include "new_config_told.h"
 
 #include "app/settings.h"
 #include "db/connection.h"
@@ -97,7 +98,9 @@ class NewConfig230Test : public ViewsTest {
 
   Written create(const NewConfig230Choice& choice, bool expected = true) {
     state.SetupDefaultPoints();
-    EXPECT_EQ(CreateConfigFile_230(file(), choice, state), expected) << messageTexts().join(QLatin1Char('|')).toStdString();
+    state.messages.clear();
+    EXPECT_EQ(CreateConfigFile_230(file(), choice, state), expected) << toldTexts(state).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << "the writer shows nothing: the form tells its messages";
     if (!expected) return {};
     return readBack(file());
   }
@@ -311,14 +314,14 @@ TEST_F(NewConfig230Test, DictionaryDefaults) {
   EXPECT_EQ(w.value(13, 1, 2), long60.left(50));
   EXPECT_EQ(w.value(5, 1, 1), long60);
   EXPECT_EQ(w.value(17, 1, 0), QStringLiteral("Soft Pt 1"));
-  EXPECT_TRUE(messageTexts().isEmpty());
+  EXPECT_TRUE(toldTexts(state).isEmpty());
 }
 
 TEST_F(NewConfig230Test, AListPieceWithoutItsColonIsRefusedForThatParameterOnly) {
   setDefault(14, 1, QStringLiteral("1:A,B"));
   const Written w = create(choiceOf({}));
-  ASSERT_EQ(messageTexts().size(), 1);  // told once, not once per point
-  EXPECT_TRUE(messageTexts()[0].contains(QLatin1String("point type 14, parameter 1")));
+  ASSERT_EQ(toldTexts(state).size(), 1);  // told once, not once per point
+  EXPECT_TRUE(toldTexts(state)[0].contains(QLatin1String("point type 14, parameter 1")));
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(w.value(14, n, 1), QString());
   EXPECT_EQ(w.value(14, 1, 0), QStringLiteral("Local Port"));
 }
@@ -359,7 +362,7 @@ TEST_F(NewConfig230Test, FailuresAndCancelsLeaveTheOldFile) {
       ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
       old.write("old file");
     }
-    messages->clear();
+    state.messages.clear();
     state.mCancel = false;
     state.setStatus = [this, &c](const QString& text) {
       if (c.cancel && text == QLatin1String("Saving point type 3, point number 2")) state.mCancel = true;
@@ -368,11 +371,13 @@ TEST_F(NewConfig230Test, FailuresAndCancelsLeaveTheOldFile) {
     choice.meterRuns = QString::fromLatin1(c.meterRuns);
     state.SetupDefaultPoints();
     EXPECT_EQ(CreateConfigFile_230(file(), choice, state), c.result);
+    EXPECT_TRUE(messageTexts().isEmpty());
+    const QStringList told = toldTexts(state);
     if (c.message) {
-      ASSERT_EQ(messageTexts().size(), 1);
-      EXPECT_TRUE(messageTexts()[0].startsWith(QLatin1String(c.message))) << messageTexts()[0].toStdString();
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_TRUE(told[0].startsWith(QLatin1String(c.message))) << told[0].toStdString();
     } else {
-      EXPECT_TRUE(messageTexts().isEmpty());
+      EXPECT_TRUE(told.isEmpty());
     }
     QFile old(file());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

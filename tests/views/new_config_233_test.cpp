@@ -3,6 +3,7 @@
 // the device options, the configuration record and position map, the file
 // read back through the reader, and failures that leave no file behind.
 #include "config_file_fixture.h"
+#include "new_config_told.h"
 
 #include "app/settings.h"
 #include "db/connection.h"
@@ -58,7 +59,9 @@ class NewConfig233Test : public ViewsTest {
  protected:
   Written create(const NewConfig233Choice& choice, bool expected = true) {
     state.SetupDefaultPoints();
-    EXPECT_EQ(CreateConfigFile_233(file(), choice, state), expected) << messageTexts().join(QLatin1Char('|')).toStdString();
+    state.messages.clear();
+    EXPECT_EQ(CreateConfigFile_233(file(), choice, state), expected) << toldTexts(state).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << "the writer shows nothing: the form tells its messages";
     if (!expected) return {};
     return readBack(file());
   }
@@ -282,13 +285,11 @@ TEST_F(NewConfig233Test, FailuresLeaveNoFileAndKeepTheOldOne) {
       ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
       old.write("old file");
     }
-    messages->clear();
     create(choiceOf(4, IoLayout233::SixPointWithIo), false);
-    ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_TRUE(messages->messages[0].text.startsWith(QString::fromLatin1(c.message)))
-        << messages->messages[0].text.toStdString();
-    EXPECT_EQ(messages->messages[0].icon, c.icon);
-    EXPECT_EQ(messages->messages[0].title, c.title ? QString::fromLatin1(c.title) : ui::appTitle());
+    ASSERT_EQ(state.messages.size(), 1u);
+    EXPECT_TRUE(state.messages[0].text.startsWith(QString::fromLatin1(c.message))) << state.messages[0].text.toStdString();
+    EXPECT_EQ(state.messages[0].icon, c.icon);
+    EXPECT_EQ(state.messages[0].title, c.title ? QString::fromLatin1(c.title) : ui::appTitle());
     QFile old(file());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old file"));
@@ -365,10 +366,11 @@ TEST_F(AddPointTest, RefusalsChangeNothing) {
   const QByteArray positions = state.mPosition;
   // A key that names no table: told with the key as passed.
   state.AddPoint(QStringLiteral("Aux9"), 16, cn);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_EQ(messages->messages[0].text, QStringLiteral("Point Aux9 could not be added to tConfigData"));
-  EXPECT_EQ(messages->messages[0].title, QStringLiteral("frmNewConfigFile.AddPoint"));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Critical);
+  EXPECT_TRUE(messageTexts().isEmpty());
+  ASSERT_EQ(state.messages.size(), 1u);
+  EXPECT_EQ(state.messages[0].text, QStringLiteral("Point Aux9 could not be added to tConfigData"));
+  EXPECT_EQ(state.messages[0].title, QStringLiteral("frmNewConfigFile.AddPoint"));
+  EXPECT_EQ(state.messages[0].icon, ui::Icon::Critical);
   // A position outside the map, and a table the file lacks: errors for the writer.
   EXPECT_THROW(state.AddPoint(QStringLiteral("LogicAI"), 160, cn), rt::Error);
   cn.execute(QStringLiteral("DROP TABLE tLogicAI"));

@@ -3,6 +3,7 @@
 // defaults by version, the file read back through the reader, and failures
 // and cancels that leave the old file as it was.
 #include "config_file_fixture.h"
+#include "new_config_told.h"
 
 #include "db/connection.h"
 #include "db/statement.h"
@@ -131,7 +132,9 @@ class NewConfig960Test : public ViewsTest {
     const QString file = path(QStringLiteral("new.960"));
     state.SetupPointsPerModule();
     state.SetupDefaultPoints();
-    EXPECT_EQ(CreateConfigFile_971(file, choice, state), expected) << messageTexts().join(QStringLiteral(" | ")).toStdString();
+    state.messages.clear();
+    EXPECT_EQ(CreateConfigFile_971(file, choice, state), expected) << toldTexts(state).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << "the writer shows nothing: the form tells its messages";
     if (!expected) return {};
     return readBack(file);
   }
@@ -424,7 +427,8 @@ TEST_P(FailureTest, OldFileStaysAndNothingIsLeftBehind) {
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("the old file"));
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
-  const QString shown = messageTexts().join(QLatin1Char('|'));
+  EXPECT_TRUE(messageTexts().isEmpty()) << "the writer shows nothing: the form tells its messages";
+  const QString shown = toldTexts(state).join(QLatin1Char('|'));
   if (*c.message) {
     EXPECT_TRUE(shown.contains(QLatin1String(c.message), Qt::CaseInsensitive)) << shown.toStdString();
   } else {

@@ -15,7 +15,7 @@
 #include "ui/interaction.h"
 #include "views/config_file_960.h"
 #include "views/file_data_960.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 #include "views/views.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "config_file_fixture.h"
 
 #include "ui/form.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 
 namespace cfgtest {
 

@@ -110,7 +110,7 @@ std::optional<CalibrationReport> createCalibrationReport(ViewAccess& view, const
     return std::nullopt;
   }
   // The user point types go in first (the copy tells its own failure).
-  if (columns.copyUserData && !DbSupport::CopyUserDataInfo(view, temporary)) {
+  if (columns.copyUserData && !FormFuncs::tellWriteFailure(DbSupport::CopyUserDataInfo(view, temporary)).ok()) {
     reportFailed(kStepUserData, target, QString());
     return std::nullopt;
   }

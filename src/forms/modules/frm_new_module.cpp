@@ -10,7 +10,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/file_data_960.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 #include "views/views.h"
 #include "runtime/line_break.h"
 

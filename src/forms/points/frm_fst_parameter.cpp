@@ -106,12 +106,10 @@ void frmFSTParameter::GetVersionAndDescription(int n) {
     ViewAccess* view = parentView();
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) throw rt::Error(rt::kObjectNotSet);
-    // A device's read gives its failure for the form to tell; a file's
-    // table says its own.
-    if (view->ViewType() == kViewOnline)
-      FormFuncs::tellReadFailure(KivFstSupport::ReadFstVersionInfo(*view, static_cast<qint16>(n), version, description));
-    else
-      supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description);
+    // The device's read and the file's table give their failure alike; the
+    // form tells it once.
+    FormFuncs::tellReadFailure(
+        supported(config->as<FstVersionSource>()).GetFstVersionInfo(view, static_cast<qint16>(n), version, description));
     TextBox(kVersionBox).setText(version.left(kVersionShown));
     TextBox(kDescriptionBox).setText(description);
   } catch (const rt::Error& e) {

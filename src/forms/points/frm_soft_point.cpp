@@ -3,6 +3,7 @@
 // configuration file.
 #include "forms/points/frm_soft_point.h"
 #include "formkit/control_arrays.h"
+#include "formkit/write_failure.h"
 
 #include "db/catalog.h"
 #include "db/connection.h"
@@ -164,6 +165,8 @@ db::Connection* frmSoftPoint::configDatabase() const {
 }
 
 bool frmSoftPoint::showDescriptionFile(const SoftPointFileRead& r, const QString& place) {
+  // The read shows nothing: why it stopped is told here, once.
+  if (r.failure) FormFuncs::tellReadFailure(&*r.failure);
   // A file that could not be read, or a row without descriptions, shows
   // nothing: the boxes of the point shown before must not stay.
   if (r.outcome != SoftPointFileRead::kFound || r.content.isEmpty()) return false;

@@ -115,7 +115,9 @@ void frmOpcodeTableSettings_960::ownButtonClicked(int index) {
 }
 
 QString frmOpcodeTableSettings_960::SoftPointDescription(int logical, int parameter) {
-  return descriptions_.description(parentView(), logical, parameter);
+  const QString text = descriptions_.description(parentView(), logical, parameter);
+  if (const std::optional<rt::Failure> failure = descriptions_.takeFailure()) FormFuncs::tellReadFailure(&*failure);
+  return text;
 }
 
 void frmOpcodeTableSettings_960::ShowCurrentValues() {

@@ -2,7 +2,7 @@
 // device type and points per module choices, the count checks, the 960
 // module lists, and the Start and Close flow around the writers.
 #include "views/window_ids.h"
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 #include "app/service_slot.h"
 
 #include <QDir>
@@ -600,12 +600,16 @@ void frmNewConfigFile::Start() {
   state.mCancel = false;
 
   bool created = false;
+  state.messages.clear();
   try {
     created = CreateConfigFile(fileName);
   } catch (const rt::Error& e) {
     ui::reportError(win::frmNewConfigFile.toString() + QStringLiteral(":CreateConfigFile Error "), e);
     created = false;
   }
+  // The writers show nothing: what their run has to say is said here, in order.
+  for (const NewConfigMessage& message : std::exchange(state.messages, {}))
+    ui::msgBox(message.text, ui::Buttons::OK, message.icon, message.title);
 
   if (!created) {
     ui::msgBox(kFailed, ui::Buttons::OK, ui::Icon::Warning);

@@ -3,7 +3,7 @@
 // widths, and the rules that run when a module or a channel option is picked
 // (one of a kind, slots 1 and 7, the channel masks); and the 960-series rule
 // that a device takes one network radio and one IEC62591 module.
-#include "views/frm_new_config_file.h"
+#include "formkit/frm_new_config_file.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
