@@ -136,7 +136,7 @@ bool clsKiv::identify(bool bReconnect) {
   step([&] {
     QString notice;
     data().KivProtocolVersion = DbSupport::GetKivProtocolVersion(data(), bReconnect, false, &notice);
-    if (!notice.isEmpty()) tell(notice, data().KivProtocolVersion.isEmpty() ? QString() : QStringLiteral("Warning"));
+    if (!notice.isEmpty()) AddConnectNote(*this, notice, data().KivProtocolVersion.isEmpty() ? QString() : QStringLiteral("Warning"));
     loadDictionaryRecordsets(false);
   });
 
@@ -187,7 +187,7 @@ bool clsKiv::waitsForFirmware(bool bReconnect) {
       d.FirmwareVersion = KivReadWriteSupport::ParseFirmwareVersion(QStringLiteral("ver1.00"));
       QString notice;
       d.KivProtocolVersion = DbSupport::GetKivProtocolVersion(d, bReconnect, false, &notice);
-      if (!notice.isEmpty()) tell(notice, d.KivProtocolVersion.isEmpty() ? QString() : QStringLiteral("Warning"));
+      if (!notice.isEmpty()) AddConnectNote(*this, notice, d.KivProtocolVersion.isEmpty() ? QString() : QStringLiteral("Warning"));
       loadDictionaryRecordsets(false);
     }
   }
