@@ -6,7 +6,9 @@
 // folder it names under build/ one the build made. A finding names the
 // guide's line and the word that is no longer true. The guide's opening
 // comment states the conventions this check reads.
+#include <QAction>
 #include <QDir>
+#include <QMenuBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "common/live_menu_items.h"
 #include "common/program_window_fixture.h"
 #include "composition/start_options.h"
+#include "fst/frm_fst_editor.h"
 #include "shell/command_line.h"
 #include "sim_personas.h"
 
@@ -39,6 +42,9 @@ void PrintTo(const Finding& f, std::ostream* os) {
 // What the program knows, against which the guide is read.
 struct Known {
   std::set<QString> menuPaths;  // "File > Open", each level's caption as a path names it
+  // The menu paths of the windows that have menus of their own, by the
+  // window's name as the guide names it ("FST Editor").
+  std::map<QString, std::set<QString>> windowMenuPaths;
   QStringList personas;
   std::function<bool(const QString&)> programOption;    // "--help"
   std::function<bool(const QString&)> simulatorOption;  // "--persona"
@@ -46,11 +52,11 @@ struct Known {
 };
 
 // The first word of the path that the menu tree does not hold.
-QString missingMenuWord(const QStringList& path, const Known& known) {
+QString missingMenuWord(const QStringList& path, const std::set<QString>& menuPaths) {
   QStringList prefix;
   for (const QString& level : path) {
     prefix << level;
-    if (!known.menuPaths.count(prefix.join(QStringLiteral(" > ")))) return level;
+    if (!menuPaths.count(prefix.join(QStringLiteral(" > ")))) return level;
   }
   return {};
 }
@@ -109,15 +115,22 @@ std::vector<Finding> checkGuide(const QString& guide, const Known& known) {
         if (prose[i] != QLatin1Char('\n')) prose[i] = QLatin1Char(' ');
     }
 
-  // Menu paths: "**Menu > Item > Sub**".
+  // Menu paths: "**Menu > Item > Sub**", or "**Window: Menu > Item**" in
+  // that window's menus.
   static const QRegularExpression bold(QStringLiteral("\\*\\*([^*\\s](?:[^*]*[^*\\s])?)\\*\\*"));
   for (auto it = bold.globalMatch(prose); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const QString inner = oneLine(m.captured(1));
     if (!inner.contains(QLatin1String(" > "))) continue;
-    QStringList path = inner.split(QStringLiteral(" > "));
+    QString where = inner.section(QStringLiteral(": "), 0, 0);
+    const bool inWindow = inner.contains(QStringLiteral(": ")) && !where.contains(QLatin1String(" > "));
+    QStringList path = (inWindow ? inner.section(QStringLiteral(": "), 1) : inner).split(QStringLiteral(" > "));
     for (QString& level : path) level = testmenu::pathNameOf(level);
-    const QString missing = missingMenuWord(path, known);
+    if (inWindow && !known.windowMenuPaths.count(where)) {
+      report(m.capturedStart(), where, "no such window");
+      continue;
+    }
+    const QString missing = missingMenuWord(path, inWindow ? known.windowMenuPaths.at(where) : known.menuPaths);
     if (!missing.isEmpty()) report(m.capturedStart(), missing, "no such menu item");
   }
 
@@ -230,6 +243,17 @@ class UserGuide : public ShellFixture {
       k.menuPaths.insert(top.first());
       walk(m, top);
     }
+    frmFstEditor fstEditor;
+    std::function<void(const QList<QAction*>&, const QStringList&)> walkActions = [&](const QList<QAction*>& actions,
+                                                                                     const QStringList& path) {
+      for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        const QStringList below = path + QStringList{testmenu::pathNameOf(a->text())};
+        k.windowMenuPaths[QStringLiteral("FST Editor")].insert(below.join(QStringLiteral(" > ")));
+        if (a->menu()) walkActions(a->menu()->actions(), below);
+      }
+    };
+    walkActions(fstEditor.menuBar()->actions(), {});
     k.personas = kivsim::personaNames();
     const std::set<QString> simulator = simulatorOptions();
     k.programOption = programTakes;
@@ -252,19 +276,22 @@ TEST_F(UserGuide, AGuideThatNamesWhatTheProgramLacksIsReportedLineByLine) {
       "- **File > Open** shows a file, **KIV > Flags** the flags (`960-settings`); keys print as \"****\".\n"
       "- **Configure > I/O > Wobble Points** opens nothing,\n"
       "  and **Meter > Setup > Linear\n"
-      "  Meter** spans two lines.\n"
+      "  Meter** spans two lines; **FST Editor: FST > Print Preview** and **FST Editor: FST > Ponder**\n"
+      "  are the editor's, **Nowhere: File > Open** no window's.\n"
       "- Personas: `960-download` (also \"960-nosuchthing\" and \"-2.02\"), `fw-*`.\n"
       "`build/bin/vantrel /LOGIN:SUK:3846 /FROB:1 --frobnicate --help`, `vantrel: unknown option --bogus`\n"
       "`build/bin/kivsim --persona nobody --tcp-port 4000 --warp`, `build/bin/no-such-file`\n");
   const std::vector<Finding> expected{
       {3, "Wobble Points", "no such menu item"},
-      {6, "960-nosuchthing", "no such persona"},
-      {6, "960-2.02", "no such persona"},
-      {7, "/FROB:1", "no such directive"},
-      {7, "--frobnicate", "no such option"},
-      {8, "nobody", "no such persona"},
-      {8, "--warp", "no such option"},
-      {8, "build/bin/no-such-file", "not in the build"},
+      {5, "Ponder", "no such menu item"},
+      {6, "Nowhere", "no such window"},
+      {7, "960-nosuchthing", "no such persona"},
+      {7, "960-2.02", "no such persona"},
+      {8, "/FROB:1", "no such directive"},
+      {8, "--frobnicate", "no such option"},
+      {9, "nobody", "no such persona"},
+      {9, "--warp", "no such option"},
+      {9, "build/bin/no-such-file", "not in the build"},
   };
   EXPECT_EQ(checkGuide(guide, known()), expected);
 }
