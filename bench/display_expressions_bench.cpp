@@ -9,8 +9,10 @@
 // parameter read is bound, so the values read answer it). Then it opens
 // hostile displays in the same window, as File > Open does (scripts of
 // endless work, of gigabytes, of deep recursion, one alone and as many as 64
-// KB of display file holds), and times each open's processor time; goal:
-// each ends, in its script error, within 2 s.
+// KB of display file holds; long texts searched for in long texts that
+// repeat, two long texts compared), and times each open's processor time;
+// goal: each ends within 2 s, the slowest reported against it (a run that
+// misses it fails).
 //
 //   bench_display_expressions [--baud RATE] [--seconds N]
 //
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 #include <memory>
 
@@ -116,6 +119,31 @@ const Hostile kHostile[] = {
     {"ReDim of a million, endlessly", "Function F()\r\n  Do\r\n    ReDim a(999999)\r\n  Loop\r\nEnd Function"},
     {"long texts held by a deep recursion",
      "Function F()\r\n  F = G(0)\r\nEnd Function\r\nFunction G(n)\r\n  G = Replace(Space(2000), \" \", Space(2000)) & G(n + 1)\r\nEnd Function"},
+    // Searches for a long text in a long text that repeats, and comparisons
+    // of two long texts that share no data: each call costs what it reads.
+    {"one search for a long text (an expression)",
+     "InStr(Replace(Space(2000), \" \", Space(2000)), \"x\" & Space(20000))"},
+    {"InStr for a long text in a repeating one, endlessly",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    F = InStr(s, \"x\" & Left(s, 20000))\r\n  Loop\r\nEnd Function"},
+    {"Replace of a long text in a repeating one, endlessly",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    F = Replace(s, \"x\" & Left(s, 5000), \"y\")\r\n  Loop\r\nEnd Function"},
+    {"Split at a long text in a repeating one, endlessly",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    p = Split(s, Left(s, 20000) & \"x\")\r\n  Loop\r\nEnd Function"},
+    {"Select Case over two distinct long texts, endlessly",
+     "Function F()\r\n  s = Space(60000)\r\n  t = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n    t = t & t\r\n"
+     "  Next\r\n  t = Left(t, Len(t) - 1) & \"x\"\r\n  Do\r\n    Select Case s\r\n"
+     "      Case t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t\r\n        F = 1\r\n    End Select\r\n"
+     "  Loop\r\nEnd Function"},
+    {"comparisons of two distinct long texts, endlessly",
+     "Function F()\r\n  s = Space(60000)\r\n  t = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n    t = t & t\r\n"
+     "  Next\r\n  t = Left(t, Len(t) - 1) & \"x\"\r\n  Do\r\n    F = StrComp(s, t, 1) + (s < t) + (s = t)\r\n  Loop\r\n"
+     "End Function"},
+    {"Trim of a long text of spaces, endlessly",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    F = Len(Trim(s & \"x\")) + Len(RTrim(\"x\" & s))\r\n  Loop\r\nEnd Function"},
     {"deep expressions in deep recursion",
      "Function F()\r\n  F = G(150)\r\nEnd Function\r\nFunction G(n)\r\n  If n > 0 Then G = G(n - 1) + 1 + 1 + 1 + 1 + 1 + 1 + 1"
      " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1\r\n"
@@ -165,24 +193,30 @@ int main(int argc, char** argv) {
   device.clearRequests();
   std::vector<double> times;
   bool ok = true;
+  bench::CpuClock rounds;
+  rounds.start();
   for (int i = 0; i < kRounds; ++i) {
     bench::CpuClock round;
     round.start();
     ok = window->EvaluateExpression(false) && ok;
     times.push_back(round.wallSeconds() * 1000);
   }
+  // The processor time of all rounds together: one round is shorter than
+  // the clock's tick.
+  const double cpuPerRound = rounds.cpuSeconds() * 1000 / kRounds;
   const int requests = static_cast<int>(device.requests().size());
   std::sort(times.begin(), times.end());
   const double median = times[times.size() / 2];
   std::printf("device: Kiv960 3.30, a display of %d objects, %d of them bound (%d baud)\n",
               static_cast<int>(bound.size()) * 3, static_cast<int>(bound.size()), baud);
-  std::printf("one evaluation: median %.2f ms, slowest %.2f ms of %d; %d device requests\n", median, times.back(),
-              kRounds, requests);
+  std::printf("one evaluation: median %.2f ms, slowest %.2f ms of %d (processor %.2f ms a round); %d device requests\n",
+              median, times.back(), kRounds, cpuPerRound, requests);
   std::printf("goals: at most %.0f ms, no request\n", kGoalMs);
   sandbox.printMessages();
 
   // The hostile displays, opened over the display shown as File > Open opens one.
   double worst = 0;
+  std::string slowest;
   for (const Hostile& h : kHostile) {
     for (const bool filled : {false, true}) {
       const QByteArray image = hostileDisplay(h, filled);
@@ -196,14 +230,20 @@ int main(int argc, char** argv) {
       open.start();
       const bool shown = window->ViewDisplayFromFile(file, 1);
       const double seconds = open.cpuSeconds();
-      worst = std::max(worst, seconds);
+      if (seconds > worst) {
+        worst = seconds;
+        slowest = std::string(h.what) + (filled ? ", filled" : ", alone");
+      }
       std::printf("hostile: %-45s %s (%5d bytes): %s, %.2f s of processor\n", h.what, filled ? "filled" : "alone ",
                   static_cast<int>(image.size()), shown ? "shown" : "NOT SHOWN", seconds);
       ok = ok && shown;
       for (const QString& m : sandbox.messages->texts()) std::printf("  message: %s\n", qPrintable(m.simplified()));
     }
   }
-  std::printf("hostile displays: slowest %.2f s of processor; goal: each within %.0f s\n", worst, kHostileGoalSeconds);
+  const bool met = worst <= kHostileGoalSeconds;
+  std::printf("hostile displays: slowest %.2f s of processor (%s); goal: each within %.0f s: %s\n", worst,
+              slowest.c_str(), kHostileGoalSeconds, met ? "met" : "MISSED");
+  ok = ok && met;
   window->mDisplayChanged() = false;
   window->Unload();
   device.stop();

@@ -73,8 +73,9 @@ qint32 colourNumber(const QString& value) {
 
 // Why a typed value cannot be taken for a number property (empty: it can).
 // A number property takes a number only, and the position and size only
-// what the display file's 16-bit fields keep.
-QString refusalOf(const ObjectPropertyDef& d, const QString& value) {
+// what the display file's 16-bit fields keep; `range` tells the second.
+QString refusalOf(const ObjectPropertyDef& d, const QString& value, bool& range) {
+  range = false;
   const bool number = d.InputTypeId == 1 && (d.DataType == QLatin1String("Integer") || d.DataType == QLatin1String("Single") ||
                                              d.DataType == QLatin1String("Long"));
   if (!number) return {};
@@ -88,6 +89,7 @@ QString refusalOf(const ObjectPropertyDef& d, const QString& value) {
   if (!ok) return {};
   const bool position = d.CodeName == QLatin1String("Left") || d.CodeName == QLatin1String("Top");
   const bool size = d.CodeName == QLatin1String("Height") || d.CodeName == QLatin1String("Width");
+  range = (position && (v < -32768 || v > 32767)) || (size && (v < 0 || v > 65535));
   if (position && (v < -32768 || v > 32767))
     return QStringLiteral("The value of ") + d.Name + QStringLiteral(" must be from -32768 to 32767.");
   if (size && (v < 0 || v > 65535)) return QStringLiteral("The value of ") + d.Name + QStringLiteral(" must be from 0 to 65535.");
@@ -175,6 +177,7 @@ DisplayPropertyGrid::DisplayPropertyGrid(frmDisplay960& window) : window_(window
   grid_->KeyDown = [this](int& keyCode, int) { MSHFlexGrid_KeyDown(keyCode); };
   edit_->Change = [this] { EditBox_Change(); };
   edit_->GotFocus = [this] {
+    editStartText_ = edit_->Text();
     edit_->setSelStart(0);
     edit_->setSelLength(static_cast<int>(edit_->Text().size()));
   };
@@ -353,7 +356,7 @@ void DisplayPropertyGrid::MSHFlexGrid_RowColChange() {
         w->setGeometry(ui::twipsToPixels(left + 30), ui::twipsToPixels(top + 30),
                        ui::twipsToPixels(std::max(0, width - 40)), ui::twipsToPixels(kRowHeight - 30));
         edit_->setText(cell);
-        editText_ = cell;
+        editText_ = editStartText_ = cell;
         edit_->setSelStart(static_cast<int>(cell.size()));
         w->show();
         w->raise();
@@ -426,15 +429,23 @@ void DisplayPropertyGrid::EditBox_Change() {
   if (mUpdating) return;
   const QString text = edit_->Text();
   QString refusal;
+  bool range = false;
   if (text.size() > kMaxText) refusal = QStringLiteral("A property holds at most 50 characters.");
   else if (!keepableText(text)) refusal = QStringLiteral("A property cannot hold the character \"|\" or a control code.");
-  else if (const int r = grid_->Row(); r >= 1 && r <= static_cast<int>(defs_.size())) refusal = refusalOf(defs_[r - 1], text);
+  else if (const int r = grid_->Row(); r >= 1 && r <= static_cast<int>(defs_.size())) refusal = refusalOf(defs_[r - 1], text, range);
   if (!refusal.isEmpty()) {
-    // Refused, not cut: the text goes back to what it was.
+    // Refused, not cut: a character that does not belong is taken back; a
+    // number past the range is refused whole, the property keeping the
+    // value it had before the typing (never the digits typed on the way).
     mUpdating = true;
-    edit_->setText(editText_);
-    edit_->setSelStart(static_cast<int>(editText_.size()));
+    const QString back = range ? editStartText_ : editText_;
+    edit_->setText(back);
+    edit_->setSelStart(static_cast<int>(back.size()));
     mUpdating = false;
+    if (range && back != editText_) {
+      editText_ = back;
+      storeShown(grid_->Row(), back, back);
+    }
     ui::msgBox(refusal, ui::Buttons::OK, ui::Icon::Warning);
     return;
   }

@@ -23,6 +23,29 @@ bool isKind(const QString& name) {
   return kinds.contains(name);
 }
 
+// A position or size as the file writes it, into `number`; false when it
+// is past any number's range.
+bool geometryNumber(const QString& value, double& number) {
+  const QString t = value.trimmed();
+  if (t.size() > 1 && t[0] == QLatin1Char('&') && QStringLiteral("HhOo").contains(t[1])) {
+    const bool hex = t[1].toUpper() == QLatin1Char('H');
+    qsizetype j = 2;
+    while (j < t.size() && (hex ? t[j].isDigit() || QStringLiteral("abcdefABCDEF").contains(t[j])
+                                : t[j] >= QLatin1Char('0') && t[j] <= QLatin1Char('7')))
+      ++j;
+    bool ok = j == 2;  // no digit: nothing, as an empty value
+    const qulonglong v = ok ? 0 : t.mid(2, j - 2).toULongLong(&ok, hex ? 16 : 8);
+    number = static_cast<double>(v);
+    return ok;
+  }
+  try {
+    number = rt::val(value);
+    return true;
+  } catch (const rt::Error&) {
+    return false;
+  }
+}
+
 class TextReader {
  public:
   TextReader(UserDisplayDocument& doc, const DisplayDeviceFacts& facts) : doc_(doc), facts_(facts) {}
@@ -117,10 +140,27 @@ class TextReader {
     o.ContainerKey = *it;
   }
 
+ public:
+  // The object being read, taken out of the display again: one refused
+  // half read is not left behind.
+  void dropCurrent() {
+    if (current_ < 0 || current_ != doc_.mObjectCount - 1) return;
+    const DisplayObjectRecord& o = doc_.mObjects[static_cast<size_t>(current_)];
+    doc_.mObjectIds.remove(o.key());
+    doc_.unloadLastControl(o.ControlName, o.ControlIndex);
+    doc_.mObjects.resize(static_cast<size_t>(current_));
+    --doc_.mObjectCount;
+    current_ = -1;
+  }
+
+ private:
   void geometry(const QString& keyword, const QString& value) {
     DisplayObjectRecord& o = current();
-    // A value the display's records cannot keep is refused, never wrapped.
-    const double number = rt::val(value);
+    // A value the display's records cannot keep is refused, never wrapped:
+    // a hexadecimal or octal one is read whole, not as 16 bits, and one
+    // past any number's range is refused as the file writes it.
+    double number = 0;
+    if (!geometryNumber(value, number)) throw DisplayGeometryError(displayObjectName(o), keyword, value);
     checkDisplayGeometry(displayObjectName(o), keyword, number);
     const int v = static_cast<int>(rt::roundHalfEven(number));
     if (keyword == QLatin1String("Left")) o.Left = v;
@@ -192,6 +232,7 @@ bool ReadDisplay1(UserDisplayDocument& doc, const QByteArray& text, const Displa
   try {
     for (const QByteArray& line : text.split('\n')) reader.line(rt::fromAnsi(line));
   } catch (const DisplayGeometryError& e) {
+    reader.dropCurrent();
     ui::msgBox(e.description() + QStringLiteral("\r\nThe display file was read up to that object."), ui::Buttons::OK,
                ui::Icon::Warning);
     return false;

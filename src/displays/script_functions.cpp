@@ -289,11 +289,29 @@ QString ExpressionErrorMessage(const script::ScriptError& e, const QString& disp
               QString::number(e.line()) + QStringLiteral(", column ") + QString::number(e.column());
   if (!displayName.isEmpty()) m += QStringLiteral(" of display ") + displayName;
   m += QLatin1Char('.');
-  // A limit stops the whole pass: the person is told what stands and what to do.
-  if (dynamic_cast<const script::BudgetExceeded*>(&e))
-    m += QStringLiteral("\r\nThe display's other expressions were not evaluated this time; correct this expression in "
-                        "the display editor.");
-  return m;
+  // A limit stops the whole pass: the person is told what stands, which
+  // limit it was and what to do.
+  const auto* limit = dynamic_cast<const script::BudgetExceeded*>(&e);
+  if (!limit) return m;
+  m += QStringLiteral("\r\nThe display's other expressions were not evaluated this time");
+  const script::Limits set = DisplayScriptLimits(), standard;
+  const char* key = nullptr;
+  qint64 now = 0, usual = 0, unit = 1;
+  switch (limit->limit()) {
+    case script::Limit::Steps: key = "Steps", now = set.steps, usual = standard.steps; break;
+    case script::Limit::Work: key = "Work", now = set.work, usual = standard.work; break;
+    case script::Limit::Memory: key = "MemoryMB", now = set.memory, usual = standard.memory, unit = 1024 * 1024; break;
+    case script::Limit::Stack: key = "StackKB", now = set.stack, usual = standard.stack, unit = 1024; break;
+    case script::Limit::Fixed: break;
+  }
+  if (!key) return m + QStringLiteral("; correct this expression in the display editor.");
+  m += QStringLiteral(". It reached the limit of the setting \"%1\" of the \"%2\" settings, now %3")
+           .arg(QString::fromLatin1(key), kScriptLimitsSection)
+           .arg(now / unit);
+  if (now < usual)
+    return m + QStringLiteral(", below its default of %1: raise the setting, or correct this expression in the display editor.")
+                   .arg(usual / unit);
+  return m + QStringLiteral("; correct this expression in the display editor.");
 }
 
 script::Limits DisplayScriptLimits() {

@@ -142,6 +142,11 @@ void UserDisplayDocument::ManageCmdTlpButton(DisplayObjectRecord& o, bool tlpPar
 
 int UserDisplayDocument::loadNextControl(const QString& controlName) { return ++loaded_[controlName]; }
 
+void UserDisplayDocument::unloadLastControl(const QString& controlName, int index) {
+  const auto it = loaded_.find(controlName);
+  if (it != loaded_.end() && *it == index) --*it;
+}
+
 DisplayObjectRecord& UserDisplayDocument::objectAt(int n) {
   if (n < 0) throw rt::Error(rt::kSubscriptOutOfRange);
   if (static_cast<size_t>(n) >= mObjects.size()) mObjects.resize(static_cast<size_t>(n) + 1);

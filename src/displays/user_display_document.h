@@ -194,6 +194,8 @@ class UserDisplayDocument {
 
   // The next index of a control array (element 0 is the design-time one).
   int loadNextControl(const QString& controlName);
+  // Gives back index `index` of a control array when it is the last one taken.
+  void unloadLastControl(const QString& controlName, int index);
   // Extends the table to hold object `n` and returns it.
   DisplayObjectRecord& objectAt(int n);
   // The object of an object key, null when none.

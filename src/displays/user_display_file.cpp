@@ -1123,21 +1123,57 @@ QByteArray WriteDisplay2(const UserDisplayDocument& doc, int formType, const Dis
   return Writer(doc, facts, warnings).write(formType, appVersion, secondsSince1970, n);
 }
 
+namespace {
+
+// Why a file cannot be made at `path`, in words: the first part of its
+// folder that is missing, a file where a folder should be, or a folder that
+// cannot be written.
+QString folderProblem(const QString& path) {
+  QFileInfo at(QFileInfo(path).absolutePath());
+  QString missing;
+  while (!at.exists() && at.absoluteFilePath() != at.absolutePath()) {
+    missing = at.absoluteFilePath();
+    at = QFileInfo(at.absolutePath());
+  }
+  if (at.exists() && !at.isDir()) return QStringLiteral("%1 is a file, not a folder").arg(at.absoluteFilePath());
+  if (!missing.isEmpty()) return QStringLiteral("the folder %1 does not exist").arg(missing);
+  return QStringLiteral("the folder %1 cannot be written").arg(at.absoluteFilePath());
+}
+
+}  // namespace
+
 bool SaveDisplayToFile(UserDisplayDocument& doc, const QString& path, const DisplayDeviceFacts& facts) {
   if (path.isEmpty()) return false;
+  const auto notWritten = [&] {
+    ui::msgBox(QStringLiteral("The ") + doc.DisplayKindText() + QStringLiteral(" was not saved: ") + folderProblem(path) +
+                   QStringLiteral(".\r\nSave it in a folder you can write to, or choose another name."),
+               ui::Buttons::OK, ui::Icon::Warning);
+    return false;
+  };
   try {
     QStringList warnings;
     const QByteArray image = WriteDisplay2(doc, doc.mFormType == 1 ? 1 : 2, facts, app::files().appVersion(),
                                            FormFuncs::ConvertDateToSecondsSince1970(QDateTime::currentDateTime()),
                                            &warnings);
     for (const QString& w : warnings) ui::msgBox(w, ui::Buttons::OK, ui::Icon::Warning);
-    db::WholeFile file(path);
-    QFile out(file.path());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(image) != image.size() || !out.flush())
-      throw rt::Error(rt::kPathFileAccessError, out.errorString());
+    std::optional<db::WholeFile> file;
+    try {
+      file.emplace(path);
+    } catch (const rt::Error& e) {
+      if (e.number() == rt::kPathFileAccessError) return notWritten();
+      throw;
+    }
+    QFile out(file->path());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return notWritten();
+    if (out.write(image) != image.size() || !out.flush()) {
+      ui::msgBox(QStringLiteral("The ") + doc.DisplayKindText() + QStringLiteral(" was not saved: writing ") + path +
+                     QStringLiteral(" failed (") + out.errorString() + QStringLiteral(").\r\nThe file is as it was."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
     out.close();
     try {
-      file.commit();
+      file->commit();
     } catch (const rt::Error&) {
       ui::msgBox(QStringLiteral("The file is either read-only, or is not accessable.\r\nThe file was not saved."),
                  ui::Buttons::OK, ui::Icon::Critical);

@@ -89,20 +89,7 @@ void failed(const char* text, ui::Icon icon) { ui::msgBox(QString::fromLatin1(te
 }  // namespace
 
 frmHistoryDisplay_520::frmHistoryDisplay_520()
-    : LogViewWindow(win::frmHistoryDisplay_520.toString(), QStringLiteral("History"), QString::fromLatin1(kHeadFormat),
-                    {QStringLiteral("Plot"), QStringLiteral("Select &New"), QStringLiteral("&Save"),
-                     QStringLiteral("&Print Preview"), QStringLiteral("&Close")}) {
-  for (int b : {kPlot, kSelectNew, kPrintPreview}) button(b).setEnabled(false);
-  for (int i = kPlot; i <= kClose; ++i) button(i).Click = [this, i] { cmdButton_Click(i); };
-  grid().DblClick = [this] { sortOn(grid().MouseRow(), grid().MouseCol()); };
-  Form_Unload = [this](bool&) {
-    // The selection belongs to this viewer from its first hand-over on.
-    if (ui::Form* select = m_HistorySelectForm.get()) {
-      m_HistorySelectForm.reset();
-      select->Unload();
-    }
-  };
-}
+    : HistoryDisplay(win::frmHistoryDisplay_520.toString(), QString::fromLatin1(kHeadFormat)) {}
 
 frmHistoryDisplay_520::~frmHistoryDisplay_520() = default;
 
@@ -606,31 +593,18 @@ void frmHistoryDisplay_520::cmdButton_Click(int index) {
   QPointer<frmHistoryDisplay_520> self(this);
   inButton_ = true;
   bool unload = false;
-  try {
-    switch (index) {
-      case kPlot: openHistoryChart(mHistoryType); break;
-      case kSelectNew:
-        // The selection's OK reads again while this handler is still on the stack: Stop must work then.
-        inButton_ = false;
-        if (ui::Form* select = m_HistorySelectForm.get()) select->Show(true);
-        return;
-      case kSave: save(); break;
-      case kPrintPreview: printPreview(); break;
-      case kClose:
-        if (busyReading()) {
-          if (button(kClose).Caption().contains(QLatin1String("Stop")))
-            m_AskedToCancel = true;
-          else
-            m_CloseWhenDone = true;
-        } else {
-          unload = true;
-        }
-        break;
-      default: break;
+  if (index == kClose) {
+    if (busyReading()) {
+      if (button(kClose).Caption().contains(QLatin1String("Stop")))
+        m_AskedToCancel = true;
+      else
+        m_CloseWhenDone = true;
+    } else {
+      unload = true;
     }
-  } catch (const rt::Error& e) {
-    if (self)
-      historyerror::report(*this, "", e);
+  } else if (!runPress(index, mHistoryType)) {
+    // Select New: the selection's OK reads again while this handler is still on the stack, so Stop must work then.
+    return;
   }
   if (!self) return;
   app::doEvents();
@@ -662,12 +636,4 @@ bool frmHistoryDisplay_520::saveTo(const QString& path) {
 void frmHistoryDisplay_520::save() {
   saveHistoryAs(historytext::historyTypeName(mHistoryType).toUpper(),
                 [this](const QString& path) { return saveTo(path); });
-}
-
-void frmHistoryDisplay_520::printPreview() {
-  try {
-    logreport::showReport(historyreport::arPrintHistory(*this), *this);
-  } catch (const rt::Error&) {
-    // The preview's own failures end it quietly.
-  }
 }

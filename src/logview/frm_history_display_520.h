@@ -13,22 +13,18 @@
 
 #include "device/history_records.h"
 #include "logview/history_handover.h"
+#include "logview/history_display.h"
 #include "logview/history_point_selection.h"
-#include "logview/log_view_window.h"
 
 #include <QPointer>
 #include <array>
 #include <vector>
 
-class frmHistoryDisplay_520 : public LogViewWindow {
+class frmHistoryDisplay_520 : public HistoryDisplay {
  public:
   frmHistoryDisplay_520();
   ~frmHistoryDisplay_520() override;
 
-  // The selection window that made this viewer; Select New shows it again.
-  ui::FormRef<ui::Form> m_HistorySelectForm;
-  // Set by the Stop button: the running read stops at its next check.
-  bool m_AskedToCancel = false;
   bool m_BusyReading() const { return busyReading(); }
 
   // Shows the viewer and reads history kind `iHistoryType` (0 minute, 1
@@ -36,8 +32,7 @@ class frmHistoryDisplay_520 : public LogViewWindow {
   // selection. The read's result; false after an error.
   bool DisplayHistoryFromKiv(qint16 iHistoryType);
 
-  enum Button { kPlot = 0, kSelectNew = 1, kSave = 2, kPrintPreview = 3, kClose = 4 };
-  void cmdButton_Click(int index);
+  void cmdButton_Click(int index) override;
 
   qint16 mHistoryType = 0;
   // 3 ascending, 4 descending: the order of the last header double-click.
@@ -71,14 +66,12 @@ class frmHistoryDisplay_520 : public LogViewWindow {
                    int count);
   void SetupHistoryGrid();
   void copySelection(qint16 iHistoryType);
-  void sortOn(int row, int col);
-  void save();
-  void printPreview();
+  void sortOn(int row, int col) override;
+  void save() override;
   // The read may not go on: the window or its view went away, or a stop was asked.
   bool stopAsked() const { return m_AskedToCancel || m_CloseWhenDone || askedToClose_; }
 
   bool m_CloseWhenDone = false;
-  bool inButton_ = false;
   qint16 mNumConfiguredPoints = 0;
   QString widthSample_;
 };

@@ -73,22 +73,8 @@ bool isTimeType(int archiveType) { return archiveType == 1 || archiveType == 2 |
 }  // namespace
 
 frmHistoryDisplay_960::frmHistoryDisplay_960()
-    : LogViewWindow(win::frmHistoryDisplay_960.toString(), QStringLiteral("History"), QString::fromLatin1(kFormat),
-                    {QStringLiteral("Plot"), QStringLiteral("Select &New"), QStringLiteral("&Save"),
-                     QStringLiteral("&Print Preview"), QStringLiteral("&Close")}) {
+    : HistoryDisplay(win::frmHistoryDisplay_960.toString(), QString::fromLatin1(kFormat)) {
   button(kPlot).setVisible(false);
-  button(kPlot).setEnabled(false);
-  button(kSelectNew).setEnabled(false);
-  button(kPrintPreview).setEnabled(false);
-  for (int i = kPlot; i <= kClose; ++i) button(i).Click = [this, i] { cmdButton_Click(i); };
-  grid().DblClick = [this] { sortOn(grid().MouseRow(), grid().MouseCol()); };
-  Form_Unload = [this](bool&) {
-    // Closing a device display closes its selection too.
-    if (ui::Form* select = m_HistorySelectForm.get()) {
-      m_HistorySelectForm.reset();
-      select->Unload();
-    }
-  };
 }
 
 frmHistoryDisplay_960::~frmHistoryDisplay_960() = default;
@@ -396,22 +382,7 @@ void frmHistoryDisplay_960::cmdButton_Click(int index) {
   }
   QPointer<frmHistoryDisplay_960> self(this);
   inButton_ = true;
-  try {
-    switch (index) {
-      case kPlot: openHistoryChart(historyType_); break;
-      case kSelectNew:
-        inButton_ = false;
-        if (ui::Form* select = m_HistorySelectForm.get()) select->Show(true);
-        return;
-      case kSave: save(); break;
-      case kPrintPreview: printPreview(); break;
-      default: break;
-    }
-  } catch (const rt::Error& e) {
-    if (self)
-      historyerror::report(*this, "", e);
-  }
-  if (self) inButton_ = false;
+  if (runPress(index, historyType_) && self) inButton_ = false;
 }
 
 bool frmHistoryDisplay_960::saveTo(const QString& path) {
@@ -427,14 +398,6 @@ void frmHistoryDisplay_960::save() {
   const QString path = saveHistoryAs(historytext::historyTypeName(historyType_).toUpper(),
                                      [this](const QString& p) { return saveTo(p); });
   if (!path.isEmpty()) fileName_ = path;
-}
-
-void frmHistoryDisplay_960::printPreview() {
-  try {
-    logreport::showReport(historyreport::arPrintHistory(*this), *this);
-  } catch (const rt::Error&) {
-    // The preview's own failures end it quietly.
-  }
 }
 
 bool frmHistoryDisplay_960::DisplayHistoryFromFile(const QString& sFile) {

@@ -7,20 +7,18 @@
 #pragma once
 
 #include "device/history_records.h"
+#include "logview/history_display.h"
 #include "logview/history_handover.h"
-#include "logview/log_view_window.h"
 
 #include <array>
 
-class frmHistoryDisplay_960 : public LogViewWindow {
+// Its selection (m_HistorySelectForm, none for a file) is a form that
+// answers FlagshipHistoryChoice.
+class frmHistoryDisplay_960 : public HistoryDisplay {
  public:
   frmHistoryDisplay_960();
   ~frmHistoryDisplay_960() override;
 
-  // The selection that made this window (none for a file); a form that
-  // answers FlagshipHistoryChoice.
-  ui::FormRef<ui::Form> m_HistorySelectForm;
-  bool m_AskedToCancel = false;
   bool m_AskedToStop = false;
 
   // Reads and shows the history of the points chosen in m_HistorySelectForm:
@@ -31,10 +29,7 @@ class frmHistoryDisplay_960 : public LogViewWindow {
   // Shows a history file; false (and a message) when it cannot be read.
   bool DisplayHistoryFromFile(const QString& sFile);
 
-  // The buttons.
-  enum Button { kPlot = 0, kSelectNew = 1, kSave = 2, kPrintPreview = 3, kClose = 4 };
-  // Presses a button as the user does (ignored while another press runs).
-  void cmdButton_Click(int index);
+  void cmdButton_Click(int index) override;
 
   qint16 historyType() const { return historyType_; }
   // 3 ascending, 4 descending.
@@ -61,9 +56,8 @@ class frmHistoryDisplay_960 : public LogViewWindow {
   bool ReadPointHistory(int segment, qint16 iHistoryType, int& columnOffset, const std::vector<std::uint8_t>& list);
   bool ReadHistoryFromFile(const QString& sFile);
   int FindPointSlot(int segment, int pointNumber) const;
-  void sortOn(int row, int col);
-  void save();
-  void printPreview();
+  void sortOn(int row, int col) override;
+  void save() override;
   void widenFor(int col, const QString& text);
 
   qint16 historyType_ = 0;
@@ -71,5 +65,4 @@ class frmHistoryDisplay_960 : public LogViewWindow {
   QString fileName_;
   std::array<HistorySegmentRecord, kHistorySegments> segments_{};
   HistoryHandOver points_;
-  bool inButton_ = false;
 };

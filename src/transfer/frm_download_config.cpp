@@ -142,16 +142,11 @@ frmDownloadConfiguration::frmDownloadConfiguration()
         row->insertStretch(row->indexOf(deselect) + 1, 1);
   }
 
-  timer1_->setSingleShot(true);
-  timer1_->onTimeout = [this] { Timer1_Timer(); };
-
   Form_Load = [this] { Form_Load_(); };
-  transfer::stayWhileRunning(*this, state_->op);
-  Form_Unload = [this](bool&) {
-    timer1_->stop();
+  transfer::runWindowEvents(*this, *timer1_, state_->op, [this] { Timer1_Timer(); }, [this] {
     state_->view.reset();
     state_->fstEditor.reset();
-  };
+  });
 }
 
 frmDownloadConfiguration::~frmDownloadConfiguration() = default;
@@ -185,11 +180,8 @@ ui::CheckBox* frmDownloadConfiguration::item(int index) const {
 
 void frmDownloadConfiguration::setStatus(const QString& text, const QColor& colour) {
   state_->statusColour = colour;
-  ui::Label& l = control<ui::Label>(controlarray::kLabel, 3);
-  l.setCaption(text);
-  l.label()->setAutoFillBackground(colour.isValid());
-  l.label()->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1;").arg(colour.name()) : QString());
-  l.label()->repaint();
+  transfer::showRunStatus(*this, text, colour);
+  control<ui::Label>(controlarray::kLabel, 3).label()->repaint();
 }
 
 void frmDownloadConfiguration::highlight(int index, bool on) {
@@ -514,12 +506,7 @@ void frmDownloadConfiguration::cmdButton_Click(int Index) {
       return;
     }
     case 1:
-      ui::setScreenMousePointer(ui::MousePointer::Default);
-      s->op.cancel();
-      if (s->op.busy()) {
-        s->cancelled = true;
-        return;
-      }
+      if (transfer::stopRun(s->op, s->cancelled)) return;
       if (!s->downloadCompleted) s->cancelled = true;
       Unload();
       return;

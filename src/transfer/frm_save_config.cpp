@@ -611,17 +611,12 @@ frmSaveConfig::frmSaveConfig()
   control(controlarray::kCommandButton, 0).Click = [this] { cmdButton_Click(0); };
   control(controlarray::kCommandButton, 1).Click = [this] { cmdButton_Click(1); };
 
-  timer1_->setSingleShot(true);
-  timer1_->onTimeout = [this] { Timer1_Timer(); };
-
   Form_Load = [this] { Form_Load_(); };
-  transfer::stayWhileRunning(*this, state_->op);
-  Form_Unload = [this](bool&) {
-    timer1_->stop();
+  transfer::runWindowEvents(*this, *timer1_, state_->op, [this] { Timer1_Timer(); }, [this] {
     state_->view.reset();
     state_->fstEditor.reset();
     state_->workFile.reset();
-  };
+  });
 }
 
 frmSaveConfig::~frmSaveConfig() = default;
@@ -642,10 +637,7 @@ bool frmSaveConfig::busy() const { return state_->op.busy(); }
 
 void frmSaveConfig::setStatus(const QString& text, const QColor& colour) {
   state_->statusColour = colour;
-  ui::Label& l = control<ui::Label>(controlarray::kLabel, 3);
-  l.setCaption(text);
-  l.label()->setAutoFillBackground(colour.isValid());
-  l.label()->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1;").arg(colour.name()) : QString());
+  transfer::showRunStatus(*this, text, colour);
 }
 
 bool frmSaveConfig::GetPointTypeList() {
@@ -886,12 +878,7 @@ void frmSaveConfig::cmdButton_Click(int Index) {
     return;
   }
 
-  ui::setScreenMousePointer(ui::MousePointer::Default);
-  s->op.cancel();
-  if (s->op.busy()) {
-    s->cancelled = true;
-    return;
-  }
+  if (transfer::stopRun(s->op, s->cancelled)) return;
   if (!s->lastResult) s->cancelled = true;
   Unload();
 }

@@ -117,18 +117,31 @@ TEST_F(TextDisplayFile, PositionsAndSizesKeepTheirRangeThroughTextAndSavedFiles)
       {"a negative Width", "Width -1\n", 0, 0, 0, 0, "The object TextBox(1) has Width -1, outside the 0 to 65535"},
       {"a Height past the range", "Height 65536\n", 0, 0, 0, 0, "The object TextBox(1) has Height 65536, outside the 0 to 65535"},
       {"a number too big for any", "Left 99999999999\n", 0, 0, 0, 0, "The object TextBox(1) has Left 99999999999, outside"},
+      {"a number past a double's range", "Left 1e400\n", 0, 0, 0, 0, "The object TextBox(1) has Left 1e400, outside"},
+      {"a hexadecimal Left read whole, not as 16 bits", "Left &H9C40\n", 0, 0, 0, 0,
+       "The object TextBox(1) has Left 40000, outside the -32768 to 32767"},
+      {"an octal Top read whole", "Top &O177777\n", 0, 0, 0, 0, "The object TextBox(1) has Top 65535, outside"},
+      {"a hexadecimal value inside the range", "Left &H7FFF\nTop &H10\n", 32767, 16, 285, 2400, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages->clear();
-    const QByteArray text = QByteArray("BEGIN TextBox\nText 1\n") + c.lines + "END\nBEGIN Label\nCaption After\nEND\n";
+    const QByteArray text = QByteArray("BEGIN Label\nCaption Before\nEND\nBEGIN TextBox\nText 1\nHeight 285\nWidth 2400\n") +
+                            c.lines + "END\nBEGIN Label\nCaption After\nEND\n";
     auto doc = newDocument();
     const bool read = ReadDisplayFromFile(*doc, write(QStringLiteral("range.dsp"), text), facts());
     if (c.refusal) {
       EXPECT_FALSE(read);
       ASSERT_EQ(shown().size(), 1) << shown().join('|').toStdString();
       EXPECT_TRUE(shown()[0].startsWith(QString::fromLatin1(c.refusal))) << shown()[0].toStdString();
-      EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|1")), nullptr) << "the reading stops at the value";
+      EXPECT_TRUE(shown()[0].contains(QStringLiteral("read up to that object"))) << shown()[0].toStdString();
+      // What was read before stays; the refused object is not left half read.
+      ASSERT_NE(doc->objectOfKey(QStringLiteral("Label|1")), nullptr);
+      EXPECT_EQ(doc->objectOfKey(QStringLiteral("TextBox|1")), nullptr);
+      EXPECT_EQ(doc->objectOfKey(QStringLiteral("Label|2")), nullptr) << "the reading stops at the value";
+      EXPECT_EQ(doc->mObjectCount, 2);
+      EXPECT_EQ(doc->mObjects.size(), 2u);
+      EXPECT_EQ(doc->loadNextControl(QStringLiteral("TextBox")), 1) << "the refused object's index is free again";
       continue;
     }
     ASSERT_TRUE(read) << shown().join('|').toStdString();

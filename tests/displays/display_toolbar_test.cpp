@@ -2,11 +2,15 @@
 // before a display is replaced, and the question while the view's tree
 // closes, answered through scripted dialogs.
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 #include "display_window_fixture.h"
 #include "displays/display_editor_mouse.h"
 #include "displays/frm_display_960.h"
+#include "displays/user_display_canvas.h"
+#include "displays/user_display_file.h"
 #include "runtime/error.h"
 #include "shell/shell_services.h"
 #include "ui/toolbar.h"
@@ -75,6 +79,84 @@ TEST_F(DisplayToolbar, OpenReadsTheChosenFileAndACancelKeepsTheDisplay) {
   click(*f, "Open");
   EXPECT_EQ(firstCaption(*f), QStringLiteral("Two"));
   EXPECT_EQ(f->mDisplayFileName(), second);
+  closeWithoutSaving(f);
+}
+
+// A save whose folder cannot be written says so in words, keeps the
+// window's file and the changed mark; a save elsewhere then works.
+TEST_F(DisplayToolbar, ASaveWhoseFolderCannotBeWrittenSaysWhy) {
+  const QString first = captionFile(QStringLiteral("First"), QStringLiteral("One"));
+  ASSERT_TRUE(openFile(first));
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  f->cmdButton(11).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 2);
+  const struct {
+    const char* what;
+    QString target;
+    QString reason;
+  } cases[] = {
+      {"a path through a file", first + QStringLiteral("/inside.dsp"), first + QStringLiteral(" is a file, not a folder")},
+      {"a folder that does not exist", path(QStringLiteral("none/deeper/x.dsp")),
+       QStringLiteral("the folder ") + path(QStringLiteral("none")) + QStringLiteral(" does not exist")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    f->SetDisplayChanged();
+    messages->clear();
+    messages->queueFileName(c.target);
+    click(*f, "Save");
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+    const QString told = messages->texts().first();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The Display was not saved: ") + c.reason + QLatin1Char('.')))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Save it in a folder you can write to"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Error"))) << told.toStdString();
+    EXPECT_TRUE(f->mDisplayChanged());
+    EXPECT_EQ(f->mDisplayFileName(), first);
+    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("First.dsp"))) << f->windowTitle().toStdString();
+  }
+  const QString other = path(QStringLiteral("other.dsp"));
+  messages->clear();
+  messages->queueFileName(other);
+  click(*f, "Save");
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(other));
+  EXPECT_FALSE(f->mDisplayChanged());
+  closeWithoutSaving(f);
+}
+
+// A text display refused at an object beyond the range shows what was read
+// before it, without the refused object, and a save keeps it out.
+TEST_F(DisplayToolbar, ADisplayReadUpToARefusedObjectSavesWithoutIt) {
+  const QString text = path(QStringLiteral("partial.dsp"));
+  QFile f0(text);
+  ASSERT_TRUE(f0.open(QIODevice::WriteOnly));
+  f0.write("BEGIN Label\r\nLeft 300\r\nTop 300\r\nCaption Before\r\nEND\r\n"
+           "BEGIN TextBox\r\nLeft 40000\r\nTop 600\r\nEND\r\nBEGIN Label\r\nCaption After\r\nEND\r\n");
+  f0.close();
+  openFile(text);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("has Left 40000"))) << messages->texts().first().toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(f->canvas().control(QStringLiteral("Label|1")), nullptr);
+  EXPECT_EQ(f->canvas().control(QStringLiteral("TextBox|1")), nullptr);
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1")), nullptr);
+  f->cmdButton(11).pushButton()->click();
+  ASSERT_EQ(f->DisplayMode(), 2);
+  const QString saved = path(QStringLiteral("partial-saved.dsp"));
+  f->SetDisplayChanged();
+  messages->clear();
+  messages->queueFileName(saved);
+  click(*f, "Save");
+  ASSERT_TRUE(QFileInfo::exists(saved)) << messages->texts().join('|').toStdString();
+  auto back = std::make_unique<UserDisplayDocument>(displaytest::catalogue());
+  ASSERT_TRUE(ReadDisplayFromFile(*back, saved, DisplayDeviceFacts{})) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(back->mObjectCount, 2);
+  ASSERT_NE(back->objectOfKey(QStringLiteral("Label|1")), nullptr);
+  EXPECT_EQ(back->objectOfKey(QStringLiteral("Label|1"))->ObjectText, QStringLiteral("Before"));
+  EXPECT_EQ(back->objectOfKey(QStringLiteral("TextBox|1")), nullptr);
   closeWithoutSaving(f);
 }
 

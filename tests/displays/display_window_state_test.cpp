@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <functional>
 
+#include "app/settings.h"
 #include "app/timer.h"
 #include "display_window_fixture.h"
 #include "displays/display_editor_mouse.h"
@@ -81,6 +82,21 @@ const HostileExpression kHostileExpressions[] = {
                              "  Next\r\n  For i = 0 To 100000\r\n    a(i) = s & i\r\n  Next\r\nEnd Function");
      },
      script::kOutOfMemory},
+    // A search for a long text in a long text that repeats pays what it reads.
+    {"InStrForALongTextInARepeatingLongText",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = Replace(Space(2000), \" \", Space(2000))\r\n  Do\r\n"
+                             "    F = InStr(s, \"x\" & Space(20000))\r\n  Loop\r\nEnd Function");
+     },
+     script::kWorkLimitReached},
+    // Two long texts of their own data: every Case compares them whole.
+    {"SelectCaseOverTwoDistinctLongTexts",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = Replace(Space(2000), \" \", Space(2000))\r\n"
+                             "  t = Replace(Space(2000), \" \", Space(2000)) & \"x\"\r\n  Do\r\n    Select Case s\r\n"
+                             "      Case t, t, t, t, t, t, t, t, t, t\r\n        F = 1\r\n    End Select\r\n  Loop\r\nEnd Function");
+     },
+     script::kWorkLimitReached},
     {"DeepExpressionsInDeepRecursion",
      [] {
        return QStringLiteral("Function F()\r\n  F = G(150)\r\nEnd Function\r\nFunction G(n)\r\n  If n > 0 Then G = G(n - 1)") +
@@ -193,6 +209,31 @@ TEST_F(DisplayWindow, ManyHostileExpressionsShareOnePassAndTheWindowStaysUsable)
   EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
   f->cmdButton(11).pushButton()->click();
   EXPECT_EQ(f->DisplayMode(), 2) << "the editor opens to correct the expressions";
+}
+
+// A limit set below its default in the "Display Scripts" settings is named
+// with the setting and its default, not blamed on the expression alone.
+TEST_F(DisplayWindow, ALimitSetBelowItsDefaultNamesTheSetting) {
+  const QString section = QStringLiteral("Display Scripts");
+  app::saveSetting(section, QStringLiteral("Work"), QStringLiteral("100000"));
+  struct Forget {
+    QString section;
+    ~Forget() { app::deleteSetting(section, QStringLiteral("Work")); }
+  } forget{section};
+  UserDisplayDocument doc(catalogue());
+  doc.mDisplayName = QStringLiteral("Counting");
+  addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285,
+            {{QStringLiteral("Expression"),
+              QStringLiteral("Function C()\r\n  For i = 1 To 10000\r\n    t = t + i\r\n  Next\r\n  C = t\r\nEnd Function")}});
+  ASSERT_TRUE(openFile(displayFile(QStringLiteral("counting.dsp"), doc))) << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  const QString told = messages->texts().first();
+  EXPECT_TRUE(told.contains(QStringLiteral("VBScript Error Number: 1700"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("It reached the limit of the setting \"Work\" of the \"Display Scripts\" settings, "
+                                           "now 100000, below its default of 400000000: raise the setting")))
+      << told.toStdString();
 }
 
 // Frames each inside the one before: as deep as the readers take, the
@@ -309,12 +350,24 @@ TEST_F(DisplayWindowState, ThePropertyGridRefusesANonNumberForANumberProperty) {
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be a number.")});
   EXPECT_EQ(edit->text(), QStringLiteral("6"));
   EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 6);
-  // Past what the file's field keeps: refused as well, the value kept.
+  // Past what the file's field keeps: refused whole, with the range; the
+  // object keeps the value it had before the typing, not the four digits
+  // typed on the way.
+  grid.MSHFlexGrid().setRow(row == 1 ? 2 : 1);
+  grid.MSHFlexGrid().setRow(row);
+  ASSERT_EQ(edit->text(), QStringLiteral("6"));
   messages->clear();
   edit->selectAll();
   keyClicks(edit, QStringLiteral("40000"));
   EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be from -32768 to 32767.")});
-  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 4000);
+  EXPECT_EQ(edit->text(), QStringLiteral("6"));
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 6);
+  EXPECT_EQ(grid.MSHFlexGrid().TextMatrix(row, 1), QStringLiteral("6"));
+  // One typed digit at a time inside the range is taken as it comes.
+  messages->clear();
+  keyClicks(edit, QStringLiteral("0"));
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 60);
   f->mDisplayChanged() = false;
 }
 

@@ -39,9 +39,11 @@ foreach(folder IN LISTS VANTREL_FOLDER_ORDER VANTREL_FEATURE_FOLDERS)
 endforeach()
 
 # The converter plug-ins link none of the program's libraries: they include
-# their own folder and, of the program, the converter interface and the two
-# headers of constants alone (the device types, the line break).
-set(converter_program_headers collect/efm_converter.h dictionary/device_types.h runtime/line_break.h)
+# their own folder and, of the program, the converter interface, the two
+# headers of constants (the device types, the line break) and the SQLite
+# layer they link (vantrel_sqlite) alone.
+set(converter_program_headers collect/efm_converter.h dictionary/device_types.h runtime/line_break.h
+  sqlite/sqlite_handles.h)
 file(GLOB_RECURSE converter_files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/converters/*.h ${SOURCE_DIR}/src/converters/*.cpp)
 foreach(file IN LISTS converter_files)
   file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

@@ -77,7 +77,7 @@ const ExprCase kExpressions[] = {
     {"Hex(255) & Hex(-1)", Value(QStringLiteral("FFFFFF"))},
     {"&HFF + &H10", Value(271)},
     {"&HFFFF", Value(-1)},
-    {"Chr(65) & Asc(\"B\")", Value(QStringLiteral("A66"))},
+    {"Chr(65) & Asc(\"B\") & Asc(\"Cd\")", Value(QStringLiteral("A6667"))},
     {"IsNumeric(\"1.5\") And Not IsNumeric(\"x\")", Value(true)},
     {"IsEmpty(undefinedName)", Value(true)},
     {"IsNull(Null)", Value(true)},
@@ -93,6 +93,19 @@ const ExprCase kExpressions[] = {
     {"Join(Split(\"a,b,,c\", \",\"), \"-\")", Value(QStringLiteral("a-b--c"))},
     {"Join(Split(\"a,b,c\", \",\", 2), \"|\")", Value(QStringLiteral("a|b,c"))},
     {"UBound(Split(\"\"))", Value(-1)},
+    // The searches over texts that repeat: the first match, matches that
+    // would overlap taken from the left, the start past the text's end.
+    {"InStr(\"aaab\", \"aab\")", Value(2)},
+    {"InStr(\"abababc\", \"ababc\")", Value(3)},
+    {"InStr(2, \"abcabc\", \"abc\")", Value(4)},
+    {"InStr(\"abc\", \"\") & InStr(3, \"abc\", \"\") & InStr(5, \"abc\", \"a\")", Value(QStringLiteral("130"))},
+    {"InStr(\"aaaa\", \"aaaaa\")", Value(0)},
+    {"Replace(\"aaaaa\", \"aa\", \"b\")", Value(QStringLiteral("bba"))},
+    {"Replace(\"abababa\", \"aba\", \"[x]\")", Value(QStringLiteral("[x]b[x]"))},
+    {"Replace(\"abc\", \"abcd\", \"x\") & Replace(\"xyx\", \"x\", \"\")", Value(QStringLiteral("abcy"))},
+    {"Join(Split(\"a--b----c--\", \"--\"), \"|\")", Value(QStringLiteral("a|b||c|"))},
+    {"Join(Split(\"aaaaa\", \"aa\"), \"|\")", Value(QStringLiteral("||a"))},
+    {"\"[\" & Trim(\"   \") & LTrim(\" a \") & RTrim(\" b \") & \"]\"", Value(QStringLiteral("[a  b]"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Grammar, Expressions, ::testing::ValuesIn(kExpressions));
@@ -533,6 +546,56 @@ const BudgetCase kBudgets[] = {
      "Function G(n)\r\n  G = Replace(Space(2000), \" \", Space(2000)) & G(n + 1)\r\nEnd Function\r\n"
      "Function F()\r\n  F = G(0)\r\nEnd Function",
      script::kOutOfMemory, 2},
+    // Searches for a long text in a long text that repeats: each call costs
+    // what it searches, and a loop of them ends by the work limit.
+    {"InStr for a long text in a repeating long text",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    n = InStr(s, \"x\" & Left(s, 20000))\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 7},
+    {"InStr for a long text ending in another character",
+     "Function F()\r\n  s = Replace(Space(2000), \" \", Space(2000))\r\n  f = Left(s, 200000) & \"x\"\r\n  Do\r\n"
+     "    n = InStr(1, s, f)\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 5},
+    {"Replace of a long text in a repeating long text",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    t = Replace(s, \"x\" & Left(s, 5000), \"y\")\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 7},
+    {"Split at a long text in a repeating long text",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    p = Split(s, Left(s, 20000) & \"x\")\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 7},
+    // Two long texts that share no data and differ only at their ends, so
+    // that each comparison reads them whole.
+    {"Select Case over two distinct long texts",
+     "Function F()\r\n  s = Space(60000)\r\n  t = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n    t = t & t\r\n"
+     "  Next\r\n  t = Left(t, Len(t) - 1) & \"x\"\r\n  Do\r\n    Select Case s\r\n      Case t, t, t, t, t, t, t, t\r\n"
+     "        Exit Do\r\n    End Select\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 11},
+    {"StrComp of two distinct long texts in text mode",
+     "Function F()\r\n  s = Space(60000)\r\n  t = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n    t = t & t\r\n"
+     "  Next\r\n  t = Left(t, Len(t) - 1) & \"x\"\r\n  Do\r\n    n = StrComp(s, t, 1) + (s < t) + (s >= t)\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 10},
+    {"Asc and UCase of a long text",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    n = Asc(s) + Len(UCase(s))\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 7},
+    {"Trim of a long text of spaces",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
+     "    n = Len(Trim(s & \"x\")) + Len(RTrim(\"x\" & s))\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 7},
+    // A long text taken for a number, wherever: each conversion reads it whole.
+    {"arithmetic on a long text of a number",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  t = s & \"1\"\r\n  Do\r\n"
+     "    n = t + 1\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 8},
+    {"built-ins and comparisons given a long text of a number",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  t = s & \"1\"\r\n  Do\r\n"
+     "    n = Left(\"abc\", t) & Mid(\"abc\", t) & (t < 5) & (t = 5) & Int(t)\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 8},
+    {"Select Case of a number against a long text of one",
+     "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  t = s & \"1\"\r\n  Do\r\n"
+     "    Select Case 2\r\n      Case t, t, t, t\r\n    End Select\r\n  Loop\r\nEnd Function",
+     script::kWorkLimitReached, 9},
     {"an endless recursion under On Error Resume Next",
      "Function G(n)\r\n  On Error Resume Next\r\n  G = G(n + 1)\r\nEnd Function\r\nFunction F()\r\n  F = G(0)\r\nEnd Function",
      script::kOutOfStackSpace, 3},

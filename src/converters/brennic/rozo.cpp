@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "converters/core/lookups.h"
 #include "converters/core/sql.h"
 
 namespace brennic {
 
+using conv::configKey;
 using conv::Failure;
 
 namespace {
@@ -35,11 +37,6 @@ MeterParameters meterParameters(qint16 pointType) {
   }
 }
 
-quint64 configKey(qint64 pointType, qint64 pointNumber, qint64 parameter) {
-  return (static_cast<quint64>(static_cast<quint16>(pointType)) << 32) |
-         (static_cast<quint64>(static_cast<quint16>(pointNumber)) << 16) | static_cast<quint16>(parameter);
-}
-
 bool isWholeNumber(const QString& text, qint64& value) {
   bool ok = false;
   value = text.trimmed().toLongLong(&ok);
@@ -48,31 +45,7 @@ bool isWholeNumber(const QString& text, qint64& value) {
 
 }  // namespace
 
-ROZO::ROZO() : efm_({6, 15}, false) {}
-
-void ROZO::setAppPath(const QString& folder) {
-  appPath_ = folder;
-  efm_.setAppPath(folder);
-}
-
-void ROZO::setError(int number, const QString& text) {
-  errorNumber_ = number;
-  errorText_ = text;
-}
-
-void ROZO::show(const QString& text, Icon icon) {
-  if (!host_) return;
-  host_->messageBox(text, EfmConverterHost::Buttons::OK,
-                    icon == Icon::Critical      ? EfmConverterHost::Icon::Critical
-                    : icon == Icon::Exclamation ? EfmConverterHost::Icon::Exclamation
-                                                : EfmConverterHost::Icon::None);
-}
-
-EfmConverterHost::Answer ROZO::ask(const QString& text) {
-  // Nobody to ask: the question is declined.
-  if (!host_) return EfmConverterHost::Answer::Cancel;
-  return host_->messageBox(text, EfmConverterHost::Buttons::OKCancel, EfmConverterHost::Icon::Question);
-}
+ROZO::ROZO() : ConverterBase({6, 15}, false) {}
 
 void ROZO::yield() {
   if (host_ && ++yieldCount_ % 256 == 0) host_->processEvents();
@@ -96,28 +69,12 @@ QString ROZO::EfmFileOpen(QStringList& meters, bool& valid) {
   valid = false;
   outputConfirmed_ = false;
   setError(0, QString());
-  QString name = efmFileName_;
-  bool quiet = true;
-  if (name.isEmpty()) {
-    if (host_) name = host_->openFileName(openDialogUsed_ ? QString() : appPath_, QStringLiteral("EFM (*.EFM)"));
-    openDialogUsed_ = true;
-    if (name.isEmpty()) {
-      efm_.close();
-      meterList_.clear();
-      meters.clear();
-      setError(conv::kCancelled, QStringLiteral("No EFM file was chosen."));
-      return {};
-    }
-    quiet = false;
-  }
   meterList_.clear();
   meters.clear();
-  if (!efm_.check(name, quiet, this)) {
-    setError(efm_.lastFailure().number(), efm_.lastFailure().text());
-    return {};
-  }
+  bool quiet = true;
+  const QString name = chooseEfmFile(quiet);
+  if (name.isEmpty() || !checkAndLoad(name, quiet, false)) return {};
   try {
-    efm_.load();
     conv::sql::Database& db = efm_.database();
     const QString rozo = QDir(appPath_).filePath(QStringLiteral("rozo.mdb"));
     if (!QFileInfo::exists(rozo))
@@ -144,7 +101,7 @@ QString ROZO::EfmFileOpen(QStringList& meters, bool& valid) {
     efm_.close();
     meterList_.clear();
     meters.clear();
-    setError(f.number(), f.text());
+    setError(f);
     return {};
   }
   dictionaryLoaded_ = false;
@@ -167,9 +124,7 @@ bool ROZO::anyOutputExists() const {
 QString ROZO::SaveFile() {
   setError(0, QString());
   outputConfirmed_ = false;
-  QString name;
-  if (host_) name = host_->saveFileName(saveDialogUsed_ ? QString() : appPath_, QString());
-  saveDialogUsed_ = true;
+  const QString name = askSaveName(QString());
   const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   outputBase_ = dot > slash ? name.left(dot) : name;
@@ -177,7 +132,8 @@ QString ROZO::SaveFile() {
     setError(conv::kCancelled, QStringLiteral("No output file was chosen."));
     return {};
   }
-  if (anyOutputExists() && ask(QStringLiteral("Overwrite existing file?")) != EfmConverterHost::Answer::OK) {
+  if (anyOutputExists() && ask(QStringLiteral("Overwrite existing file?"), EfmConverterHost::Buttons::OKCancel,
+                                 EfmConverterHost::Icon::Question) != EfmConverterHost::Answer::OK) {
     outputBase_.clear();
     setError(conv::kCancelled, QStringLiteral("The existing files are not to be replaced."));
     return {};
@@ -224,7 +180,8 @@ QVariant ROZO::startConv() {
     return false;
   }
   if (!outputConfirmed_) {
-    if (anyOutputExists() && ask(QStringLiteral("Overwrite existing file?")) != EfmConverterHost::Answer::OK) {
+    if (anyOutputExists() && ask(QStringLiteral("Overwrite existing file?"), EfmConverterHost::Buttons::OKCancel,
+                                 EfmConverterHost::Icon::Question) != EfmConverterHost::Answer::OK) {
       setError(conv::kCancelled, QStringLiteral("The existing files are not to be replaced."));
       return false;
     }

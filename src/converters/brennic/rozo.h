@@ -12,8 +12,7 @@
 #include <QVector>
 #include <optional>
 
-#include "collect/efm_converter.h"
-#include "converters/core/efm_access.h"
+#include "converters/core/converter_base.h"
 #include "converters/core/line_writer.h"
 #include "converters/core/tlp_lists.h"
 
@@ -33,23 +32,13 @@ struct ConfigValue {
   QString dataType;
 };
 
-class ROZO final : public EfmConverter, private conv::MessageSink {
+class ROZO final : public conv::ConverterBase {
  public:
   static constexpr const char* kIdentifier = "Brennic.ROZO";
   ROZO();
 
-  void setHost(EfmConverterHost* host) override { host_ = host; }
-  void setAppPath(const QString& folder) override;
-  void setEfmFileName(const QString& path) override { efmFileName_ = path; }
-  QString EfmFileName() const override { return efmFileName_; }
   QString EfmFileOpen(QStringList& meters, bool& valid) override;
-  qint16 EfmFileKivType() const override { return efm_.identity().kivType; }
-  qint16 EfmFileKivAddress() const override { return efm_.identity().kivAddress; }
-  qint16 EfmFileKivGroup() const override { return efm_.identity().kivGroup; }
-  QDateTime EfmFileCollectionDate() const override { return efm_.identity().collectionDate; }
-
   void setSaveFileName(const QString& name) override;
-  QString SaveFileName() const override { return saveFileName_; }
   QString SaveFile() override;
   // The first and last day of the period, kept as "MM/dd/yyyy 00:00:00"
   // and "MM/dd/yyyy 23:59:59" whatever the locale.
@@ -60,15 +49,9 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   void setMeterNumber(qint16 meter) override { meterNumber_ = meter; }
   QVariant startConv() override;
 
-  int lastErrorNumber() const override { return errorNumber_; }
-  QString lastErrorText() const override { return errorText_; }
   QString lastRunShortfall() const override { return shortfall_; }
 
-
  private:
-  void show(const QString& text, Icon icon) override;
-  EfmConverterHost::Answer ask(const QString& text);
-  void setError(int number, const QString& text);
   bool anyOutputExists() const;
   QString outputPath(const char* extension) const { return outputBase_ + QString::fromLatin1(extension); }
   void yield();
@@ -108,11 +91,8 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   std::pair<qint64, qint64> periodBounds() const;
   bool isOrifice() const { return meterPointType_ == 113; }
 
-  EfmConverterHost* host_ = nullptr;
-  QString appPath_, efmFileName_, saveFileName_, outputBase_;
+  QString outputBase_;
   bool outputConfirmed_ = false;
-  bool openDialogUsed_ = false, saveDialogUsed_ = false;
-  conv::EfmAccess efm_;
   QVector<MeterRow> meterList_;
   qint16 meterNumber_ = 0, meterPointType_ = 0, meterPointNumber_ = 0;
   QString meterTag_;
@@ -130,8 +110,6 @@ class ROZO final : public EfmConverter, private conv::MessageSink {
   QVector<HistoryRow> history_;
   bool historyRead_ = false;
   int yieldCount_ = 0;
-  int errorNumber_ = 0;
-  QString errorText_;
   // Of the last run: the volume lines written and the items filled in them.
   int volumeLines_ = 0, volumeValues_ = 0;
   // The volume lines whose every item stayed empty, and the end of the

@@ -1,5 +1,6 @@
 #include "converters/core/lookups.h"
 
+#include <QLocale>
 #include <cmath>
 
 #include "converters/core/failure.h"
@@ -19,13 +20,6 @@ QString foldCase(const QString& text) {
 
 qint64 typeParameterKey(int pointType, int parameter) {
   return (static_cast<qint64>(pointType) << 32) ^ static_cast<quint32>(parameter);
-}
-
-// A whole number of 16 bits, rounded half to even; kOverflow outside.
-int toInt16(double value) {
-  const double r = std::nearbyint(value);
-  if (!(r >= -32768 && r <= 32767)) throw Failure(kOverflow, QStringLiteral("Overflow"));
-  return static_cast<int>(r);
 }
 
 struct NamedParts {
@@ -149,6 +143,32 @@ bool isNumericText(const QString& text) {
   return digit;
 }
 
+bool numberOf(const QString& text, double& out) {
+  QString t = text.trimmed();
+  if (t.isEmpty() || !isNumericText(t)) return false;
+  t.remove(QLatin1Char(','));
+  bool ok = false;
+  out = QLocale::c().toDouble(t, &ok);
+  return ok && std::isfinite(out);
+}
+
+qint16 int16Of(double value) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -32768 && r <= 32767)) throw Failure(kOverflow, QStringLiteral("Overflow"));
+  return static_cast<qint16>(r);
+}
+
+qint16 int16Of(const QString& text) {
+  double v = 0;
+  if (!numberOf(text, v)) throw Failure(kTypeMismatch, QStringLiteral("Type mismatch"));
+  return int16Of(v);
+}
+
+quint64 configKey(qint64 pointType, qint64 pointNumber, qint64 parameter) {
+  return (static_cast<quint64>(static_cast<quint16>(pointType)) << 32) |
+         (static_cast<quint64>(static_cast<quint16>(pointNumber)) << 16) | static_cast<quint16>(parameter);
+}
+
 double leadingNumber(const QString& text) {
   qsizetype i = 0;
   const qsizetype n = text.size();
@@ -218,15 +238,15 @@ QString TlpToNumeric(const DeviceContext& device, const PointTypeList& pointType
   const int parameter = parameters.parameterOf(pointType, parts.parameterAbbrev).value_or(0);
   int logical = 0;
   if (!IsIoPointType(pointType)) {
-    logical = toInt16(leadingNumber(parts.logical) - 1);
+    logical = int16Of(leadingNumber(parts.logical) - 1);
   } else if (parts.logical.isEmpty()) {
     logical = 0;
   } else if (!device.is960()) {
-    logical = toInt16((parts.logical.at(0).unicode() - 'A') * 16.0 + leadingNumber(parts.logical.mid(1)) - 1);
+    logical = int16Of((parts.logical.at(0).unicode() - 'A') * 16.0 + leadingNumber(parts.logical.mid(1)) - 1);
   } else {
     const qsizetype dash = parts.logical.indexOf(QLatin1Char('-'));
     const QString channel = dash < 0 ? parts.logical : parts.logical.mid(dash + 1);
-    logical = toInt16(leadingNumber(parts.logical) * device.pointsPerModule + leadingNumber(channel) - 1);
+    logical = int16Of(leadingNumber(parts.logical) * device.pointsPerModule + leadingNumber(channel) - 1);
   }
   if (!device.is960()) return joined(pointType, logical, parameter, QStringLiteral(","));
   int unused = 0;
@@ -241,11 +261,11 @@ QString StringToTLP(const PointTypeList& pointTypes, const ParameterList& parame
   const int parameter = parameters.parameterOf(pointType, parts.parameterAbbrev).value_or(-1);
   int logical = 0;
   if (!IsIoPointType(pointType)) {
-    logical = toInt16(leadingNumber(parts.logical) - 1);
+    logical = int16Of(leadingNumber(parts.logical) - 1);
   } else {
     const qsizetype dash = parts.logical.indexOf(QLatin1Char('-'));
     const QString channel = dash < 0 ? parts.logical : parts.logical.mid(dash + 1);
-    logical = toInt16(leadingNumber(parts.logical) * 16 + leadingNumber(channel) - 1);
+    logical = int16Of(leadingNumber(parts.logical) * 16 + leadingNumber(channel) - 1);
   }
   return joined(pointType, logical, parameter, QStringLiteral(","));
 }

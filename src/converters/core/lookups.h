@@ -112,6 +112,15 @@ bool NormalizeTlpText(QString& tlp);
 bool isNumericText(const QString& text);
 // The leading number of a text, 0 when it starts with none.
 double leadingNumber(const QString& text);
+// A numeric text (isNumericText, blanks around it and its digit-group commas
+// dropped) as a finite number; false for any other text.
+bool numberOf(const QString& text, double& out);
+// A whole number of 16 bits, rounded half to even: kOverflow ("Overflow")
+// outside; of a text, kTypeMismatch ("Type mismatch") for one that is no number.
+qint16 int16Of(double value);
+qint16 int16Of(const QString& text);
+// The key of a point's parameter among the configuration values of a file.
+quint64 configKey(qint64 pointType, qint64 pointNumber, qint64 parameter);
 
 // A configuration value's TLP text as "T,L,P" (older devices) or the
 // 610-series translation "T, L, P" (960 series). The text is trimmed in

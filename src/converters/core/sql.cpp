@@ -46,14 +46,11 @@ struct Database::Scratch {
 
 Database::Database() = default;
 Database::Database(Database&& other) noexcept
-    : db_(other.db_), path_(std::move(other.path_)), scratch_(std::move(other.scratch_)) {
-  other.db_ = nullptr;
-}
+    : db_(std::move(other.db_)), path_(std::move(other.path_)), scratch_(std::move(other.scratch_)) {}
 Database::~Database() { close(); }
 
 void Database::fail(int code) const {
-  const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
-  throw Failure(kDatabaseError + (code & 0xff), text);
+  throw Failure(kDatabaseError + (code & 0xff), db_.message(code));
 }
 
 void Database::openReadOnly(const QString& path, bool ownViews) {
@@ -82,24 +79,23 @@ void Database::openReadOnly(const QString& path, bool ownViews) {
       uri = fileUri(path, "ro") + "&immutable=1";
     }
   }
-  const int rc = sqlite3_open_v2(uri.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  QString text;
+  const int rc = db_.open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &text);
   if (rc != SQLITE_OK) {
-    const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    sqlite3_close(db_);
-    db_ = nullptr;
     scratch_.reset();
     throw Failure(kDatabaseError + (rc & 0xff),
                   QStringLiteral("'%1' could not be opened: %2").arg(QDir::toNativeSeparators(path), text));
   }
   path_ = path;
-  sqlite3_extended_result_codes(db_, 0);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, ownViews ? 1 : 0, nullptr);
-  sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 4);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3* db = db_.get();
+  sqlite3_extended_result_codes(db, 0);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, ownViews ? 1 : 0, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 4);
+  sqlite3_busy_timeout(db, 2000);
   try {
     // Reading the schema tells a database from any other file.
     exec(QStringLiteral("PRAGMA cell_size_check = ON; SELECT count(*) FROM main.sqlite_schema;"));
@@ -110,8 +106,7 @@ void Database::openReadOnly(const QString& path, bool ownViews) {
 }
 
 void Database::close() {
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  db_.close();
   path_.clear();
   scratch_.reset();
 }
@@ -159,13 +154,9 @@ bool Database::isAttached(const QString& schema) {
 
 void Database::exec(const QString& sql) {
   if (!db_) throw Failure(kDatabaseError + SQLITE_MISUSE, QStringLiteral("The database is not open."));
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) {
-    const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
-    sqlite3_free(message);
-    throw Failure(kDatabaseError + (rc & 0xff), text);
-  }
+  QString text;
+  const int rc = db_.exec(sql.toUtf8().constData(), &text);
+  if (rc != SQLITE_OK) throw Failure(kDatabaseError + (rc & 0xff), text);
 }
 
 bool Database::hasTable(const QString& schema, const QString& table) {
@@ -178,56 +169,46 @@ bool Database::hasTable(const QString& schema, const QString& table) {
 
 Statement::Statement(Database& db, const QString& sql, std::initializer_list<QVariant> values) : db_(db) {
   if (!db.handle()) throw Failure(kDatabaseError + SQLITE_MISUSE, QStringLiteral("The database is not open."));
-  const QByteArray text = sql.toUtf8();
-  const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()), &st_, nullptr);
+  const int rc = st_.prepare(db.handle(), sql.toUtf8());
   if (rc != SQLITE_OK) db.fail(rc);
   int i = 1;
   for (const QVariant& v : values) bind(i++, v);
 }
 
-Statement::~Statement() { sqlite3_finalize(st_); }
+Statement::~Statement() = default;
 
 void Statement::bind(int index, const QVariant& value) {
   int rc = SQLITE_OK;
   if (!value.isValid() || value.isNull()) {
-    rc = sqlite3_bind_null(st_, index);
+    rc = st_.bindNull(index);
   } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
              value.typeId() == QMetaType::Short || value.typeId() == QMetaType::UInt ||
              value.typeId() == QMetaType::Bool) {
-    rc = sqlite3_bind_int64(st_, index, value.toLongLong());
+    rc = st_.bindInteger(index, value.toLongLong());
   } else if (value.typeId() == QMetaType::Double) {
-    rc = sqlite3_bind_double(st_, index, value.toDouble());
+    rc = st_.bindReal(index, value.toDouble());
   } else {
-    const QByteArray t = value.toString().toUtf8();
-    rc = sqlite3_bind_text(st_, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    rc = st_.bindText(index, value.toString());
   }
   if (rc != SQLITE_OK) db_.fail(rc);
 }
 
 bool Statement::step() {
-  const int rc = sqlite3_step(st_);
+  const int rc = st_.step();
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   db_.fail(rc);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(st_); }
-QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(st_, column)); }
-bool Statement::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
-
-QString Statement::text(int column) const {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
-  return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, column)) : QString();
-}
-
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(st_, column); }
-double Statement::real(int column) const { return sqlite3_column_double(st_, column); }
+int Statement::columnCount() const { return st_.columnCount(); }
+QString Statement::columnName(int column) const { return st_.columnName(column); }
+bool Statement::isNull(int column) const { return st_.isNull(column); }
+QString Statement::text(int column) const { return st_.text(column); }
+qint64 Statement::integer(int column) const { return st_.integer(column); }
+double Statement::real(int column) const { return st_.real(column); }
 
 QByteArray Statement::bytes(int column) const {
-  if (sqlite3_column_type(st_, column) == SQLITE_BLOB) {
-    const void* b = sqlite3_column_blob(st_, column);
-    return QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st_, column));
-  }
+  if (st_.columnType(column) == SQLITE_BLOB) return st_.blob(column);
   const QString t = text(column);
   QByteArray out(t.size(), '\0');
   for (qsizetype i = 0; i < t.size(); ++i) out[i] = static_cast<char>(t.at(i).unicode() & 0xff);

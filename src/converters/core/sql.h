@@ -1,6 +1,7 @@
-// A thin layer over SQLite for the converters, which link none of the
-// program's libraries: a connection, its statements and typed columns.
-// Every fault throws conv::Failure with kDatabaseError + the result code.
+// The converters' reading of SQLite files, on the engine's handles of
+// sqlite/sqlite_handles.h (the one library of the program they link): a
+// connection, its statements and typed columns. Every fault throws
+// conv::Failure with kDatabaseError + the result code.
 #pragma once
 
 #include <QByteArray>
@@ -9,8 +10,7 @@
 #include <initializer_list>
 #include <memory>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "sqlite/sqlite_handles.h"
 
 namespace conv::sql {
 
@@ -35,7 +35,7 @@ class Database {
   // changes is read from a working copy of the file and its log.
   void openReadOnly(const QString& path, bool ownViews = false);
   void close();
-  bool isOpen() const { return db_ != nullptr; }
+  bool isOpen() const { return static_cast<bool>(db_); }
   const QString& path() const { return path_; }
 
   // Attaches another existing database file, read only, as `schema`; a
@@ -49,12 +49,12 @@ class Database {
   // Whether `schema` holds a table (or view) of that name.
   bool hasTable(const QString& schema, const QString& table);
 
-  sqlite3* handle() const { return db_; }
+  sqlite3* handle() const { return db_.get(); }
   [[noreturn]] void fail(int code) const;
 
  private:
   struct Scratch;
-  sqlite3* db_ = nullptr;
+  sqlite::Database db_;
   QString path_;
   std::unique_ptr<Scratch> scratch_;
 };
@@ -84,7 +84,7 @@ class Statement {
 
  private:
   Database& db_;
-  sqlite3_stmt* st_ = nullptr;
+  sqlite::Statement st_;
 };
 
 }  // namespace conv::sql

@@ -15,36 +15,17 @@ using conv::Failure;
 
 namespace {
 
-quint64 keyOf(int pointType, int pointNumber, int parameter) {
-  return (static_cast<quint64>(static_cast<quint16>(pointType)) << 32) |
-         (static_cast<quint64>(static_cast<quint16>(pointNumber)) << 16) | static_cast<quint16>(parameter);
-}
+using conv::configKey;
+using conv::int16Of;
+using conv::numberOf;
 
 [[noreturn]] void typeMismatch() { throw Failure(conv::kTypeMismatch, QStringLiteral("Type mismatch")); }
-
-bool numberOf(const QString& text, double& out) {
-  QString t = text.trimmed();
-  if (t.isEmpty() || !conv::isNumericText(t)) return false;
-  t.remove(QLatin1Char(','));
-  bool ok = false;
-  out = QLocale::c().toDouble(t, &ok);
-  return ok && std::isfinite(out);
-}
 
 double number(const QString& text) {
   double v = 0;
   if (!numberOf(text, v)) typeMismatch();
   return v;
 }
-
-qint16 int16Of(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= -32768 && r <= 32767)) throw Failure(conv::kOverflow, QStringLiteral("Overflow"));
-  return static_cast<qint16>(r);
-}
-
-// A whole number of 16 bits from a value text.
-qint16 int16Of(const QString& text) { return int16Of(number(text)); }
 // The leading number of a point type or point number text, of 16 bits.
 qint16 leading16(const QString& text) { return int16Of(conv::leadingNumber(text)); }
 
@@ -126,7 +107,7 @@ void OpenConfigData_971(ctlDorvex& c) {
   while (st.step()) {
     ConfigRow row{static_cast<int>(st.requireInteger(0)), static_cast<int>(st.requireInteger(1)),
                   static_cast<int>(st.requireInteger(2)), st.text(3)};
-    const quint64 key = keyOf(row.pointType, row.pointNumber, row.parameter);
+    const quint64 key = configKey(row.pointType, row.pointNumber, row.parameter);
     if (!s.configIndex.contains(key)) s.configIndex.insert(key, static_cast<int>(s.mrsConfigData.size()));
     s.mrsConfigData.push_back(std::move(row));
   }
@@ -135,7 +116,7 @@ void OpenConfigData_971(ctlDorvex& c) {
 
 QString GetConfigValue_971(const Converted971& state, int pointType, int pointNumber, int parameter) {
   if (!state.configOpen) throw Failure(conv::kDatabaseError + 21, QStringLiteral("The configuration rows are not open."));
-  const auto it = state.configIndex.constFind(keyOf(pointType, pointNumber, parameter));
+  const auto it = state.configIndex.constFind(configKey(pointType, pointNumber, parameter));
   if (it == state.configIndex.constEnd()) return {};
   return state.mrsConfigData.at(*it).value;
 }

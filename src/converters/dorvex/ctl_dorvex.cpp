@@ -10,35 +10,10 @@ namespace dorvex {
 
 using conv::Failure;
 
-ctlDorvex::ctlDorvex() : efm_({2, 3, 4, 5, 6, 8, 10, 15}, true) {}
-
-void ctlDorvex::setAppPath(const QString& folder) {
-  appPath_ = folder;
-  efm_.setAppPath(folder);
-}
-
-void ctlDorvex::setError(int number, const QString& text) {
-  errorNumber_ = number;
-  errorText_ = text;
-}
+ctlDorvex::ctlDorvex() : ConverterBase({2, 3, 4, 5, 6, 8, 10, 15}, true) {}
 
 void ctlDorvex::message(const QString& text, EfmConverterHost::Icon icon) {
   if (host_) host_->messageBox(text, EfmConverterHost::Buttons::OK, icon);
-}
-
-void ctlDorvex::show(const QString& text, Icon icon) {
-  if (!host_) return;
-  host_->messageBox(text, EfmConverterHost::Buttons::OK,
-                    icon == Icon::Critical      ? EfmConverterHost::Icon::Critical
-                    : icon == Icon::Exclamation ? EfmConverterHost::Icon::Exclamation
-                                                : EfmConverterHost::Icon::None);
-}
-
-EfmConverterHost::Answer ctlDorvex::ask(const QString& text, EfmConverterHost::Buttons buttons,
-                                        EfmConverterHost::Icon icon) {
-  // Nobody to ask: the question is declined.
-  if (!host_) return EfmConverterHost::Answer::Cancel;
-  return host_->messageBox(text, buttons, icon);
 }
 
 bool ctlDorvex::refuseWhileRunning() {
@@ -60,24 +35,10 @@ QString ctlDorvex::EfmFileOpen(QStringList& meters, bool& valid) {
   if (refuseWhileRunning()) return {};
   overwriteConfirmed_ = false;
   setError(0, QString());
-  QString name = efmFileName_;
   bool quiet = true;
-  if (name.isEmpty()) {
-    if (host_) name = host_->openFileName(openDialogUsed_ ? QString() : appPath_, QStringLiteral("EFM (*.EFM)"));
-    openDialogUsed_ = true;
-    if (name.isEmpty()) {
-      efm_.close();
-      setError(conv::kCancelled, QStringLiteral("No EFM file was chosen."));
-      return {};
-    }
-    quiet = false;
-  }
-  if (!efm_.check(name, quiet, this)) {
-    setError(efm_.lastFailure());
-    return {};
-  }
+  const QString name = chooseEfmFile(quiet);
+  if (name.isEmpty() || !checkAndLoad(name, quiet, true)) return {};
   try {
-    efm_.load();
     layout_.openLookup(appPath_);
   } catch (const Failure& f) {
     efm_.close();
@@ -124,9 +85,7 @@ QString ctlDorvex::SaveFile() {
   }
   const bool det = conv::formatOf(efm_.device().kivType) == conv::ExportFormat::Det;
   const QString filter = det ? QStringLiteral("DET (*.DET)") : QStringLiteral("AGA (*.AGA)");
-  QString name;
-  if (host_) name = host_->saveFileName(saveDialogUsed_ ? QString() : appPath_, filter);
-  saveDialogUsed_ = true;
+  QString name = askSaveName(filter);
   if (name.isEmpty()) {
     outputPath_.clear();
     setError(conv::kCancelled, QStringLiteral("No output file was chosen."));

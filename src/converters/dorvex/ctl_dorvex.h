@@ -2,8 +2,7 @@
 // the format following from the file's device type alone.
 #pragma once
 
-#include "collect/efm_converter.h"
-#include "converters/core/efm_access.h"
+#include "converters/core/converter_base.h"
 #include "converters/core/field_writer.h"
 #include "converters/core/layout.h"
 #include "converters/dorvex/convert_971.h"
@@ -13,29 +12,16 @@
 
 namespace dorvex {
 
-class ctlDorvex final : public EfmConverter, private conv::MessageSink {
+class ctlDorvex final : public conv::ConverterBase {
  public:
   static constexpr const char* kIdentifier = "Dorvex.ctlDorvex";
   ctlDorvex();
 
-  void setHost(EfmConverterHost* host) override { host_ = host; }
-  void setAppPath(const QString& folder) override;
   QString AppPath() const { return appPath_; }
-  void setEfmFileName(const QString& path) override { efmFileName_ = path; }
-  QString EfmFileName() const override { return efmFileName_; }
   QString EfmFileOpen(QStringList& meters, bool& valid) override;
-  qint16 EfmFileKivType() const override { return efm_.identity().kivType; }
-  qint16 EfmFileKivAddress() const override { return efm_.identity().kivAddress; }
-  qint16 EfmFileKivGroup() const override { return efm_.identity().kivGroup; }
-  QDateTime EfmFileCollectionDate() const override { return efm_.identity().collectionDate; }
-
   void setSaveFileName(const QString& name) override;
-  QString SaveFileName() const override { return saveFileName_; }
   QString SaveFile() override;
   QVariant startConv() override;
-
-  int lastErrorNumber() const override { return errorNumber_; }
-  QString lastErrorText() const override { return errorText_; }
 
   // The run's parts, for the section writers.
   conv::EfmAccess& efm() { return efm_; }
@@ -43,8 +29,6 @@ class ctlDorvex final : public EfmConverter, private conv::MessageSink {
   conv::ExportFile& output() { return output_; }
   const QString& outputPath() const { return outputPath_; }
   bool overwriteConfirmed() const { return overwriteConfirmed_; }
-  void setError(int number, const QString& text);
-  void setError(const conv::Failure& f) { setError(f.number(), f.text()); }
   // Writes one field through the run's dictionary lists.
   void WriteField(const QString& valueText, const QString& dataType, qint32& position, qint32 length);
   // What the flagship conversion and the device-wide sections leave for the
@@ -76,15 +60,10 @@ class ctlDorvex final : public EfmConverter, private conv::MessageSink {
   static constexpr qint32 kPaceBytes = 512;
 
  private:
-  void show(const QString& text, Icon icon) override;
-  EfmConverterHost::Answer ask(const QString& text, EfmConverterHost::Buttons buttons, EfmConverterHost::Icon icon);
   bool OpenOutputFile();
 
-  EfmConverterHost* host_ = nullptr;
-  QString appPath_, efmFileName_, saveFileName_, outputPath_;
+  QString outputPath_;
   bool overwriteConfirmed_ = false;
-  bool openDialogUsed_ = false, saveDialogUsed_ = false;
-  conv::EfmAccess efm_;
   conv::Layout layout_;
   conv::ExportFile output_;
   Converted971 converted971_;
@@ -98,8 +77,6 @@ class ctlDorvex final : public EfmConverter, private conv::MessageSink {
   // would start another run or reopen the file is refused meanwhile.
   bool running_ = false;
   bool refuseWhileRunning();
-  int errorNumber_ = 0;
-  QString errorText_;
 };
 
 }  // namespace dorvex

@@ -23,7 +23,8 @@ void zeros(ctlDorvex& c, qint32& position, int n) {
   for (int i = 0; i < n; ++i) c.WriteField(conv::fillValue(), kUint8, position, 1);
 }
 
-bool numberOf(const QString& text, double& out);
+using conv::int16Of;
+using conv::numberOf;
 
 // A byte the section holds: a number from 0 to 255, or the run ends (the
 // field writer's zero would pass a wrong value off as written).
@@ -42,23 +43,6 @@ void real(ctlDorvex& c, const QString& text, qint32& position) {
   double v = 0;
   if (!numberOf(text, v)) throw Failure(conv::kTypeMismatch, QStringLiteral("Type mismatch: \"%1\" is no number").arg(text));
   c.WriteField(text, QStringLiteral("FL"), position, 4);
-}
-
-bool numberOf(const QString& text, double& out) {
-  QString t = text.trimmed();
-  if (t.isEmpty() || !conv::isNumericText(t)) return false;
-  t.remove(QLatin1Char(','));
-  bool ok = false;
-  out = QLocale::c().toDouble(t, &ok);
-  return ok && std::isfinite(out);
-}
-
-qint16 int16Of(const QString& text) {
-  double v = 0;
-  if (!numberOf(text, v)) throw Failure(conv::kTypeMismatch, QStringLiteral("Type mismatch"));
-  const double r = std::nearbyint(v);
-  if (!(r >= -32768 && r <= 32767)) throw Failure(conv::kOverflow, QStringLiteral("Overflow"));
-  return static_cast<qint16>(r);
 }
 
 QString required(const conv::sql::Statement& st, int column) { return st.requireText(column); }

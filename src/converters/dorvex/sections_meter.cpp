@@ -24,18 +24,7 @@ namespace {
 const QString kUint8 = QStringLiteral("UINT8");
 const QString kTlp = QStringLiteral("TLP");
 
-// A whole number of 16 bits from a value text, rounded half to even.
-qint16 int16Of(const QString& text) {
-  QString t = text.trimmed();
-  if (t.isEmpty() || !conv::isNumericText(t)) throw Failure(conv::kTypeMismatch, QStringLiteral("Type mismatch"));
-  t.remove(QLatin1Char(','));
-  bool ok = false;
-  const double v = QLocale::c().toDouble(t, &ok);
-  if (!ok || !std::isfinite(v)) throw Failure(conv::kTypeMismatch, QStringLiteral("Type mismatch"));
-  const double r = std::nearbyint(v);
-  if (!(r >= -32768 && r <= 32767)) throw Failure(conv::kOverflow, QStringLiteral("Overflow"));
-  return static_cast<qint16>(r);
-}
+using conv::int16Of;
 
 // The part of a point reference as a number; the reference is named in the failure.
 qint16 partOf(const QString& tlp, const char* part) {

@@ -4,7 +4,6 @@
 #include "forms/calibration/frm_multi_variable_sensor.h"
 #include "formkit/control_arrays.h"
 
-#include <QApplication>
 #include <cmath>
 
 #include "dictionary/config_source.h"
@@ -110,22 +109,15 @@ frmMultiVariableSensor::frmMultiVariableSensor()
                      .liveBoxes = {kLiveBoxes[0], kLiveBoxes[1], kLiveBoxes[2]},
                      .scanModeBox = kScanModeBox,
                      .writeWaitMs = kWriteWaitMs,
-                     .readWaitMs = kReadWaitMs},
+                     .readWaitMs = kReadWaitMs,
+                     .sensorSettingOptions = kSensorSettingOptions},
                     {.tagBoxIndex = 1, .autoScan = false}) {
   pointSelector(QStringLiteral("&MVS :"));
   beginRow();
   box(kSensorTypeBox, Bind(), "&Sensor:", kDisplay).setVisible(false);
   box(kSensorTypeCodeBox, 55, {}, kHidden);
   end();
-  buildGeneralPage();
-  buildAdvancedPage();
-  buildCalibrationPage();
-  buildAlarmsPage();
-  finish();
-
-  // The calibration buttons and Freeze wait for the Calibration page.
-  cmdButton(kFreeze).setEnabled(false);
-  for (int b : kCalibrationButtons) cmdButton(b).setEnabled(false);
+  finishSensorForm();
   // Tag and address only reach the sensor through Write.
   for (int i : {1, 2})
     TextBox(i).Change = [this] {
@@ -299,28 +291,6 @@ void frmMultiVariableSensor::RefreshSensorDisplay() {
 bool frmMultiVariableSensor::marksChange(int index) const {
   return index != kLiveBoxes[0] && index != kLiveBoxes[1] && index != kLiveBoxes[2] && index != kScanModeBox &&
          index != kSensorTypeBox;
-}
-
-void frmMultiVariableSensor::optionClicked(int index) {
-  if (filling()) return;
-  // Anything the person does on the form stops the live values.
-  mScanArmed = false;
-  if (mTimerBusy) {
-    QApplication::beep();
-    return;
-  }
-  for (int o : kSensorSettingOptions)
-    if (o == index) mSensorConfigChanged = true;
-}
-
-bool frmMultiVariableSensor::filterKey(int index, int& keyAscii) {
-  (void)index;
-  mScanArmed = false;
-  if (!mTimerBusy) return false;
-  // A tick is reading: the key is left as typed.
-  QApplication::beep();
-  (void)keyAscii;
-  return true;
 }
 
 bool frmMultiVariableSensor::acceptButton(int index) {

@@ -32,7 +32,6 @@ class frmMultiVariableSensor : public MvsSensorForm {
   // --- the form's state (the Calibration page's is MvsSensorForm's) ---------------------------
   bool mIsSensorType2 = false;
   qint16 mMetricUnits = 0;
-  bool mSensorConfigChanged = false;
   std::vector<QString> mModuleVersion;
 
   // The four alarm limit boxes of an alarm type (0 DP, 1 pressure, 2
@@ -53,8 +52,6 @@ class frmMultiVariableSensor : public MvsSensorForm {
   void updateDerivedControls() override;
   bool acceptButton(int index) override;
   void ownButtonClicked(int index) override;
-  void optionClicked(int index) override;
-  bool filterKey(int index, int& keyAscii) override;
   bool marksChange(int index) const override;
 
   QString scanModeText(qint32 mode) const override { return PollModeName(mode); }
@@ -65,11 +62,11 @@ class frmMultiVariableSensor : public MvsSensorForm {
   void calibrationTabLeft() override;
   void configurationRead() override;
 
+  void buildGeneralPage() override;
+  void buildAdvancedPage() override;
+  void buildCalibrationPage() override;
+  void buildAlarmsPage() override;
+
  private:
-  // The constructor's pages, in the order of their tabs.
-  void buildGeneralPage();
-  void buildAdvancedPage();
-  void buildCalibrationPage();
-  void buildAlarmsPage();
   void RefreshSensorDisplay();
 };

@@ -4,7 +4,6 @@
 #include "forms/calibration/frm_multi_variable_sensor_960.h"
 #include "formkit/write_failure.h"
 
-#include <QApplication>
 #include <cmath>
 
 #include "app/clock.h"
@@ -136,8 +135,11 @@ frmMultiVariableSensor_960::frmMultiVariableSensor_960()
                      .liveBoxes = {kLiveBoxes[0], kLiveBoxes[1], kLiveBoxes[2]},
                      .scanModeBox = kScanModeBox,
                      .writeWaitMs = 10000,
-                     .readWaitMs = 10000},
+                     .readWaitMs = 10000,
+                     .sensorSettingOptions = kSensorSettingOptions},
                     {.tagBoxIndex = kTagBox, .autoScan = false}) {
+  // The form's own auto scan, beside the Calibration page's live values.
+  timer2_.onTimeout = [this] { Timer2_Timer(); };
   pointSelector(QStringLiteral("&MVS :"));
   beginRow();
   box(kSensorTypeBox, Bind(), "&Sensor:", kDisplay).setVisible(false);
@@ -145,16 +147,7 @@ frmMultiVariableSensor_960::frmMultiVariableSensor_960()
   box(kSensorKindBox, 65, {}, kHidden);
   addCommandButton(kButton, kAutoScan, QStringLiteral("Aut&o Scan"));
   end();
-  buildGeneralPage();
-  buildAdvancedPage();
-  buildCalibrationPage();
-  buildAlarmsPage();
-  finish();
-
-  // The calibration buttons and Freeze wait for the Calibration page.
-  cmdButton(kFreeze).setEnabled(false);
-  for (int b : kCalibrationButtons) cmdButton(b).setEnabled(false);
-  timer2_.onTimeout = [this] { Timer2_Timer(); };
+  finishSensorForm();
 }
 
 void frmMultiVariableSensor_960::buildGeneralPage() {
@@ -439,32 +432,10 @@ bool frmMultiVariableSensor_960::marksChange(int index) const {
   return !(index >= 35 && index <= 38) && index != kSensorTypeBox && index != kPollModeTextBox;
 }
 
-bool frmMultiVariableSensor_960::refusedDuringTick() {
-  // Anything the person does on the form pauses the refresh.
-  mScanArmed = false;
-  if (!mTimerBusy) return false;
-  QApplication::beep();
-  return true;
-}
-
-void frmMultiVariableSensor_960::optionClicked(int index) {
-  if (filling()) return;
-  if (refusedDuringTick()) return;
-  for (int o : kSensorSettingOptions)
-    if (o == index) mSensorConfigChanged = true;
-}
-
 void frmMultiVariableSensor_960::checkBoxClicked(int index) {
   (void)index;
   if (filling()) return;
   refusedDuringTick();
-}
-
-bool frmMultiVariableSensor_960::filterKey(int index, int& keyAscii) {
-  (void)index;
-  (void)keyAscii;
-  // A key during a tick is taken as typed, after a beep; otherwise the standard filter.
-  return refusedDuringTick();
 }
 
 bool frmMultiVariableSensor_960::acceptButton(int index) {

@@ -39,7 +39,6 @@ class frmMultiVariableSensor_960 : public MvsSensorForm {
 
   // --- the form's state (the Calibration page's is MvsSensorForm's) -----------------------
   int mAutoScan = 0;  // 1 while auto scan runs
-  bool mSensorConfigChanged = false;
   bool mMetricUnits = false;
   bool mSensorKind2 = false;
   // The MVS modules of the device in slot order (online views only): firmware version and part number.
@@ -66,9 +65,7 @@ class frmMultiVariableSensor_960 : public MvsSensorForm {
   void updateDerivedControls() override;
   bool acceptButton(int index) override;
   void ownButtonClicked(int index) override;
-  void optionClicked(int index) override;
   void checkBoxClicked(int index) override;
-  bool filterKey(int index, int& keyAscii) override;
   bool marksChange(int index) const override;
   void resetFlags() override;
   void unloadStep() override;
@@ -82,17 +79,16 @@ class frmMultiVariableSensor_960 : public MvsSensorForm {
   void calibrationTabLeft() override;
   void configurationCommandEnded() override;
 
+  void buildGeneralPage() override;
+  void buildAdvancedPage() override;
+  void buildCalibrationPage() override;
+  void buildAlarmsPage() override;
+
  private:
-  void buildGeneralPage();
-  void buildAdvancedPage();
-  void buildCalibrationPage();
-  void buildAlarmsPage();
   void UpdateSensorDisplay();
   void BuildMvsModuleTable();
   void DecideSensorLabel();
   void toggleAutoScan();
-  // An edit while a tick reads: a beep, and nothing else happens.
-  bool refusedDuringTick();
 
   app::Timer timer2_;
   // The flash revision text of the last module read ("" when none was read).

@@ -9,33 +9,13 @@
 // input back to the status it had.
 #pragma once
 
-#include <vector>
-
-#include "formkit/bound_form.h"
-#include "formkit/control_arrays.h"
-#include "formkit/folded_picks.h"
-#include "forms/calibration/meter_input_freeze.h"
+#include "forms/calibration/plate_change_form.h"
 #include "shell/registry.h"
 
-class SmallPlateChange : public BoundForm {
+class SmallPlateChange : public PlateChangeForm {
  public:
-  static constexpr int kFreeze = 98;
-  static constexpr int kYes = 0;
-  static constexpr int kNo = 1;
   static constexpr int kTurbine = 2;
   static constexpr int kOrificeMeter = 3;
-  static constexpr int kPipe = 1;
-  static constexpr int kOrifice = 2;
-
-  // Opens the form on meter run `iPointNumber` (from 1), modal when Mode is 1.
-  void ShowTheForm(qint16 iPointNumber, qint16 Mode);
-
-  void cmdButtonClick(int index) override;
-  void pointListClick(int index) override;
-
-  bool inputsFrozen() const { return frozen_; }
-  const std::vector<InputPointRecord>& inputs() const { return inputs_; }
-  ui::TextBox& TextBox(int index) const { return control<ui::TextBox>(controlarray::kTextBox, index); }
 
  protected:
   struct Design {
@@ -52,37 +32,20 @@ class SmallPlateChange : public BoundForm {
 
   void afterLoad() override;
   void updateDerivedControls() override;
-  void optionClicked(int index) override;
-  bool marksChange(int index) const override { return index == kOrifice; }
-  bool validateTextBox(ui::TextBox& box) override;
   void queryUnloadStep(bool& cancel, int mode) override;
+  bool freezeInputs() override;
+  RunChange changeRun() override;
+  bool refusesWrite(int index) override;
 
-  ControlBinding tag(int parameter) const;
-  // The Freeze button and the button row, after the member's own controls.
-  void finishDesign();
   void setUnitCaptions(const QString& caption);
 
  private:
-  bool FreezeMeterInputs();
-  // What a failed restore says: only that it failed, or also which inputs
-  // stay frozen with their states kept (the form stays on another run).
-  enum Failure { kFailed, kStillFrozen };
-  bool RestoreScanStatus(Failure failure = kFailed);
   void EnableFreezeControls();
   void fixWindowSize();
-  bool diametersValid();
   bool refusedForReadOnly(const QString& what);
-  void showFlowingLayout(bool flowing);
-  void showInputValues(bool shown);
-  void setShown(const QString& array, std::initializer_list<int> indexes, bool shown);
 
   Design design_;
-  InputFreeze freeze_{{}};
-  bool frozen_ = false;
   bool sizeFixed_ = false;
-  std::vector<InputPointRecord> inputs_;
-  QString readOrifice_;
-  FoldedPicks picks_;
 };
 
 class frmPlateChange_520 : public SmallPlateChange {

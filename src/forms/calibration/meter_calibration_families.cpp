@@ -5,6 +5,7 @@
 
 #include "forms/calibration/blm_report_data.h"
 
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/tlp_text.h"
@@ -24,13 +25,13 @@ constexpr qint16 kAnalogInput960 = 103;
 constexpr qint16 kRtd960 = 106;
 constexpr qint16 kThermocouple960 = 107;
 constexpr qint16 kSensor960 = 108;
-constexpr qint16 kHart = 85;
-constexpr qint16 kModule960 = 139;
+constexpr qint16 kHart = pointtype::kHart;
+constexpr qint16 kModule960 = pointtype::kSlotModule960;
 constexpr qint16 kSensorModule960 = 108;
 constexpr qint16 kAnalogInput = 3;
 constexpr qint16 kSensor = 40;
 constexpr qint16 kExtendedAnalogInput = 56;
-constexpr qint16 kModule237 = 20;
+constexpr qint16 kModule237 = pointtype::kModule;
 constexpr qint16 kSensorModule237 = 26;
 // A sensor of the second variant needs a module of this version for its trims.
 const QString kSensorTrimVersion = QStringLiteral("2.00");

@@ -3,6 +3,7 @@
 #include "formkit/write_failure.h"
 
 #include "device/kiv_utility_requests.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/config_source.h"
 #include "dictionary/view_access.h"
 #include "runtime/error.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr qint16 kSingleBox = 2;
 constexpr qint16 kMarlix237 = 10;
-constexpr qint16 kModulePointType = 20;
+constexpr qint16 kModulePointType = pointtype::kModule;
 constexpr qint16 kModuleVersionParameter = 3;
 constexpr qint16 kSensorModule = 26;
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <QApplication>
+
 #include "app/clock.h"
 #include "db/connection.h"
 #include "dictionary/config_source.h"
@@ -69,6 +71,36 @@ MvsSensorForm::MvsSensorForm(const QString& name, const QString& caption, const 
     : PointForm(name, caption, layout.pointType, std::move(options)), layout_(layout) {
   timer1_.setInterval(kLiveValueIntervalMs);
   timer1_.onTimeout = [this] { Timer1_Timer(); };
+}
+
+void MvsSensorForm::finishSensorForm() {
+  buildGeneralPage();
+  buildAdvancedPage();
+  buildCalibrationPage();
+  buildAlarmsPage();
+  finish();
+  cmdButton(kFreeze).setEnabled(false);
+  for (int b : kCalibrationButtons) cmdButton(b).setEnabled(false);
+}
+
+bool MvsSensorForm::refusedDuringTick() {
+  mScanArmed = false;
+  if (!mTimerBusy) return false;
+  QApplication::beep();
+  return true;
+}
+
+void MvsSensorForm::optionClicked(int index) {
+  if (filling()) return;
+  if (refusedDuringTick()) return;
+  for (int o : layout_.sensorSettingOptions)
+    if (o == index) mSensorConfigChanged = true;
+}
+
+bool MvsSensorForm::filterKey(int index, int& keyAscii) {
+  (void)index;
+  (void)keyAscii;
+  return refusedDuringTick();
 }
 
 void MvsSensorForm::resetFlags() {

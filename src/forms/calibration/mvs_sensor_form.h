@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 struct MvsSensorLayout {
   qint16 pointType = 0;
@@ -27,6 +28,8 @@ struct MvsSensorLayout {
   // The sensor's configuration waits.
   qint64 writeWaitMs = 10000;
   qint64 readWaitMs = 10000;
+  // The options whose change only reaches the sensor through Write.
+  std::span<const int> sensorSettingOptions{};
 };
 
 class MvsSensorForm : public PointForm {
@@ -49,6 +52,8 @@ class MvsSensorForm : public PointForm {
   static qint32 wholeNumberOf(const QString& text);
 
   qint16 mSensorType = 0;  // the sensor type code of the point shown
+  // A setting changed that only reaches the sensor through Write.
+  bool mSensorConfigChanged = false;
 
   // --- the Calibration page's state -------------------------------------------------------
   bool mTimerBusy = false;    // a tick of the live values (or of the form's auto scan) is running
@@ -89,6 +94,23 @@ class MvsSensorForm : public PointForm {
   virtual void configurationRead() {}
 
   void tabClicked() override;
+  // A person's click of a sensor setting marks it for Write; during a tick it beeps only.
+  void optionClicked(int index) override;
+  // A key during a tick is taken as typed, after a beep; otherwise the standard filter.
+  bool filterKey(int index, int& keyAscii) override;
+  // Anything the person does on the form pauses the live values; during a
+  // tick it is refused with a beep (true).
+  bool refusedDuringTick();
+  // The pages every sensor form has, in the order of their tabs.
+  virtual void buildGeneralPage() = 0;
+  virtual void buildAdvancedPage() = 0;
+  virtual void buildCalibrationPage() = 0;
+  virtual void buildAlarmsPage() = 0;
+  // The constructor's last steps, after the selector row: the four pages,
+  // the button row, and the calibration buttons and Freeze disabled until
+  // the Calibration page is shown. Called from the form's own constructor,
+  // where the form's page builders are the ones called.
+  void finishSensorForm();
   void unloadStep() override;
   bool stopTicks() override;
   void resetFlags() override;

@@ -78,8 +78,8 @@ int frmACIOModule_960::optionOf(acio::OutputType type) {
 }
 
 frmACIOModule_960::frmACIOModule_960()
-    : PointForm(win::frmACIOModule_960.toString(), QStringLiteral("ACIO Module"), kAcioPointType,
-                {.tagBoxIndex = 0, .scanPeriodBox = kScanPeriodBox}) {
+    : ModulePointForm(win::frmACIOModule_960.toString(), QStringLiteral("ACIO Module"), kAcioPointType,
+                      {.tagBoxIndex = 0, .scanPeriodBox = kScanPeriodBox}, {kScanPeriodBox}) {
   buildTopRow();
   buildInputPages();
   buildOutputPages();
@@ -335,8 +335,7 @@ bool frmACIOModule_960::validateTextBox(ui::TextBox& box) {
   return PointForm::validateTextBox(box);
 }
 
-bool frmACIOModule_960::acceptButton(int index) {
+bool frmACIOModule_960::refusedAtWrite(ui::TextBox& box) {
   // A value pasted or typed without leaving the box is held to the range as well.
-  return !(writesEdits(index) && frmDiscreteInput_960::hasScanPeriodRange(parentView()) &&
-           frmDiscreteInput_960::scanPeriodRefused(TextBox(kScanPeriodBox)));
+  return frmDiscreteInput_960::hasScanPeriodRange(parentView()) && frmDiscreteInput_960::scanPeriodRefused(box);
 }

@@ -7,10 +7,10 @@
 // power input and the relay status, and resets a relay fault.
 #pragma once
 
-#include "formkit/point_form.h"
+#include "forms/modules/module_point_form.h"
 #include "forms/modules/acio_form_rules.h"
 
-class frmACIOModule_960 : public PointForm {
+class frmACIOModule_960 : public ModulePointForm {
  public:
   static constexpr qint16 kAcioPointType = 140;
   // The boxes and buttons the form's own rules handle.
@@ -43,16 +43,15 @@ class frmACIOModule_960 : public PointForm {
   // Writes 0 into the flags a change of output type leaves stale, before
   // the save writes the new ones; a write that fails stops the save (said).
   void PreSaveFormData() override;
-  // The check of text box `index` as the focus leaves it: true refuses its text.
-  bool TextBox_Validate(int index) { return validateTextBox(TextBox(index)); }
 
  protected:
   void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void ownButtonClicked(int index) override;
+  // The scan period is held to its range where the form's device has one.
+  bool refusedAtWrite(ui::TextBox& box) override;
   bool validateTextBox(ui::TextBox& box) override;
-  bool acceptButton(int index) override;
 
  private:
   void buildTopRow();

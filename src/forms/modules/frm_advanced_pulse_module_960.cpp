@@ -71,8 +71,12 @@ QString commandCaption(int button) {
 }  // namespace
 
 frmAdvancedPulseModule_960::frmAdvancedPulseModule_960()
-    : PointForm(win::frmAdvancedPulseModule_960.toString(), QStringLiteral("Advanced Pulse Module"), kApmPointType,
-                {.tagBoxIndex = 0, .copyPaste = false}) {
+    : ModulePointForm(win::frmAdvancedPulseModule_960.toString(), QStringLiteral("Advanced Pulse Module"),
+                      kApmPointType, {.tagBoxIndex = 0, .copyPaste = false},
+                      // A value typed or pasted without leaving its box is held to its
+                      // range at a write as well (the buffer pair is checked as either
+                      // box is left, against the other).
+                      {kPoScanPeriod, kMaxTime}) {
   pointSelector(QStringLiteral("&Point Number :"), QStringLiteral("&Tag :"));
   buildPulseInputPage();
   buildPulseOutputPage();
@@ -541,11 +545,3 @@ bool frmAdvancedPulseModule_960::validateTextBox(ui::TextBox& box) {
   }
 }
 
-bool frmAdvancedPulseModule_960::acceptButton(int index) {
-  if (!writesEdits(index)) return true;
-  // A value typed or pasted without leaving its box is held to its range
-  // (the buffer pair is checked as either box is left, against the other).
-  for (int box : {kPoScanPeriod, kMaxTime})
-    if (!TextBox(box).Text().trimmed().isEmpty() && validateTextBox(TextBox(box))) return false;
-  return true;
-}

@@ -7,10 +7,10 @@
 // colours the active alarm bits and writes the module's one-shot commands.
 #pragma once
 
-#include "formkit/point_form.h"
+#include "forms/modules/module_point_form.h"
 #include "forms/modules/apm_form_rules.h"
 
-class frmAdvancedPulseModule_960 : public PointForm {
+class frmAdvancedPulseModule_960 : public ModulePointForm {
  public:
   static constexpr qint16 kApmPointType = 141;
   // The command buttons of the form's own.
@@ -63,8 +63,6 @@ class frmAdvancedPulseModule_960 : public PointForm {
 
   frmAdvancedPulseModule_960();
 
-  // The check of text box `index` as the focus leaves it: true refuses its text.
-  bool TextBox_Validate(int index) { return validateTextBox(TextBox(index)); }
   // The label beside alarm bit box k (0-7 pair 1, 8-15 pair 2, 16-17 the pulse output).
   ui::Label& alarmLabel(int k) const { return control<ui::Label>(QStringLiteral("lblAlarm"), k); }
   // True while that label shows its bit active (white on red).
@@ -81,7 +79,6 @@ class frmAdvancedPulseModule_960 : public PointForm {
   void optionClicked(int index) override;
   void ownButtonClicked(int index) override;
   bool validateTextBox(ui::TextBox& box) override;
-  bool acceptButton(int index) override;
 
  private:
   void buildPulseInputPage();

@@ -21,9 +21,6 @@ using controlarray::kCommandButton;
 using controlarray::kFrame;
 using controlarray::kLabel;
 
-constexpr int kValueWidth = 1300;
-constexpr int kDefinitionWidth = 2200;
-constexpr int kPickerWidth = 400;
 
 const QString kFlowCover = QStringLiteral(
     "The meter run flows are being calculated by a User C program.  See the Setup display associated with the User "
@@ -52,6 +49,7 @@ frmMeterSetup_230::frmMeterSetup_230()
   buildAlarmsPage();
   finish();
   followComposition();
+  inputPickers({{101, 6, 25, 28}, {102, 7, 26, 26}, {103, 8, 27, 27}, {104, 12, 25, 25}, {105, 60, 37, 37}, {106, 92, 34, 34}});
   // The design's state before a point is read: the frames only the code shows.
   for (int f : {26, 27, 28}) Frame(f).setVisible(false);
   CheckBox(0).setVisible(false);
@@ -111,11 +109,11 @@ void frmMeterSetup_230::buildGeneralPage() {
   end();
   beginRow();
   beginFrame(kFrame, 5, QStringLiteral("Integral Multiplier Period"));
-  box(5, 6, "IMP :").setWidth(kValueWidth);
+  box(5, 6, "IMP :").setWidth(kValueBoxWidth);
   unitText("Label", 2, "Minutes");
   end();
   beginFrame(kFrame, 6, QStringLiteral("Base Multiplier Period"));
-  box(72, 6, "BMP :").setWidth(kValueWidth);
+  box(72, 6, "BMP :").setWidth(kValueBoxWidth);
   unitText("Label", 4, "Minutes");
   end();
   end();
@@ -155,15 +153,7 @@ void frmMeterSetup_230::buildInputsPage() {
   end();
   beginRow();
   optionColumn(8, QStringLiteral("S&tacked DP"), {{2, "Disabled", {46, 255, 0}}, {3, "Enabled", {46, 255, 1}}});
-  borderless(beginFrame(kFrame, 9));
-  box(12, 47, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
-  sameRow();
-  addCommandButton(kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
-  box(13, 45, "Low DP &SetPoint :").setWidth(kValueWidth);
-  unitCaption(20, 901);
-  box(14, 44, "&High DP SetPoint :").setWidth(kValueWidth);
-  unitCaption(21, 901);
-  end();
+  lowDpFrame(9, 47, 45, 44, 20);
   end();
   beginRow();
   optionColumn(10, QStringLiteral("Type of Primary Element"),
@@ -172,69 +162,31 @@ void frmMeterSetup_230::buildInputsPage() {
                 {58, "Orifice with D and D/2 Taps", {88, 255, 2}},
                 {59, "Venturi Tube", {88, 255, 10}}});
   beginFrame(kFrame, 11, QStringLiteral("Coefficient of Discharge"));
-  box(51, 89, QString()).setWidth(kValueWidth);
+  box(51, 89, QString()).setWidth(kValueBoxWidth);
   end();
   end();
   beginRow();
   borderless(beginFrame(kFrame, 12));
-  box(2, 7, "Pipe Diame&ter :").setWidth(kValueWidth);
-  unitCaption(22, 918);
-  box(3, 10, "&Orifice Diameter :").setWidth(kValueWidth);
-  unitCaption(23, 918);
-  box(4, 43, "Low &Flow CutOff :").setWidth(kValueWidth);
-  unitCaption(24, 901);
+  pipeRows();
   end();
   borderless(beginFrame(kFrame, 13));
-  box(52, 87, "No Flow Time :").setWidth(kValueWidth);
-  unitText("Label", 72, "Seconds");
-  box(93, 44, "Low &Flow CutOff :").setWidth(kValueWidth);
-  unitCaption(109, 939);
-  box(73, 43, "Static K Factor :").setWidth(kValueWidth);
-  unitCaption(25, 940);
+  valueRows({{52, 87, "No Flow Time :", 72, 0, "Seconds"},
+             {93, 44, "Low &Flow CutOff :", 109, 939},
+             {73, 43, "Static K Factor :", 25, 940}});
   end();
   end();
   end();
-  buildKFactorFrame();
+  kFactorFrame(14, 15, 16, 12);
   end();
   buildCover(1, "picInputs", "lbInputs", kFlowCover);
   endPage();
-}
-
-void frmMeterSetup_230::buildKFactorFrame() {
-  beginFrame(kFrame, 14, QStringLiteral("Variable K Factors"));
-  beginRow();
-  addOptions({{64, "Enabled", {3, 128, 128}}, {65, "Disabled", {3, 128, 0}}});
-  end();
-  box(60, 59, "Input :", kDisplay).setWidth(kDefinitionWidth);
-  sameRow();
-  addCommandButton(kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
-  // Twelve rows of a K factor and its EU value; rows 6 to 12 keep the boxes of the design.
-  struct Row {
-    int kBox, kParameter, euBox, euParameter;
-  };
-  static constexpr Row kRows[] = {{61, 61, 66, 66}, {62, 62, 67, 67}, {63, 63, 68, 68}, {64, 64, 69, 69},
-                                  {65, 65, 70, 70}, {87, 71, 82, 78}, {86, 72, 81, 79}, {85, 73, 80, 80},
-                                  {84, 74, 79, 81}, {83, 75, 78, 82}, {91, 76, 89, 83}, {90, 77, 88, 84}};
-  beginRow();
-  borderless(beginFrame(kFrame, 15));
-  addLabel(kLabel, 5, QStringLiteral("K Factor"));
-  for (size_t n = 0; n < std::size(kRows); ++n)
-    box(kRows[n].kBox, kRows[n].kParameter, QString::number(n + 1)).setWidth(kValueWidth);
-  end();
-  borderless(beginFrame(kFrame, 16));
-  addLabel(kLabel, 6, QStringLiteral("EU Value"));
-  for (const Row& r : kRows) box(r.euBox, r.euParameter, QString()).setWidth(kValueWidth);
-  end();
-  end();
-  box(71, 60, "Deadband (% EU) :").setWidth(kValueWidth);
-  end();
 }
 
 void frmMeterSetup_230::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   // The values entered or calculated beside the base conditions.
   beginRow();
-  baseConditions(60, 17, 18, 19, kValueWidth);
+  baseConditions(60, 17, 18, 19, kValueBoxWidth);
   end();
   end();
   beginRow();
@@ -245,7 +197,7 @@ void frmMeterSetup_230::buildAdvancedPage() {
               {85, "304 Stainless Steel", {12, 255, 3}},
               {86, "316 Stainless Steel", {12, 255, 4}},
               {87, "Monel 400", {12, 255, 5}}});
-  box(46, 11, "Ref Temperature :").setWidth(kValueWidth);
+  box(46, 11, "Ref Temperature :").setWidth(kValueBoxWidth);
   unitCaption(32, 903);
   end();
   beginFrame(kFrame, 21, QStringLiteral("P&ipe Material"));
@@ -255,27 +207,10 @@ void frmMeterSetup_230::buildAdvancedPage() {
               {88, "304 Stainless Steel", {9, 255, 3}},
               {89, "316 Stainless Steel", {9, 255, 4}},
               {90, "Monel 400", {9, 255, 5}}});
-  box(47, 8, "Ref Temperature :").setWidth(kValueWidth);
+  box(47, 8, "Ref Temperature :").setWidth(kValueBoxWidth);
   unitCaption(33, 903);
   end();
-  beginFrame(kFrame, 22, QStringLiteral("Pre&ssure Tap"));
-  // Each pair is a choice of its own.
-  borderless(beginFrame(kFrame, 23));
-  beginRow();
-  addOptions({{32, "Gauge", {4, 8, 0}}, {33, "Absolute", {4, 8, 8}}});
-  end();
-  end();
-  borderless(beginFrame(kFrame, 24));
-  beginRow();
-  addOptions({{34, "Upstream", {4, 4, 4}}, {35, "Downstream", {4, 4, 0}}});
-  end();
-  end();
-  borderless(beginFrame(kFrame, 25));
-  beginRow();
-  addOptions({{36, "Flange", {4, 1, 0}}, {37, "Pipe", {4, 1, 1}}});
-  end();
-  end();
-  end();
+  pressureTapFrame(22, 23);
   end();
   beginRow();
   optionColumn(29, QStringLiteral("Force Recalculation"), {{30, "Set", {58, 255, 1}}, {31, "Clear", {58, 255, 0}}});
@@ -283,7 +218,7 @@ void frmMeterSetup_230::buildAdvancedPage() {
   beginFrame(kFrame, 26, QStringLiteral("Pressure Loss"));
   beginRow();
   addOptions({{79, "Calculate", {86, 1, 0}}, {80, "Enter", {86, 1, 1}}});
-  box(94, 91, QString()).setWidth(kValueWidth);
+  box(94, 91, QString()).setWidth(kValueBoxWidth);
   unitText("Label", 34, "%");
   end();
   end();
@@ -298,7 +233,7 @@ void frmMeterSetup_230::buildAdvancedPage() {
   beginFrame(kFrame, 28, QStringLiteral("Joule-Thomson Coefficient"));
   beginRow();
   addOptions({{83, "Calculate", {86, 16, 0}}, {84, "Enter", {86, 16, 16}}});
-  box(95, 92, QString()).setWidth(kValueWidth);
+  box(95, 92, QString()).setWidth(kValueBoxWidth);
   unitCaption(35, 943);
   end();
   end();
@@ -328,23 +263,23 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
   beginRow();
   addOptions({{15, "Calculate", {4, 2, 0}}, {16, "Enter", {4, 2, 2}}});
   end();
-  box(37, 16, QString()).setWidth(kValueWidth);
+  box(37, 16, QString()).setWidth(kValueBoxWidth);
   end();
   beginFrame(kFrame, 34, QStringLiteral("Heating Value"));
   beginRow();
   addOptions({{13, "Calculate", {4, 16, 0}}, {14, "Enter", {4, 16, 16}}});
   end();
-  box(36, 17, QString()).setWidth(kValueWidth);
+  box(36, 17, QString()).setWidth(kValueBoxWidth);
   unitCaption(36, 904);
-  boxTagged(98, ControlBinding::parameter(47, 75), QString()).setWidth(kValueWidth);
+  boxTagged(98, ControlBinding::parameter(47, 75), QString()).setWidth(kValueBoxWidth);
   addTextBox(controlarray::kTextBox, 99, ControlBinding::none(), QStringLiteral("Heating Value Table"));
   setRowCaption(TextBox(99), QStringLiteral("Heating Value Table"));
   makeDisplayOnly(TextBox(99));
   end();
   end();
-  box(44, 18, "Viscosity :").setWidth(kValueWidth);
+  box(44, 18, "Viscosity :").setWidth(kValueBoxWidth);
   unitCaption(37, 910);
-  box(45, 19, "Sp Heat Ratio :").setWidth(kValueWidth);
+  box(45, 19, "Sp Heat Ratio :").setWidth(kValueBoxWidth);
   end();
   struct Component {
     int box, parameter;
@@ -361,13 +296,13 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
   beginFrame(kFrame, 38, QStringLiteral("Mole %"));
   beginRow();
   borderless(beginFrame(kFrame, 48));
-  for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueBoxWidth);
   end();
   borderless(beginFrame(kFrame, 49));
-  for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
+  for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueBoxWidth);
   end();
   end();
-  box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
+  box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueBoxWidth);
   end();
   end();
   buildCover(3, "picFluidProperties", "lbFluidProperties", kPropertiesCover);
@@ -382,12 +317,12 @@ void frmMeterSetup_230::buildSamplerPage() {
   end();
   (void)control;
   borderless(beginFrame(kFrame, 59));
-  boxTagged(92, ControlBinding::parameter(45, 14), QStringLiteral("Output Point :"), kDisplay).setWidth(kDefinitionWidth);
+  boxTagged(92, ControlBinding::parameter(45, 14), QStringLiteral("Output Point :"), kDisplay).setWidth(kDefinitionBoxWidth);
   sameRow();
-  addCommandButton(kCommandButton, 106, QStringLiteral("...")).setWidth(kPickerWidth);
-  boxTagged(48, ControlBinding::parameter(45, 8), QStringLiteral("Sample Accum :")).setWidth(kValueWidth);
+  addCommandButton(kCommandButton, 106, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+  boxTagged(48, ControlBinding::parameter(45, 8), QStringLiteral("Sample Accum :")).setWidth(kValueBoxWidth);
   unitCaption(38, 941);
-  boxTagged(49, ControlBinding::parameter(45, 9), QStringLiteral("Sample Duration :")).setWidth(kValueWidth);
+  boxTagged(49, ControlBinding::parameter(45, 9), QStringLiteral("Sample Duration :")).setWidth(kValueBoxWidth);
   unitText("Label", 39, "Seconds");
   end();
   end();
@@ -402,11 +337,11 @@ void frmMeterSetup_230::buildCalibrationPage() {
   optionsTagged(52, QStringLiteral("Static Press"), {{40, "No", ControlBinding::bits(45, 0, 2, 0)}, {41, "Yes", ControlBinding::bits(45, 0, 2, 2)}});
   optionsTagged(53, QStringLiteral("Diff Press"), {{42, "No", ControlBinding::bits(45, 0, 4, 0)}, {43, "Yes", ControlBinding::bits(45, 0, 4, 4)}});
   end();
-  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
+  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueBoxWidth);
   unitCaption(40, 906);
   end();
   beginFrame(kFrame, 54, QStringLiteral("User"));
-  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueBoxWidth);
   end();
   end();
   buildCover(5, "picCalibrationFactors", "lbCalibrationFactors", kFlowCover);
@@ -418,11 +353,11 @@ void frmMeterSetup_230::buildAlarmsPage() {
   beginFrame(kFrame, 55, QStringLiteral("Flow Alarms"));
   options(56, QStringLiteral("Time Basis for Alarming"),
           {{72, "Alarm on Daily Flow Rate", {86, 2, 0}}, {73, "Alarm on Hourly Flow Rate", {86, 2, 2}}});
-  box(56, 55, "Lo&w Alarm Limit:").setWidth(kValueWidth);
+  box(56, 55, "Lo&w Alarm Limit:").setWidth(kValueBoxWidth);
   unitCaption(82, 911);
-  box(57, 56, "Hi&gh Alarm Limit:").setWidth(kValueWidth);
+  box(57, 56, "Hi&gh Alarm Limit:").setWidth(kValueBoxWidth);
   unitCaption(84, 911);
-  box(76, 90, "Alarm &Deadband :").setWidth(kValueWidth);
+  box(76, 90, "Alarm &Deadband :").setWidth(kValueBoxWidth);
   unitCaption(96, 911);
   rbxAlarming(57, 48, 2);
   end();
@@ -453,11 +388,7 @@ void frmMeterSetup_230::beforeLoad() {
 }
 
 void frmMeterSetup_230::updateDerivedControls() {
-  layingOut_ = true;
-  struct EndOfLayout {
-    bool& flag;
-    ~EndOfLayout() { flag = false; }
-  } endOfLayout{layingOut_};
+  const LayingOut laying = layOut();
   takeUnitsSystem();
   heatingValueMass_ = OptionButton(47).Value() ? 1 : 0;
   // The calculation standard from the hidden options.
@@ -481,10 +412,7 @@ void frmMeterSetup_230::updateDerivedControls() {
   }
   setStackedDp(OptionButton(3).Value());
   setKFactorTable(OptionButton(64).Value());
-  lockCalculated(36, OptionButton(13).Value());
-  lockCalculated(37, OptionButton(15).Value());
-  lockCalculated(38, OptionButton(20).Value());
-  lockCalculated(39, OptionButton(22).Value());
+  lockEnteredValues();
   lockCalculated(95, OptionButton(83).Value());
   alarmUnit_ = OptionButton(73).Value() ? 912 : 911;
   showHeatingValueTable();
@@ -518,7 +446,7 @@ void frmMeterSetup_230::showStandard(int option) {
   const bool aga7 = option == 54;
   const bool iso = option == 56;
   // The hidden bits the standard stands for; a read keeps them as stored.
-  if (!layingOut_) {
+  if (!layingOut()) {
     if (aga3 || aga7) OptionButton(44).setValue(true);
     if (iso) {
       OptionButton(45).setValue(true);
@@ -590,19 +518,6 @@ void frmMeterSetup_230::showTemperatureTap() {
 
 // --- locks and tables -----------------------------------------------------------------------
 
-void frmMeterSetup_230::setStackedDp(bool enabled) {
-  lockCalculated(13, !enabled);
-  lockCalculated(14, !enabled);
-  cmdButton(104).setEnabled(enabled && !mReadOnly);
-}
-
-void frmMeterSetup_230::setKFactorTable(bool enabled) {
-  cmdButton(105).setEnabled(enabled && !mReadOnly);
-  for (int b = 61; b <= 71; ++b) lockCalculated(b, !enabled);
-  for (int b = 78; b <= 91; ++b) lockCalculated(b, !enabled);
-  lockCalculated(73, enabled);
-}
-
 void frmMeterSetup_230::setDpy(bool checked) {
   if (!has2013_) return;
   OptionButton(checked ? 94 : 93).setValue(true);
@@ -659,24 +574,14 @@ void frmMeterSetup_230::updateUnitsLabels() {
 void frmMeterSetup_230::optionClicked(int index) {
   // The engine's fill sets the options one by one: the layout after the read
   // lays the form out from all of them at once.
-  if (filling_ && !layingOut_) return;
+  if (filling_ && !layingOut()) return;
+  if (lockClicked(index)) {
+    if (index == 13 || index == 14) showHeatingValueTable();
+  }
   switch (index) {
-    case 2:
-    case 3: setStackedDp(index == 3); break;
     case 4:
       if (has2013_) CheckBox(1).setEnabled(!mReadOnly);
       break;
-    case 13:
-    case 14:
-      lockCalculated(36, index == 13);
-      showHeatingValueTable();
-      break;
-    case 15:
-    case 16: lockCalculated(37, index == 15); break;
-    case 20:
-    case 21: lockCalculated(38, index == 20); break;
-    case 22:
-    case 23: lockCalculated(39, index == 22); break;
     case 46:
     case 47:
       heatingValueMass_ = index == 47 ? 1 : 0;
@@ -687,7 +592,7 @@ void frmMeterSetup_230::optionClicked(int index) {
     case 54:
     case 56:
     case 74:
-      if (!layingOut_) showStandard(index);
+      if (!layingOut()) showStandard(index);
       break;
     case 58:
     case 59:
@@ -695,8 +600,6 @@ void frmMeterSetup_230::optionClicked(int index) {
     case 67:
       if (OptionButton(56).Value()) showIsoPrimaryElement();
       break;
-    case 64:
-    case 65: setKFactorTable(index == 64); break;
     case 72:
     case 73:
       alarmUnit_ = index == 73 ? 912 : 911;
@@ -712,29 +615,20 @@ void frmMeterSetup_230::optionClicked(int index) {
     case 84: lockCalculated(95, index == 83); break;
     default: break;
   }
-  if (!has2013_ || layingOut_) return;
+  if (!has2013_ || layingOut()) return;
   // A standard other than AGA3-2013 computes the expansion factor as AGA3-1992.
   if (index == 54 || index == 55 || index == 56 || index == 74) OptionButton(92).setValue(true);
   if (!OptionButton(4).Value()) CheckBox(1).setEnabled(false);
 }
 
 void frmMeterSetup_230::checkBoxClicked(int index) {
-  if (filling_ && !layingOut_) return;
+  if (filling_ && !layingOut()) return;
   if (index == 0) Frame(28).setVisible(CheckBox(0).Value() == 1);
-  if (index == 1 && !layingOut_) setDpy(CheckBox(1).Value() == 1);
+  if (index == 1 && !layingOut()) setDpy(CheckBox(1).Value() == 1);
 }
 
-void frmMeterSetup_230::ownButtonClicked(int index) {
-  struct Picker {
-    int button, box, list;
-  };
-  static constexpr Picker kPickers[] = {{102, 7, 26}, {103, 8, 27}, {104, 12, 25}, {105, 60, 37}, {106, 92, 34}};
-  if (index == 101) {
-    if (pickInput(6, OptionButton(54).Value() ? 28 : 25)) showTurbineInputFields();
-    return;
-  }
-  for (const Picker& p : kPickers)
-    if (p.button == index) pickInput(p.box, p.list);
+void frmMeterSetup_230::inputChanged(int button) {
+  if (button == 101) showTurbineInputFields();
 }
 
 void frmMeterSetup_230::tabClicked() {

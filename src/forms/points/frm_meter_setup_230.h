@@ -36,13 +36,13 @@ class frmMeterSetup_230 : public SmallMeterSetup {
   void updateDerivedControls() override;
   void optionClicked(int index) override;
   void checkBoxClicked(int index) override;
-  void ownButtonClicked(int index) override;
+  bool turbineLists() const override { return OptionButton(54).Value(); }
+  void inputChanged(int button) override;
   void tabClicked() override;
 
  private:
   void buildGeneralPage();
   void buildInputsPage();
-  void buildKFactorFrame();
   void buildAdvancedPage();
   void buildFluidPropertiesPage();
   void buildSamplerPage();
@@ -54,8 +54,6 @@ class frmMeterSetup_230 : public SmallMeterSetup {
   void showStandard(int option);
   void showIsoPrimaryElement();
   void showTemperatureTap();
-  void setStackedDp(bool enabled);
-  void setKFactorTable(bool enabled);
   void setDpy(bool checked);
   void showHeatingValueTable();
   void showTurbineInputFields();
@@ -70,6 +68,4 @@ class frmMeterSetup_230 : public SmallMeterSetup {
   int heatingValueMass_ = 0;
   int flowUnit_ = 901;   // Label 17: differential pressure or uncorrected volume
   int alarmUnit_ = 911;  // Labels 82, 84 and 96: daily or hourly flow rate
-  // The layout after a read runs the option steps itself.
-  bool layingOut_ = false;
 };

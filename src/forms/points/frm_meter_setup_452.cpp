@@ -4,7 +4,6 @@
 // captions, the total mole percent, the input pickers and the tag's key
 // filter.
 #include "forms/points/frm_meter_setup_452.h"
-#include "forms/points/mole_total.h"
 #include "formkit/control_arrays.h"
 
 #include "dictionary/device_families.h"
@@ -25,9 +24,6 @@ namespace {
 
 constexpr qint16 kMeterPointType = 7;
 constexpr qint16 kRunPointType = 41;
-constexpr int kValueWidth = 1300;
-constexpr int kDefinitionWidth = 2200;
-constexpr int kPickerWidth = 400;
 
 // From this protocol version the single-box series keeps energy units and
 // the meter factor of a turbine meter.
@@ -47,8 +43,9 @@ bool frmMeterSetup_452::showsMeterFactor(qint16 kivType, const QString& version)
 }
 
 frmMeterSetup_452::frmMeterSetup_452()
-    : PointForm(win::frmMeterSetup_452.toString(), QStringLiteral("Meter Setup"), kMeterPointType,
-                {.tagBoxIndex = kTagBox, .autoScan = false, .scanPeriodBox = 2}) {
+    : MeterSetupForm(win::frmMeterSetup_452.toString(), kMeterPointType,
+                     {.tagBoxIndex = kTagBox, .autoScan = false, .scanPeriodBox = 2}, kFirstComponent,
+                     kLastComponent, kTotalBox) {
   showAlso(kRunPointType);
   pointSelector(QStringLiteral("Meter &Number :"), QStringLiteral("Meter Ta&g :"));
   buildGeneralPage();
@@ -61,7 +58,8 @@ frmMeterSetup_452::frmMeterSetup_452()
   // The design's state before a point is read.
   Frame(20).setVisible(false);
   OptionButton(41).setVisible(false);
-  for (int i = kFirstComponent; i <= kLastComponent; ++i) TextBox(i).LostFocus = [this] { CalcTotalMolePercent(); };
+  followComposition();
+  inputPickers({{101, 6, 25, 28}, {102, 7, 26, 29}, {103, 8, 27, 30}, {104, 12, 25, 25}});
 }
 
 // --- the pages -------------------------------------------------------------------------
@@ -74,15 +72,15 @@ void frmMeterSetup_452::buildGeneralPage() {
   options(22, QStringLiteral("Calculation Standard "), {{40, "1992", {3, 4, 4}}, {41, "1985", {3, 4, 0}}});
   options(23, QStringLiteral("Alar&ming"), {{1, "Enabled", {3, 16, 16}}, {0, "Disabled", {3, 16, 0}}});
   end();
-  box(2, 8, "&Scan Period :").setWidth(kValueWidth);
+  box(2, 8, "&Scan Period :").setWidth(kValueBoxWidth);
   sameRow();
   addLabel(controlarray::kLabel, 1, QStringLiteral("Seconds"));
   borderless(beginFrame(controlarray::kFrame, 2));
-  box(3, 9, "Pipe Diame&ter :").setWidth(kValueWidth);
+  box(3, 9, "Pipe Diame&ter :").setWidth(kValueBoxWidth);
   unitCaption(3, 918);
-  box(4, 10, "&Orifice Diameter :").setWidth(kValueWidth);
+  box(4, 10, "&Orifice Diameter :").setWidth(kValueBoxWidth);
   unitCaption(4, 918);
-  box(5, 21, "Low &Flow CutOff :").setWidth(kValueWidth);
+  box(5, 21, "Low &Flow CutOff :").setWidth(kValueBoxWidth);
   unitCaption(5, 901);
   end();
   activeAlarmsRow(51, 52, 14, QStringLiteral("Acti&ve Alarms :"));
@@ -97,44 +95,14 @@ void frmMeterSetup_452::buildInputsPage() {
       {8, 48, 103, 11, 53, 18, 903, "Tem&perature :"},
   });
   options(3, QStringLiteral("S&tacked DP"), {{3, "Enabled", {44, 255, 1}}, {2, "Disabled", {44, 255, 0}}});
-  borderless(beginFrame(controlarray::kFrame, 0));
-  box(12, 45, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
-  sameRow();
-  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
-  box(13, 49, "Low DP &SetPoint :").setWidth(kValueWidth);
-  unitCaption(19, 901);
-  box(14, 50, "&High DP SetPoint :").setWidth(kValueWidth);
-  unitCaption(20, 901);
-  end();
+  lowDpFrame(0, 45, 49, 50, 19);
   endPage();
 }
 
 void frmMeterSetup_452::buildGasQualityPage() {
   beginPage(QStringLiteral("Gas Quality"));
-  struct Component {
-    int box, parameter;
-    const char* caption;
-  };
-  static constexpr Component kLeft[] = {{15, 23, "Nitrogen :"}, {16, 24, "CO2 :"},       {17, 28, "Methane :"},
-                                        {18, 29, "Ethane :"},   {19, 30, "Propane :"},   {20, 31, "n-Butane :"},
-                                        {21, 32, "i-Butane :"}, {22, 33, "n-Pentane :"}, {23, 34, "i-Pentane :"},
-                                        {24, 35, "Hexane :"}};
-  static constexpr Component kRight[] = {{25, 36, "Heptane :"}, {26, 37, "Octane :"}, {27, 38, "Nonane :"},
-                                         {28, 39, "Decane :"},  {29, 25, "H2S :"},    {30, 26, "Water :"},
-                                         {31, 27, "Helium :"},  {32, 40, "Oxygen :"}, {33, 41, "CO :"},
-                                         {34, 42, "Hydrogen :"}};
   beginRow();
-  beginFrame(controlarray::kFrame, 34, QStringLiteral("Mole %"));
-  beginRow();
-  borderless(beginFrame(controlarray::kFrame, 35));
-  for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
-  end();
-  borderless(beginFrame(controlarray::kFrame, 36));
-  for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
-  end();
-  end();
-  box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
-  end();
+  moleFrame(34, 35, 36, kLeftComponents, kRightComponents);
   borderless(beginFrame(controlarray::kFrame, 37));
   options(24, QStringLiteral("Log Methane Adjust"),
           {{4, "Enabled", {4, 128, 0}}, {5, "Disabled", {4, 128, 128}}});
@@ -146,7 +114,7 @@ void frmMeterSetup_452::buildGasQualityPage() {
   beginRow();
   addOptions({{9, "Calculate", {4, 16, 0}}, {10, "Enter", {4, 16, 16}}});
   end();
-  box(36, 6, QString()).setWidth(kValueWidth);
+  box(36, 6, QString()).setWidth(kValueBoxWidth);
   borderless(beginFrame(controlarray::kFrame, 27));
   beginRow();
   addOptions({{42, "BTU/Lb", {4, 64, 0}}, {43, "BTU/Cf", {4, 64, 64}}});
@@ -157,7 +125,7 @@ void frmMeterSetup_452::buildGasQualityPage() {
   beginRow();
   addOptions({{11, "Calculate", {4, 2, 0}}, {12, "Enter", {4, 2, 2}}});
   end();
-  box(37, 5, QString()).setWidth(kValueWidth);
+  box(37, 5, QString()).setWidth(kValueBoxWidth);
   end();
   end();
   end();
@@ -211,7 +179,7 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
   end();
   bindControl(OptionButton(18), runOptionTag(2, 4, 0));
   bindControl(OptionButton(19), runOptionTag(2, 4, 4));
-  box(38, Bind(), QString()).setWidth(kValueWidth);
+  box(38, Bind(), QString()).setWidth(kValueBoxWidth);
   bindControl(TextBox(38), runTag(1));
   unitCaption(61, 907);
   end();
@@ -219,28 +187,28 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
   beginRow();
   addOptions({{20, "Calculate", {4, 32, 0}}, {21, "Enter", {4, 32, 32}}});
   end();
-  box(39, 7, QString()).setWidth(kValueWidth);
+  box(39, 7, QString()).setWidth(kValueBoxWidth);
   unitCaption(62, 906);
   end();
   end();
   beginRow();
   borderless(beginFrame(controlarray::kFrame, 38));
-  box(40, 19, "&Base Pressure :").setWidth(kValueWidth);
+  box(40, 19, "&Base Pressure :").setWidth(kValueBoxWidth);
   unitCaption(64, 907);
-  box(41, 20, "Base &Temperature :").setWidth(kValueWidth);
+  box(41, 20, "Base &Temperature :").setWidth(kValueBoxWidth);
   unitCaption(65, 903);
-  box(42, 2, "&Elevation :").setWidth(kValueWidth);
+  box(42, 2, "&Elevation :").setWidth(kValueBoxWidth);
   unitCaption(66, 908);
-  box(43, 1, "&Latitude :").setWidth(kValueWidth);
+  box(43, 1, "&Latitude :").setWidth(kValueBoxWidth);
   unitCaption(67, 909);
   end();
   borderless(beginFrame(controlarray::kFrame, 39));
-  box(46, 22, "&User Correction Factor :").setWidth(kValueWidth);
-  box(44, 17, "Viscosit&y :").setWidth(kValueWidth);
+  box(46, 22, "&User Correction Factor :").setWidth(kValueBoxWidth);
+  box(44, 17, "Viscosit&y :").setWidth(kValueBoxWidth);
   unitCaption(56, 910);
-  box(45, 18, "Sp &Heat Ratio :").setWidth(kValueWidth);
+  box(45, 18, "Sp &Heat Ratio :").setWidth(kValueBoxWidth);
   // Parameter 21 again: the meter factor of a turbine meter.
-  box(53, 21, "Mete&r Factor :").setWidth(kValueWidth);
+  box(53, 21, "Mete&r Factor :").setWidth(kValueBoxWidth);
   end();
   end();
 }
@@ -250,7 +218,7 @@ void frmMeterSetup_452::buildMaterialsRow() {
   beginRow();
   beginFrame(controlarray::kFrame, 12, QStringLiteral("&Orifice Material"));
   addOptions({{22, "Stainless Steel", {12, 255, 0}}, {23, "Monel", {12, 255, 1}}, {24, "Carbon", {12, 255, 2}}});
-  box(47, 11, "Ref Temp :").setWidth(kValueWidth);
+  box(47, 11, "Ref Temp :").setWidth(kValueBoxWidth);
   unitCaption(71, 903);
   end();
   beginFrame(controlarray::kFrame, 13, QStringLiteral("P&ipe Material"));
@@ -258,7 +226,7 @@ void frmMeterSetup_452::buildMaterialsRow() {
   bindControl(OptionButton(25), runOptionTag(5, 255, 0));
   bindControl(OptionButton(26), runOptionTag(5, 255, 1));
   bindControl(OptionButton(27), runOptionTag(5, 255, 2));
-  box(48, Bind(), "Ref Temp :").setWidth(kValueWidth);
+  box(48, Bind(), "Ref Temp :").setWidth(kValueBoxWidth);
   bindControl(TextBox(48), runTag(4));
   unitCaption(72, 903);
   end();
@@ -281,9 +249,9 @@ void frmMeterSetup_452::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   // The limits line up by themselves, not with the wide RBX frame below.
   borderless(beginFrame(controlarray::kFrame, 40));
-  box(49, 15, "Lo&w Alarm :").setWidth(kValueWidth);
+  box(49, 15, "Lo&w Alarm :").setWidth(kValueBoxWidth);
   unitCaption(73, 911);
-  box(50, 16, "Hi&gh Alarm :").setWidth(kValueWidth);
+  box(50, 16, "Hi&gh Alarm :").setWidth(kValueBoxWidth);
   unitCaption(74, 911);
   end();
   rbxAlarming(33, 34, 3);
@@ -320,8 +288,6 @@ void frmMeterSetup_452::updateDerivedControls() {
   unitsSystem_ = OptionButton(17).Value() ? 1 : 0;
   updateUnitsLabels();
 }
-
-void frmMeterSetup_452::CalcTotalMolePercent() { meterruns::showMoleTotal(*this, kFirstComponent, kLastComponent, kTotalBox); }
 
 // --- layouts ---------------------------------------------------------------------------
 
@@ -446,25 +412,6 @@ void frmMeterSetup_452::optionClicked(int index) {
     case 21: lockEntered(39, false); break;
     default: break;
   }
-}
-
-bool frmMeterSetup_452::filterKey(int index, int& keyAscii) {
-  if (index != kTagBox) return false;
-  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
-  return true;
-}
-
-void frmMeterSetup_452::ownButtonClicked(int index) {
-  if (index >= 101 && index <= 104) pickInput(index);
-}
-
-void frmMeterSetup_452::pickInput(int button) {
-  struct Picker {
-    int button, box, orificeList, turbineList;
-  };
-  static constexpr Picker kPickers[] = {{101, 6, 25, 28}, {102, 7, 26, 29}, {103, 8, 27, 30}, {104, 12, 25, 25}};
-  for (const Picker& p : kPickers)
-    if (p.button == button) pickPointFor(TextBox(p.box), orificeSelected() ? p.orificeList : p.turbineList, true);
 }
 
 // --- saving ------------------------------------------------------------------------------

@@ -6,13 +6,12 @@
 // definition pickers.
 #pragma once
 
-#include "formkit/point_form.h"
+#include "forms/points/meter_setup_form.h"
 
-class frmMeterSetup_452 : public PointForm {
+class frmMeterSetup_452 : public MeterSetupForm {
  public:
   frmMeterSetup_452();
 
-  static constexpr int kTagBox = 0;
   static constexpr int kTotalBox = 35;
   static constexpr int kFirstComponent = 15;
   static constexpr int kLastComponent = 34;
@@ -22,10 +21,6 @@ class frmMeterSetup_452 : public PointForm {
   // The meter factor of the turbine layout: the single-box series and its
   // Measurement Canada variant from protocol "1.10".
   static bool showsMeterFactor(qint16 kivType, const QString& version);
-
-  // Adds up the twenty components in single precision, rounds the sum to
-  // four places and shows it, white on red above 100.
-  void CalcTotalMolePercent();
 
   // Runs before the engine saves: parameter 21 goes out from the box the
   // layout shows only.
@@ -38,8 +33,7 @@ class frmMeterSetup_452 : public PointForm {
   void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
-  bool filterKey(int index, int& keyAscii) override;
-  void ownButtonClicked(int index) override;
+  bool turbineLists() const override { return !orificeSelected(); }
 
  private:
   // The constructor's pages, in the order of their tabs.
@@ -61,7 +55,6 @@ class frmMeterSetup_452 : public PointForm {
   void updateUnitsLabels();
   void lockEntered(int box, bool locked);
   void setStackedDp(bool enabled);
-  void pickInput(int button);
 
   int unitsSystem_ = 0;
   // The layout shown (none before a meter type was read) and whether it

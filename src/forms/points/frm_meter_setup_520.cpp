@@ -3,6 +3,7 @@
 // the K-factor rows, the units captions and the input pickers.
 #include "forms/points/frm_meter_setup_520.h"
 
+#include "dictionary/device_types.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_utils.h"
 #include "forms/window_ids.h"
@@ -12,14 +13,9 @@ namespace {
 using controlarray::kCommandButton;
 using controlarray::kFrame;
 using controlarray::kLabel;
-
-constexpr int kValueWidth = 1300;
-constexpr int kDefinitionWidth = 2200;
-constexpr int kPickerWidth = 400;
-
-constexpr qint16 kMarlix523 = 4;
-constexpr qint16 kMarlix524 = 5;
-constexpr qint16 kMarlix233 = 8;
+using devfamily::isMarlix233;
+using devfamily::isMarlix523;
+using devfamily::isMarlix524;
 
 }  // namespace
 
@@ -35,6 +31,7 @@ frmMeterSetup_520::frmMeterSetup_520()
   buildAlarmsPage();
   finish();
   followComposition();
+  inputPickers({{101, 6, 18, 36}, {102, 7, 18, 18}, {103, 8, 18, 18}, {104, 12, 18, 18}, {105, 60, 35, 35}});
 }
 
 // --- the pages -------------------------------------------------------------------------
@@ -57,40 +54,13 @@ void frmMeterSetup_520::buildGeneralPage() {
   (void)sensor;
   end();
   borderless(beginFrame(kFrame, 5));
-  box(2, 7, "Pipe Diame&ter :").setWidth(kValueWidth);
-  unitCaption(22, 918);
-  box(3, 10, "&Orifice Diameter :").setWidth(kValueWidth);
-  unitCaption(23, 918);
-  box(4, 43, "Low &Flow CutOff :").setWidth(kValueWidth);
-  unitCaption(24, 901);
-  box(5, 6, "Integral Multiplier Period (imp) :").setWidth(kValueWidth);
-  unitText("Label", 2, "minutes");
+  pipeRows();
+  valueRows({{5, 6, "Integral Multiplier Period (imp) :", 2, 0, "minutes"}});
   end();
   borderless(beginFrame(kFrame, 6));
-  box(72, 6, "Base Multiplier Period (bmp) :").setWidth(kValueWidth);
-  unitText("Label", 4, "minutes");
-  box(73, 43, "Static K Factor :").setWidth(kValueWidth);
-  unitCaption(25, 919);
+  valueRows({{72, 6, "Base Multiplier Period (bmp) :", 4, 0, "minutes"}, {73, 43, "Static K Factor :", 25, 919}});
   end();
-  beginFrame(kFrame, 7, QStringLiteral("Variable K Factors"));
-  beginRow();
-  addOptions({{64, "Enabled", {3, 128, 128}}, {65, "Disabled", {3, 128, 0}}});
-  end();
-  box(60, 59, "Input :", kDisplay).setWidth(kDefinitionWidth);
-  sameRow();
-  addCommandButton(kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerWidth);
-  beginRow();
-  borderless(beginFrame(kFrame, 45));
-  addLabel(kLabel, 5, QStringLiteral("K Factor"));
-  for (int n = 1; n <= 5; ++n) box(60 + n, 60 + n, QString::number(n)).setWidth(kValueWidth);
-  end();
-  borderless(beginFrame(kFrame, 46));
-  addLabel(kLabel, 6, QStringLiteral("EU Value"));
-  for (int n = 1; n <= 5; ++n) box(65 + n, 65 + n, QString()).setWidth(kValueWidth);
-  end();
-  end();
-  box(71, 60, "Deadband (% EU) :").setWidth(kValueWidth);
-  end();
+  kFactorFrame(7, 45, 46, 5);
   endPage();
 }
 
@@ -103,15 +73,7 @@ void frmMeterSetup_520::buildInputsPage() {
   });
   beginRow();
   optionColumn(8, QStringLiteral("S&tacked DP"), {{2, "Disabled", {46, 255, 0}}, {3, "Enabled", {46, 255, 1}}});
-  borderless(beginFrame(kFrame, 9));
-  box(12, 47, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
-  sameRow();
-  addCommandButton(kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
-  box(13, 45, "Low DP &SetPoint :").setWidth(kValueWidth);
-  unitCaption(20, 901);
-  box(14, 44, "&High DP SetPoint :").setWidth(kValueWidth);
-  unitCaption(21, 901);
-  end();
+  lowDpFrame(9, 47, 45, 44, 20);
   end();
   optionColumn(10, QStringLiteral("Averaging Technique"),
                {{4, "Flow Dependent Linear", {57, 255, 1}},
@@ -123,30 +85,8 @@ void frmMeterSetup_520::buildInputsPage() {
 
 void frmMeterSetup_520::buildGasQualityPage() {
   beginPage(QStringLiteral("Gas Quality"));
-  struct Component {
-    int box, parameter;
-    const char* caption;
-  };
-  static constexpr Component kLeft[] = {{15, 23, "Nitrogen :"}, {16, 24, "CO2 :"},       {17, 28, "Methane :"},
-                                        {18, 29, "Ethane :"},   {19, 30, "Propane :"},   {20, 31, "n-Butane :"},
-                                        {21, 32, "i-Butane :"}, {22, 33, "n-Pentane :"}, {23, 34, "i-Pentane :"},
-                                        {24, 35, "Hexane :"}};
-  static constexpr Component kRight[] = {{25, 36, "Heptane :"}, {26, 37, "Octane :"}, {27, 38, "Nonane :"},
-                                         {28, 39, "Decane :"},  {29, 25, "H2S :"},    {30, 26, "Water :"},
-                                         {31, 27, "Helium :"},  {32, 40, "Oxygen :"}, {33, 41, "CO :"},
-                                         {34, 42, "Hydrogen :"}};
   beginRow();
-  beginFrame(kFrame, 11, QStringLiteral("Mole %"));
-  beginRow();
-  borderless(beginFrame(kFrame, 47));
-  for (const Component& c : kLeft) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
-  end();
-  borderless(beginFrame(kFrame, 48));
-  for (const Component& c : kRight) box(c.box, c.parameter, QString::fromLatin1(c.caption)).setWidth(kValueWidth);
-  end();
-  end();
-  box(kTotalBox, Bind(), "Total Mole % :", kDisplay).setWidth(kValueWidth);
-  end();
+  moleFrame(11, 47, 48, kLeftComponents, kRightComponents);
   borderless(beginFrame(kFrame, 49));
   optionColumn(13, QStringLiteral("Log Methane Adjust"), {{8, "Enabled", {4, 128, 0}}, {9, "Disabled", {4, 128, 128}}});
   optionColumn(14, QStringLiteral("Heating Value Basis"),
@@ -158,7 +98,7 @@ void frmMeterSetup_520::buildGasQualityPage() {
   beginRow();
   addOptions({{13, "Calculate", {4, 16, 0}}, {14, "Enter", {4, 16, 16}}});
   end();
-  box(36, 17, QString()).setWidth(kValueWidth);
+  box(36, 17, QString()).setWidth(kValueBoxWidth);
   borderless(beginFrame(kFrame, 16));
   beginRow();
   addOptions({{61, "BTU/Cf", {4, 64, 64}}, {60, "BTU/Lb", {4, 64, 0}}});
@@ -169,7 +109,7 @@ void frmMeterSetup_520::buildGasQualityPage() {
   beginRow();
   addOptions({{15, "Calculate", {4, 2, 0}}, {16, "Enter", {4, 2, 2}}});
   end();
-  box(37, 16, QString()).setWidth(kValueWidth);
+  box(37, 16, QString()).setWidth(kValueBoxWidth);
   end();
   end();
   end();
@@ -200,40 +140,24 @@ void frmMeterSetup_520::buildAdvancedPage() {
                {{17, "Detailed", {3, 3, 0}}, {18, "Gross1", {3, 3, 3}}, {19, "Gross2", {3, 3, 1}}});
   end();
   beginRow();
-  baseConditions(51, 22, 23, 24, kValueWidth);
-  box(44, 18, "Viscosit&y :").setWidth(kValueWidth);
+  baseConditions(51, 22, 23, 24, kValueBoxWidth);
+  box(44, 18, "Viscosit&y :").setWidth(kValueBoxWidth);
   unitText("Label", 41, "Cp");
-  box(45, 19, "Sp &Heat Ratio :").setWidth(kValueWidth);
+  box(45, 19, "Sp &Heat Ratio :").setWidth(kValueBoxWidth);
   end();
   end();
   beginRow();
   beginFrame(kFrame, 25, QStringLiteral("&Orifice Material"));
   addOptions({{24, "Stainless Steel", {12, 255, 0}}, {25, "Monel", {12, 255, 1}}, {26, "Carbon", {12, 255, 2}}});
-  box(46, 11, "Ref Temp :").setWidth(kValueWidth);
+  box(46, 11, "Ref Temp :").setWidth(kValueBoxWidth);
   unitCaption(32, 903);
   end();
   beginFrame(kFrame, 26, QStringLiteral("P&ipe Material"));
   addOptions({{27, "Stainless Steel", {9, 255, 0}}, {28, "Monel", {9, 255, 1}}, {29, "Carbon", {9, 255, 2}}});
-  box(47, 8, "Ref Temp :").setWidth(kValueWidth);
+  box(47, 8, "Ref Temp :").setWidth(kValueBoxWidth);
   unitCaption(33, 903);
   end();
-  beginFrame(kFrame, 28, QStringLiteral("Pre&ssure Tap"));
-  borderless(beginFrame(kFrame, 29));
-  beginRow();
-  addOptions({{32, "Gauge", {4, 8, 0}}, {33, "Absolute", {4, 8, 8}}});
-  end();
-  end();
-  borderless(beginFrame(kFrame, 30));
-  beginRow();
-  addOptions({{34, "Upstream", {4, 4, 4}}, {35, "Downstream", {4, 4, 0}}});
-  end();
-  end();
-  borderless(beginFrame(kFrame, 31));
-  beginRow();
-  addOptions({{36, "Flange", {4, 1, 0}}, {37, "Pipe", {4, 1, 1}}});
-  end();
-  end();
-  end();
+  pressureTapFrame(28, 29);
   end();
   endPage();
 }
@@ -245,9 +169,9 @@ void frmMeterSetup_520::buildSamplerPage() {
   addOptionsTagged({{39, "Enabled", ControlBinding::bits(45, 7, 255, 1)}, {38, "Disabled", ControlBinding::bits(45, 7, 255, 0)}});
   end();
   borderless(beginFrame(kFrame, 53));
-  boxTagged(48, ControlBinding::parameter(45, 8), QStringLiteral("Sampler &Volume Accum :")).setWidth(kValueWidth);
+  boxTagged(48, ControlBinding::parameter(45, 8), QStringLiteral("Sampler &Volume Accum :")).setWidth(kValueBoxWidth);
   unitCaption(34, 921);
-  boxTagged(49, ControlBinding::parameter(45, 9), QStringLiteral("Sampler &Duration :")).setWidth(kValueWidth);
+  boxTagged(49, ControlBinding::parameter(45, 9), QStringLiteral("Sampler &Duration :")).setWidth(kValueBoxWidth);
   unitText("Label", 42, "Seconds");
   end();
   end();
@@ -262,26 +186,26 @@ void frmMeterSetup_520::buildCalibrationPage() {
   optionsTagged(34, QStringLiteral("Static Press"), {{40, "No", ControlBinding::bits(45, 0, 2, 0)}, {41, "Yes", ControlBinding::bits(45, 0, 2, 2)}});
   optionsTagged(35, QStringLiteral("Diff Press"), {{42, "No", ControlBinding::bits(45, 0, 4, 0)}, {43, "Yes", ControlBinding::bits(45, 0, 4, 4)}});
   end();
-  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueWidth);
+  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueBoxWidth);
   unitCaption(35, 906);
   end();
   beginFrame(kFrame, 40, QStringLiteral("User"));
-  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueWidth);
+  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueBoxWidth);
   end();
   end();
   beginRow();
   beginFrame(kFrame, 36, QStringLiteral("Water Manometer Calibration"));
   optionsTagged(37, QStringLiteral("Diff Press"), {{44, "No", ControlBinding::bits(45, 0, 8, 0)}, {45, "Yes", ControlBinding::bits(45, 0, 8, 8)}});
-  boxTagged(51, ControlBinding::parameter(45, 4), QStringLiteral("Calibrated H20 Temp :")).setWidth(kValueWidth);
+  boxTagged(51, ControlBinding::parameter(45, 4), QStringLiteral("Calibrated H20 Temp :")).setWidth(kValueBoxWidth);
   unitCaption(36, 903);
-  boxTagged(52, ControlBinding::parameter(45, 5), QStringLiteral("Calibrated Air Temp :")).setWidth(kValueWidth);
+  boxTagged(52, ControlBinding::parameter(45, 5), QStringLiteral("Calibrated Air Temp :")).setWidth(kValueBoxWidth);
   unitCaption(37, 903);
   end();
   beginFrame(kFrame, 38, QStringLiteral("Mercury Manometer Instrument"));
   optionsTagged(39, QStringLiteral("Mercury Manometer Used"), {{46, "No", ControlBinding::bits(45, 0, 1, 0)}, {47, "Yes", ControlBinding::bits(45, 0, 1, 1)}});
-  boxTagged(53, ControlBinding::parameter(45, 1), QStringLiteral("Ambient Hg Temp :")).setWidth(kValueWidth);
+  boxTagged(53, ControlBinding::parameter(45, 1), QStringLiteral("Ambient Hg Temp :")).setWidth(kValueBoxWidth);
   unitCaption(38, 903);
-  boxTagged(54, ControlBinding::parameter(45, 2), QStringLiteral("Calibrated Hg Temp :")).setWidth(kValueWidth);
+  boxTagged(54, ControlBinding::parameter(45, 2), QStringLiteral("Calibrated Hg Temp :")).setWidth(kValueBoxWidth);
   unitCaption(39, 903);
   end();
   end();
@@ -291,9 +215,9 @@ void frmMeterSetup_520::buildCalibrationPage() {
 void frmMeterSetup_520::buildAlarmsPage() {
   beginPage(QStringLiteral("Alarms"));
   beginFrame(kFrame, 41, QStringLiteral("Flow Alarms"));
-  box(56, 55, "Lo&w Alarm :").setWidth(kValueWidth);
+  box(56, 55, "Lo&w Alarm :").setWidth(kValueBoxWidth);
   unitCaption(82, 911);
-  box(57, 56, "Hi&gh Alarm :").setWidth(kValueWidth);
+  box(57, 56, "Hi&gh Alarm :").setWidth(kValueBoxWidth);
   unitCaption(84, 911);
   rbxAlarming(42, 48, 2);
   end();
@@ -307,7 +231,7 @@ void frmMeterSetup_520::buildAlarmsPage() {
   end();
   (void)rbx;
   borderless(beginFrame(kFrame, 50));
-  boxTagged(76, ControlBinding::parameter(45, 11), QStringLiteral("Alarm Deadband Time :")).setWidth(kValueWidth);
+  boxTagged(76, ControlBinding::parameter(45, 11), QStringLiteral("Alarm Deadband Time :")).setWidth(kValueBoxWidth);
   unitText("Label", 40, "Seconds");
   end();
   end();
@@ -323,15 +247,15 @@ void frmMeterSetup_520::beforeLoad() {
   for (int b : {74, 75}) TextBox(b).setVisible(false);
   OptionButton(57).setVisible(false);
   const qint16 type = kivType();
-  if (type == kMarlix523) {
+  if (isMarlix523(type)) {
     Frame(12).setVisible(versionAtLeast(QStringLiteral("2.41")));
     Frame(18).setVisible(versionAtLeast(QStringLiteral("2.48")));
-  } else if (type == kMarlix524) {
+  } else if (isMarlix524(type)) {
     Frame(12).setVisible(versionAtLeast(QStringLiteral("2.41")));
     for (int f : {4, 43}) Frame(f).setVisible(true);
     for (int b : {74, 75}) TextBox(b).setVisible(true);
     OptionButton(57).setVisible(true);
-  } else if (type == kMarlix233) {
+  } else if (isMarlix233(type)) {
     Frame(12).setVisible(versionAtLeast(QStringLiteral("1.20")));
     const bool from200 = versionAtLeast(QStringLiteral("2.00"));
     Frame(18).setVisible(from200);
@@ -346,23 +270,16 @@ void frmMeterSetup_520::unbindStandardOn233() {
 }
 
 void frmMeterSetup_520::updateDerivedControls() {
-  layingOut_ = true;
-  struct EndOfLayout {
-    bool& flag;
-    ~EndOfLayout() { flag = false; }
-  } endOfLayout{layingOut_};
+  const LayingOut laying = layOut();
   // The unit system of the values just read: a saved change shows at once.
   takeUnitsSystem();
   if (OptionButton(54).Value()) showTurbineLayout();
   else showOrificeLayout();
   setStackedDp(OptionButton(3).Value());
   setKFactorTable(OptionButton(64).Value());
-  lockCalculated(36, OptionButton(13).Value());
-  lockCalculated(37, OptionButton(15).Value());
-  lockCalculated(38, OptionButton(20).Value());
-  lockCalculated(39, OptionButton(22).Value());
+  lockEnteredValues();
   // A 233 before "2.00" measures no turbine meter.
-  if (kivType() == kMarlix233) OptionButton(54).setEnabled(versionAtLeast(QStringLiteral("2.00")) && !mReadOnly);
+  if (isMarlix233(kivType())) OptionButton(54).setEnabled(versionAtLeast(QStringLiteral("2.00")) && !mReadOnly);
   updateUnitsLabels();
   CalcTotalMolePercent();
   nameUnnamedAlarms(58, 59);
@@ -381,7 +298,7 @@ void frmMeterSetup_520::showOrificeLayout() {
   setRowCaption(TextBox(6), QStringLiteral("&Differential Pressure :"));
   flowUnit_ = 901;
   OptionButton(56).setCaption(QStringLiteral("1992 AGA3"));
-  if (!layingOut_ || !OptionButton(56).Value()) OptionButton(56).setValue(true);
+  if (!layingOut() || !OptionButton(56).Value()) OptionButton(56).setValue(true);
   OptionButton(57).setEnabled(false);
   updateUnitsLabels();
 }
@@ -396,29 +313,17 @@ void frmMeterSetup_520::showTurbineLayout() {
   flowUnit_ = 911;
   OptionButton(56).setCaption(QStringLiteral("1996 AGA7"));
   const qint16 type = kivType();
-  OptionButton(57).setEnabled(type == kMarlix524 && !mReadOnly);
+  OptionButton(57).setEnabled(isMarlix524(type) && !mReadOnly);
   bool kFactors = false;
   bool api55 = false;
-  if (type == kMarlix523 || type == kMarlix524) {
+  if (devfamily::isMidSeries(type)) {
     kFactors = api55 = versionAtLeast(QStringLiteral("2.40"));
-  } else if (type == kMarlix233) {
+  } else if (isMarlix233(type)) {
     kFactors = versionAtLeast(QStringLiteral("2.00"));
   }
   Frame(7).setVisible(kFactors);
   Frame(19).setVisible(api55);
   updateUnitsLabels();
-}
-
-void frmMeterSetup_520::setKFactorTable(bool enabled) {
-  cmdButton(105).setEnabled(enabled && !mReadOnly);
-  for (int b = 61; b <= 71; ++b) lockCalculated(b, !enabled);
-  lockCalculated(73, enabled);
-}
-
-void frmMeterSetup_520::setStackedDp(bool enabled) {
-  lockCalculated(13, !enabled);
-  lockCalculated(14, !enabled);
-  cmdButton(104).setEnabled(enabled && !mReadOnly);
 }
 
 void frmMeterSetup_520::retagUnitLabels() { bindControl(Label(17), Bind(flowUnit_)); }
@@ -436,37 +341,8 @@ void frmMeterSetup_520::updateUnitsLabels() {
 void frmMeterSetup_520::optionClicked(int index) {
   // The engine's fill sets the options one by one: the layout after the read
   // lays the form out from all of them at once.
-  if (filling_ && !layingOut_) return;
-  switch (index) {
-    case 2:
-    case 3: setStackedDp(index == 3); break;
-    case 13:
-    case 14: lockCalculated(36, index == 13); break;
-    case 15:
-    case 16: lockCalculated(37, index == 15); break;
-    case 20:
-    case 21: lockCalculated(38, index == 20); break;
-    case 22:
-    case 23: lockCalculated(39, index == 22); break;
-    case 55:
-      if (!layingOut_) showOrificeLayout();
-      break;
-    case 54:
-      if (!layingOut_) showTurbineLayout();
-      break;
-    case 64:
-    case 65: setKFactorTable(index == 64); break;
-    default: break;
-  }
-}
-
-void frmMeterSetup_520::ownButtonClicked(int index) {
-  switch (index) {
-    case 101: pickInput(6, OptionButton(55).Value() ? 18 : 36); break;
-    case 102: pickInput(7, 18); break;
-    case 103: pickInput(8, 18); break;
-    case 104: pickInput(12, 18); break;
-    case 105: pickInput(60, 35); break;
-    default: break;
-  }
+  if (filling_ && !layingOut()) return;
+  if (lockClicked(index) || layingOut()) return;
+  if (index == 55) showOrificeLayout();
+  if (index == 54) showTurbineLayout();
 }

@@ -21,7 +21,7 @@ class frmMeterSetup_520 : public SmallMeterSetup {
   void beforeLoad() override;
   void updateDerivedControls() override;
   void optionClicked(int index) override;
-  void ownButtonClicked(int index) override;
+  bool turbineLists() const override { return !OptionButton(55).Value(); }
 
  private:
   void buildGeneralPage();
@@ -37,12 +37,9 @@ class frmMeterSetup_520 : public SmallMeterSetup {
   void unbindStandardOn233();
   void showOrificeLayout();
   void showTurbineLayout();
-  void setKFactorTable(bool enabled);
-  void setStackedDp(bool enabled);
   void updateUnitsLabels();
   void retagUnitLabels();
   int pressureType() const { return OptionButton(32).Value() ? 0 : 1; }
 
   int flowUnit_ = 901;  // Label 17: differential pressure or uncorrected volume
-  bool layingOut_ = false;
 };

@@ -24,9 +24,6 @@
 namespace {
 
 constexpr qint16 kValuesPointType = 114;
-constexpr int kValueWidth = 1300;
-constexpr int kDefinitionWidth = 2200;
-constexpr int kPickerWidth = 400;
 
 // The later firmware's features, from the protocol version of each type.
 constexpr devfamily::FlagshipFeature kMeterType{"1.22", devfamily::kFromFirst, devfamily::kFromFirst};
@@ -58,17 +55,13 @@ bool frmMeterSetupOrifice_960::showsMoreMaterials(qint16 kivType, const QString&
 }
 
 frmMeterSetupOrifice_960::frmMeterSetupOrifice_960()
-    : MeterRunForm(win::frmMeterSetupOrifice_960.toString(), QStringLiteral("Orifice Meter Setup"), 113, 10) {
-  showAlso(kValuesPointType);
-  pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
+    : FlagshipMeterSetup(win::frmMeterSetupOrifice_960.toString(), QStringLiteral("Orifice Meter Setup"), 113, 10, kValuesPointType) {
   buildGeneralPage();
   buildInputsPage();
   buildAdvancedPage();
   buildAlarmsPage();
   buildCalibrationFactorsPage();
-  finish();
-  followStationList();
-  inputPickers({{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}});
+  finishRun({{101, 5, 7}, {102, 6, 8}, {103, 7, 9}, {104, 11, 7}});
 }
 
 // --- the pages -------------------------------------------------------------------------
@@ -109,12 +102,12 @@ void frmMeterSetupOrifice_960::buildInputsPage() {
       {7, 29, 103, 10, 30, 16, 903, "Tem&perature :"},
   });
   options(1, QStringLiteral("S&tacked DP"), {{2, "Disabled", {21, 255, 0}}, {3, "Enabled", {21, 255, 1}}});
-  box(11, 24, "Low DP &Input :", kDisplay).setWidth(kDefinitionWidth);
+  box(11, 24, "Low DP &Input :", kDisplay).setWidth(kDefinitionBoxWidth);
   sameRow();
-  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
-  box(12, 23, "Low DP &SetPoint :").setWidth(kValueWidth);
+  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+  box(12, 23, "Low DP &SetPoint :").setWidth(kValueBoxWidth);
   unitCaption(19, 901);
-  box(13, 22, "&High DP SetPoint :").setWidth(kValueWidth);
+  box(13, 22, "&High DP SetPoint :").setWidth(kValueBoxWidth);
   unitCaption(21, 901);
   endPage();
 }
@@ -144,35 +137,35 @@ void frmMeterSetupOrifice_960::buildAdvancedPage() {
   addOptions({{4, "Stainless Steel", {17, 255, 0}}, {5, "Monel", {17, 255, 1}}, {6, "Carbon", {17, 255, 2}}});
   addOptions({{31, "304 Stainless Steel", {17, 255, 3}}, {30, "316 Stainless Steel", {17, 255, 4}},
               {29, "Monel 400", {17, 255, 5}}});
-  box(14, 16, "Ref Temp :").setWidth(kValueWidth);
+  box(14, 16, "Ref Temp :").setWidth(kValueBoxWidth);
   unitCaption(29, 903);
   end();
   beginFrame(controlarray::kFrame, 4, QStringLiteral("P&ipe Material"));
   addOptions({{7, "Stainless Steel", {14, 255, 0}}, {8, "Monel", {14, 255, 1}}, {9, "Carbon", {14, 255, 2}}});
   addOptions({{34, "304 Stainless Steel", {14, 255, 3}}, {33, "316 Stainless Steel", {14, 255, 4}},
               {32, "Monel 400", {14, 255, 5}}});
-  box(15, 13, "Ref Temp :").setWidth(kValueWidth);
+  box(15, 13, "Ref Temp :").setWidth(kValueBoxWidth);
   unitCaption(31, 903);
   end();
   end();
   beginRow();
   beginFrame(controlarray::kFrame, 11, QStringLiteral("Pressure &Loss"));
   addOptions({{22, "Calculate", {40, 255, 0}}, {21, "Enter", {40, 255, 1}}});
-  box(25, Bind(), QString()).setWidth(kValueWidth);
+  box(25, Bind(), QString()).setWidth(kValueBoxWidth);
   bindControl(TextBox(25), tagText(kValuesPointType, 52));
   sameRow();
   addLabel(controlarray::kLabel, 41, QStringLiteral("%"));
   end();
   beginFrame(controlarray::kFrame, 12, QStringLiteral("&Joule-Thomson Coefficient"));
   addOptions({{23, "Calculate", {39, 255, 0}}, {24, "Enter", {39, 255, 1}}});
-  box(26, Bind(), QString()).setWidth(kValueWidth);
+  box(26, Bind(), QString()).setWidth(kValueBoxWidth);
   bindControl(TextBox(26), tagText(kValuesPointType, 51));
   unitCaption(40, 943);
   end();
   borderless(beginFrame(controlarray::kFrame, 18));
-  box(16, 18, "Viscosit&y :").setWidth(kValueWidth);
+  box(16, 18, "Viscosit&y :").setWidth(kValueBoxWidth);
   unitCaption(26, 910);
-  box(17, 19, "Sp &Heat Ratio :").setWidth(kValueWidth);
+  box(17, 19, "Sp &Heat Ratio :").setWidth(kValueBoxWidth);
   end();
   end();
   endPage();
@@ -195,12 +188,7 @@ void frmMeterSetupOrifice_960::buildCalibrationFactorsPage() {
   addCheckBox(controlarray::kCheckBox, 2, bindingOf(Bind(31)), QStringLiteral("Static Pressure"));
   sameRow();
   addCheckBox(controlarray::kCheckBox, 3, bindingOf(Bind(32)), QStringLiteral("Differential Pressure"));
-  box(21, 33, "Calibrated Grav. Accel. :").setWidth(kValueWidth);
-  unitCaption(23, 906);
-  end();
-  beginFrame(controlarray::kFrame, 8, QStringLiteral("User "));
-  box(22, 34, "User Correction Factor :").setWidth(kValueWidth);
-  end();
+  correctionRows(21, 33, 23, 8, 22, 34);
   endPage();
 }
 

@@ -4,11 +4,11 @@
 // entered or calculated coefficients, the maintenance mode and alarming.
 #pragma once
 
-#include "formkit/meter_run_form.h"
+#include "forms/points/flagship_meter_setup.h"
 
 #include <vector>
 
-class frmMeterSetupOrifice_960 : public MeterRunForm {
+class frmMeterSetupOrifice_960 : public FlagshipMeterSetup {
  public:
   frmMeterSetupOrifice_960();
 

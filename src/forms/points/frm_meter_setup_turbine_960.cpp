@@ -23,9 +23,6 @@
 namespace {
 
 constexpr qint16 kValuesPointType = 116;
-constexpr int kValueWidth = 1300;
-constexpr int kDefinitionWidth = 2200;
-constexpr int kPickerWidth = 400;
 constexpr int kCaptionWidth = 2400;
 constexpr int kKFactorWidth = 1000;
 constexpr int kRowNumberWidth = 300;
@@ -59,27 +56,23 @@ bool frmMeterSetupTurbine_960::showsMeterSignal(qint16 t, const QString& v) {
 }
 
 frmMeterSetupTurbine_960::frmMeterSetupTurbine_960()
-    : MeterRunForm(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115, 4) {
-  showAlso(kValuesPointType);
-  pointSelector(QStringLiteral("Meter Run :"), QStringLiteral("Ta&g :"));
+    : FlagshipMeterSetup(win::frmMeterSetupTurbine_960.toString(), QStringLiteral("Linear Meter Setup"), 115, 4, kValuesPointType) {
   buildGeneralPage();
   buildInputsPage();
   buildAdvancedPage();
   buildAlarmsPage();
   buildCalibrationFactorsPage();
   buildPressureEffectPage();
-  finish();
-  followStationList();
-  inputPickers({{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}});
+  finishRun({{101, 2, 10}, {102, 3, 11}, {103, 4, 12}, {104, 47, 42}});
 }
 
 // --- the pages -------------------------------------------------------------------------
 
 void frmMeterSetupTurbine_960::buildGeneralPage() {
   beginPage(QStringLiteral("General"));
-  box(1, 1, "&Meter Description :").setWidth(2 * kDefinitionWidth);
+  box(1, 1, "&Meter Description :").setWidth(2 * kDefinitionBoxWidth);
   addComboBox(controlarray::kComboBox, kStationList, bindingOf(Bits{10, 255, 2}), QStringLiteral("&Station :"))
-      .setWidth(kDefinitionWidth);
+      .setWidth(kDefinitionBoxWidth);
   box(12, Bind::activeAlarms(6), "Acti&ve Alarms :", kDisplay);
   sameRow();
   box(15, 6, QString(), kDisplay);
@@ -91,8 +84,8 @@ void frmMeterSetupTurbine_960::buildInputsPage() {
   beginPage(QStringLiteral("Inputs"));
   beginRow();
   addLabel(controlarray::kLabel, 55, QString()).setWidth(kCaptionWidth);
-  addLabel(controlarray::kLabel, 5, QStringLiteral("I/O Definition")).setWidth(kDefinitionWidth + kPickerWidth);
-  addLabel(controlarray::kLabel, 6, QStringLiteral("Values")).setWidth(kValueWidth);
+  addLabel(controlarray::kLabel, 5, QStringLiteral("I/O Definition")).setWidth(kDefinitionBoxWidth + kPickerButtonWidth);
+  addLabel(controlarray::kLabel, 6, QStringLiteral("Values")).setWidth(kValueBoxWidth);
   end();
   // The flow row: one of its four captions and one of its two units show at a time.
   beginRow();
@@ -100,9 +93,9 @@ void frmMeterSetupTurbine_960::buildInputsPage() {
   addLabel(controlarray::kLabel, 46, QStringLiteral("&Mass :")).setWidth(kCaptionWidth);
   addLabel(controlarray::kLabel, 54, QStringLiteral("Volume Flowrate :")).setWidth(kCaptionWidth);
   addLabel(controlarray::kLabel, 53, QStringLiteral("Mass Flowrate :")).setWidth(kCaptionWidth);
-  box(2, 13, QString(), kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("...")).setWidth(kPickerWidth);
-  box(5, 14, QString()).setWidth(kValueWidth);
+  box(2, 13, QString(), kDisplay).setWidth(kDefinitionBoxWidth);
+  addCommandButton(controlarray::kCommandButton, 101, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+  box(5, 14, QString()).setWidth(kValueBoxWidth);
   addLabel(controlarray::kLabel, 10, QString(), bindingOf(Bind(911)));
   addLabel(controlarray::kLabel, 47, QString(), bindingOf(Bind(923)));
   end();
@@ -116,22 +109,22 @@ void frmMeterSetupTurbine_960::buildInputsPage() {
   for (const Input& in : kInputs) {
     beginRow();
     addLabel(controlarray::kLabel, in.label, QString::fromLatin1(in.caption)).setWidth(kCaptionWidth);
-    box(in.definitionBox, in.definitionParameter, QString(), kDisplay).setWidth(kDefinitionWidth);
-    addCommandButton(controlarray::kCommandButton, in.button, QStringLiteral("...")).setWidth(kPickerWidth);
-    box(in.valueBox, in.valueParameter, QString()).setWidth(kValueWidth);
+    box(in.definitionBox, in.definitionParameter, QString(), kDisplay).setWidth(kDefinitionBoxWidth);
+    addCommandButton(controlarray::kCommandButton, in.button, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+    box(in.valueBox, in.valueParameter, QString()).setWidth(kValueBoxWidth);
     addLabel(controlarray::kLabel, in.unitLabel, QString(), bindingOf(Bind(in.unit)));
     end();
   }
   beginRow();
   addLabel(controlarray::kLabel, 50, QStringLiteral("Accumulator :")).setWidth(kCaptionWidth);
-  box(47, 56, QString(), kDisplay).setWidth(kDefinitionWidth);
-  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerWidth);
-  box(48, 57, QString()).setWidth(kValueWidth);
+  box(47, 56, QString(), kDisplay).setWidth(kDefinitionBoxWidth);
+  addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+  box(48, 57, QString()).setWidth(kValueBoxWidth);
   addLabel(controlarray::kLabel, 51, QStringLiteral("MCF"));
   end();
   beginRow();
   addLabel(controlarray::kLabel, 52, QStringLiteral("Rollover Value :")).setWidth(kCaptionWidth);
-  box(49, 55, QString()).setWidth(kValueWidth);
+  box(49, 55, QString()).setWidth(kValueBoxWidth);
   end();
   options(13, QStringLiteral("Meter Signal"),
           {{19, "Pulse / Analog", {54, 255, 0}}, {20, "Accumulator", {54, 255, 1}}});
@@ -142,13 +135,13 @@ void frmMeterSetupTurbine_960::buildAdvancedPage() {
   beginPage(QStringLiteral("Advanced"));
   beginRow();
   borderless(beginFrame(controlarray::kFrame, 14));
-  box(8, 11, "Static K Factor :").setWidth(kValueWidth);
+  box(8, 11, "Static K Factor :").setWidth(kValueBoxWidth);
   unitCaption(17, 919);
   sameRow();
   addLabel(controlarray::kLabel, 48, QString(), bindingOf(Bind(938)));
-  box(9, 12, "No Flow Time :").setWidth(kValueWidth);
+  box(9, 12, "No Flow Time :").setWidth(kValueBoxWidth);
   unitCaption(4, 920);
-  box(17, 22, "Low Flow Cutoff :").setWidth(kValueWidth);
+  box(17, 22, "Low Flow Cutoff :").setWidth(kValueBoxWidth);
   unitCaption(27, 911);
   sameRow();
   addLabel(controlarray::kLabel, 49, QString(), bindingOf(Bind(923)));
@@ -170,10 +163,10 @@ void frmMeterSetupTurbine_960::buildSpeedOfSoundFrame() {
   beginRow();
   addOptions({{2, "Disabled", {23, 255, 0}}, {3, "Enabled", {23, 255, 1}}});
   end();
-  box(19, Bind(), "Measured :").setWidth(kValueWidth);
+  box(19, Bind(), "Measured :").setWidth(kValueBoxWidth);
   bindControl(TextBox(19), tagText(kValuesPointType, 32));
   unitCaption(30, 922);
-  box(18, Bind(), "Calculated :", kDisplay).setWidth(kValueWidth);
+  box(18, Bind(), "Calculated :", kDisplay).setWidth(kValueBoxWidth);
   bindControl(TextBox(18), tagText(kValuesPointType, 33));
   unitCaption(28, 922);
   end();
@@ -218,12 +211,7 @@ void frmMeterSetupTurbine_960::buildCalibrationFactorsPage() {
   beginRow();
   beginFrame(controlarray::kFrame, 2, QStringLiteral("Deadweight Gravitational Correction"));
   addCheckBox(controlarray::kCheckBox, 2, bindingOf(Bind(19)), QStringLiteral("Static Pressure"));
-  box(13, 20, "Calibrated Grav. Accel. :").setWidth(kValueWidth);
-  unitCaption(14, 906);
-  end();
-  beginFrame(controlarray::kFrame, 3, QStringLiteral("User "));
-  box(14, 21, "User Correction Factor :").setWidth(kValueWidth);
-  end();
+  correctionRows(13, 20, 14, 3, 14, 21);
   end();
   endPage();
 }
@@ -234,7 +222,7 @@ void frmMeterSetupTurbine_960::buildPressureEffectPage() {
   beginRow();
   addOptions({{9, "Disabled", {50, 255, 0}}, {8, "Enabled", {50, 255, 1}}});
   end();
-  box(kPressureEffectBox, 52, "Pressure Effect :").setWidth(kValueWidth);
+  box(kPressureEffectBox, 52, "Pressure Effect :").setWidth(kValueBoxWidth);
   sameRow();
   addLabel(controlarray::kLabel, 56, QStringLiteral("%/PSI"));
   ui::Label& note = addLabel(
@@ -245,7 +233,7 @@ void frmMeterSetupTurbine_960::buildPressureEffectPage() {
   if (auto* text = qobject_cast<QLabel*>(note.widget())) text->setWordWrap(true);
   end();
   beginFrame(controlarray::kFrame, 11, QStringLiteral("Cali&bration Pressure"));
-  box(46, 51, QString()).setWidth(kValueWidth);
+  box(46, 51, QString()).setWidth(kValueBoxWidth);
   sameRow();
   addLabel(controlarray::kLabel, 58, QStringLiteral("PSIG"));
   end();

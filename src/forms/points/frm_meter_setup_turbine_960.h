@@ -6,9 +6,9 @@
 // the tree move after a change of station.
 #pragma once
 
-#include "formkit/meter_run_form.h"
+#include "forms/points/flagship_meter_setup.h"
 
-class frmMeterSetupTurbine_960 : public MeterRunForm {
+class frmMeterSetupTurbine_960 : public FlagshipMeterSetup {
  public:
   frmMeterSetupTurbine_960();
 

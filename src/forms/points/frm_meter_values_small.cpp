@@ -65,6 +65,30 @@ ui::TextBox& SmallMeterValues::fixedBox(int index, const QString& caption, const
   return b;
 }
 
+namespace {
+
+ControlBinding p(int pointType, int parameter) { return ControlBinding::parameter(pointType, parameter); }
+
+}  // namespace
+
+SmallMeterValues::Column SmallMeterValues::column(int index, const char* caption, const ControlBinding& unit,
+                                                  const std::array<ControlBinding, 5>& t) {
+  return Column{index, caption, unit, {t[0], t[1], t[2], t[3], t[4]}};
+}
+
+std::array<ControlBinding, 5> SmallMeterValues::totals(qint16 pointType, int first) {
+  return {p(pointType, first), p(pointType, first + 1), p(pointType, first + 2), p(pointType, first + 3),
+          p(pointType, first + 4)};
+}
+
+void SmallMeterValues::valueRows(qint16 pointType, std::initializer_list<ValueRow> rows) {
+  for (const ValueRow& r : rows) {
+    if (r.besideLast) sameRow();
+    valueBox(r.box, p(pointType, r.parameter), r.caption ? QString::fromLatin1(r.caption) : QString());
+    if (r.unitLabel >= 0) unitLabel(r.unitLabel, p(pointType, r.unitParameter));
+  }
+}
+
 ui::Label& SmallMeterValues::unitLabel(int index, const ControlBinding& binding) {
   sameRow();
   // As wide as the longest unit text, so that another run's units move nothing.
@@ -237,10 +261,7 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   valueBox(2, ControlBinding::parameter(46, 1), QStringLiteral("Description :")).setWidth(3 * kValueWidth);
   flowInputRow(ControlBinding::parameter(46, 51), QStringLiteral("Differential Pressure :"), 1, ControlBinding::parameter(46, 901), QStringLiteral("Uncorrected Flow :"), 2,
                ControlBinding::parameter(46, 939));
-  valueBox(4, ControlBinding::parameter(46, 52), QStringLiteral("Static Pressure :"));
-  unitLabel(3, ControlBinding::parameter(46, 902));
-  valueBox(5, ControlBinding::parameter(46, 53), QStringLiteral("Temperature :"));
-  unitLabel(4, ControlBinding::parameter(46, 903));
+  valueRows(46, {{4, 52, "Static Pressure :", 3, 902}, {5, 53, "Temperature :", 4, 903}});
   valueBox(6, ControlBinding::parameter(47, 72), QStringLiteral("Active Flow Calculation :")).setWidth(3 * kValueWidth);
   valueBox(7, ControlBinding::parameter(47, 73), QStringLiteral("Active Properties Calculation :")).setWidth(3 * kValueWidth);
   end();
@@ -265,27 +286,13 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
 
   beginPage(QStringLiteral("Values"));
   beginFrame(kFrame, 2, QStringLiteral("Current Flow Rates"));
-  valueBox(8, ControlBinding::parameter(47, 2), QStringLiteral("Volume"));
-  unitLabel(5, ControlBinding::parameter(47, 912));
-  sameRow();
-  valueBox(9, ControlBinding::parameter(47, 0), QString());
-  unitLabel(6, ControlBinding::parameter(47, 911));
-  valueBox(10, ControlBinding::parameter(47, 3), QStringLiteral("Energy"));
-  unitLabel(7, ControlBinding::parameter(47, 914));
-  sameRow();
-  valueBox(11, ControlBinding::parameter(47, 1), QString());
-  unitLabel(8, ControlBinding::parameter(47, 913));
-  valueBox(12, ControlBinding::parameter(47, 62), QStringLiteral("Mass"));
-  unitLabel(9, ControlBinding::parameter(47, 923));
-  sameRow();
-  valueBox(13, ControlBinding::parameter(47, 61), QString());
-  unitLabel(10, ControlBinding::parameter(47, 924));
+  valueRows(47, {{8, 2, "Volume", 5, 912}, {9, 0, nullptr, 6, 911, true}, {10, 3, "Energy", 7, 914},
+                 {11, 1, nullptr, 8, 913, true}, {12, 62, "Mass", 9, 923}, {13, 61, nullptr, 10, 924, true}});
   end();
-  accumulationFrame(3, {{0, "Uncorrected", ControlBinding::none(), {ControlBinding::parameter(47, 51), ControlBinding::parameter(47, 52), ControlBinding::parameter(47, 53), ControlBinding::parameter(47, 54), ControlBinding::parameter(47, 55)}},
-                        {1, nullptr, ControlBinding::parameter(47, 916), {ControlBinding::parameter(47, 36), ControlBinding::parameter(47, 37), ControlBinding::parameter(47, 38), ControlBinding::parameter(47, 39), ControlBinding::parameter(47, 40)}},
-                        {2, nullptr, ControlBinding::parameter(47, 917), {ControlBinding::parameter(47, 46), ControlBinding::parameter(47, 47), ControlBinding::parameter(47, 48), ControlBinding::parameter(47, 49), ControlBinding::parameter(47, 50)}},
-                        {3, nullptr, ControlBinding::parameter(47, 925), {ControlBinding::parameter(47, 63), ControlBinding::parameter(47, 64), ControlBinding::parameter(47, 65), ControlBinding::parameter(47, 66), ControlBinding::parameter(47, 67)}},
-                        {4, "Minutes", ControlBinding::none(), {ControlBinding::parameter(47, 41), ControlBinding::parameter(47, 42), ControlBinding::parameter(47, 43), ControlBinding::parameter(47, 44), ControlBinding::parameter(47, 45)}}});
+  accumulationFrame(3, {column(0, "Uncorrected", ControlBinding::none(), totals(47, 51)),
+                        column(1, nullptr, p(47, 916), totals(47, 36)), column(2, nullptr, p(47, 917), totals(47, 46)),
+                        column(3, nullptr, p(47, 925), totals(47, 63)),
+                        column(4, "Minutes", ControlBinding::none(), totals(47, 41))});
   endPage();
 
   beginPage(QStringLiteral("Factors"));
@@ -293,49 +300,25 @@ frmMeterValues_230::frmMeterValues_230() : SmallMeterValues(win::frmMeterValues_
   borderless(beginFrame(kFrame, 4));
   beginRow();
   borderless(beginFrame(kFrame, 6));
-  valueBox(45, ControlBinding::parameter(47, 4), QStringLiteral("hwPf :"));
-  valueBox(46, ControlBinding::parameter(47, 6), QStringLiteral("CdFT :"));
-  valueBox(47, ControlBinding::parameter(47, 20), QStringLiteral("Ev :"));
-  valueBox(48, ControlBinding::parameter(47, 5), QStringLiteral("Y :"));
-  valueBox(49, ControlBinding::parameter(47, 12), QStringLiteral("Fpv :"));
-  valueBox(50, ControlBinding::parameter(47, 16), QStringLiteral("IMV :"));
-  valueBox(51, ControlBinding::parameter(47, 26), QStringLiteral("Reynolds :"));
-  valueBox(52, ControlBinding::parameter(47, 8), QStringLiteral("Fpb :"));
-  valueBox(53, ControlBinding::parameter(47, 9), QStringLiteral("Ftb :"));
-  valueBox(54, ControlBinding::parameter(47, 33), QStringLiteral("Fpwl - DP :"));
-  valueBox(55, ControlBinding::parameter(47, 32), QStringLiteral("Fpwl - SP :"));
+  valueRows(47, {{45, 4, "hwPf :"}, {46, 6, "CdFT :"}, {47, 20, "Ev :"}, {48, 5, "Y :"}, {49, 12, "Fpv :"},
+                 {50, 16, "IMV :"}, {51, 26, "Reynolds :"}, {52, 8, "Fpb :"}, {53, 9, "Ftb :"},
+                 {54, 33, "Fpwl - DP :"}, {55, 32, "Fpwl - SP :"}});
   end();
   borderless(beginFrame(kFrame, 7));
-  valueBox(56, ControlBinding::parameter(47, 15), QStringLiteral("Zf1 :"));
-  valueBox(57, ControlBinding::parameter(47, 14), QStringLiteral("Zb :"));
-  valueBox(59, ControlBinding::parameter(47, 24), QStringLiteral("Flowing Density :"));
-  unitLabel(17, ControlBinding::parameter(47, 915));
-  valueBox(60, ControlBinding::parameter(47, 25), QStringLiteral("Base Density :"));
-  unitLabel(18, ControlBinding::parameter(47, 915));
-  valueBox(kOrificeDiameterBox, ControlBinding::parameter(47, 17), QStringLiteral("Orifice Diameter :"));
-  unitLabel(19, ControlBinding::parameter(47, 918));
-  valueBox(kPipeDiameterBox, ControlBinding::parameter(47, 18), QStringLiteral("Pipe Diameter :"));
-  unitLabel(20, ControlBinding::parameter(47, 918));
-  valueBox(63, ControlBinding::parameter(47, 19), QStringLiteral("Beta :"));
-  valueBox(kUpstreamTemperatureBox, ControlBinding::parameter(47, 74), QStringLiteral("Upstream Temperature :"));
-  unitLabel(21, ControlBinding::parameter(47, 903));
+  valueRows(47, {{56, 15, "Zf1 :"}, {57, 14, "Zb :"}, {59, 24, "Flowing Density :", 17, 915},
+                 {60, 25, "Base Density :", 18, 915}, {kOrificeDiameterBox, 17, "Orifice Diameter :", 19, 918},
+                 {kPipeDiameterBox, 18, "Pipe Diameter :", 20, 918}, {63, 19, "Beta :"},
+                 {kUpstreamTemperatureBox, 74, "Upstream Temperature :", 21, 903}});
   end();
   end();
-  valueBox(58, ControlBinding::parameter(47, 27), QStringLiteral("Upstream Static Pressure :"));
-  unitLabel(16, ControlBinding::parameter(47, 907));
+  valueRows(47, {{58, 27, "Upstream Static Pressure :", 16, 907}});
   end();
   // The turbine's factors in the same place as the orifice's.
   borderless(beginFrame(kFrame, 5));
-  valueBox(70, ControlBinding::parameter(47, 69), QStringLiteral("Pressure Multiplier :"));
-  valueBox(71, ControlBinding::parameter(47, 70), QStringLiteral("Temperature Multiplier :"));
-  valueBox(72, ControlBinding::parameter(47, 71), QStringLiteral("Compressibility Multiplier :"));
-  valueBox(73, ControlBinding::parameter(47, 15), QStringLiteral("Flowing Compressibility :"));
-  valueBox(75, ControlBinding::parameter(47, 14), QStringLiteral("Base Compressibility :"));
-  valueBox(76, ControlBinding::parameter(47, 16), QStringLiteral("Base Multiplier Value :"));
-  valueBox(77, ControlBinding::parameter(47, 24), QStringLiteral("Flowing Density :"));
-  unitLabel(22, ControlBinding::parameter(47, 915));
-  valueBox(78, ControlBinding::parameter(47, 25), QStringLiteral("Base Density :"));
-  unitLabel(23, ControlBinding::parameter(47, 915));
+  valueRows(47, {{70, 69, "Pressure Multiplier :"}, {71, 70, "Temperature Multiplier :"},
+                 {72, 71, "Compressibility Multiplier :"}, {73, 15, "Flowing Compressibility :"},
+                 {75, 14, "Base Compressibility :"}, {76, 16, "Base Multiplier Value :"},
+                 {77, 24, "Flowing Density :", 22, 915}, {78, 25, "Base Density :", 23, 915}});
   end();
   Frame(5).setVisible(false);
   endPage();
@@ -392,9 +375,6 @@ void SmallMeterValues::buildRunLayout(const RunLayout& l) {
   sameRow();
   runValueBox(11, QString(), l.uncorrectedEnergyRate, 8);
   end();
-  auto column = [](int index, const char* caption, const ControlBinding& unit, const std::array<ControlBinding, 5>& t) {
-    return Column{index, caption, unit, {t[0], t[1], t[2], t[3], t[4]}};
-  };
   accumulationFrame(3, {column(0, "Uncorrected", ControlBinding::none(), l.uncorrectedTotals),
                         column(1, nullptr, l.volumeUnit, l.volumeTotals), column(2, nullptr, l.energyUnit, l.energyTotals),
                         column(4, "Minutes", ControlBinding::none(), l.minutes)});
@@ -404,18 +384,19 @@ void SmallMeterValues::buildRunLayout(const RunLayout& l) {
   beginFrame(kFrame, 4, QStringLiteral("Factors"));
   beginRow();
   borderless(beginFrame(kFrame, 6));
-  valueBox(45, l.hwPf, QStringLiteral("hwPf :"));
-  valueBox(46, l.cdft, QStringLiteral("CdFT :"));
-  valueBox(47, l.ev, QStringLiteral("Ev :"));
-  valueBox(48, l.y, QStringLiteral("Y :"));
-  valueBox(49, l.fpv, QStringLiteral("Fpv :"));
+  struct Factor {
+    int box;
+    const ControlBinding& binding;
+    const char* caption;
+  };
+  const Factor kFirstColumn[] = {
+      {45, l.hwPf, "hwPf :"}, {46, l.cdft, "CdFT :"}, {47, l.ev, "Ev :"}, {48, l.y, "Y :"}, {49, l.fpv, "Fpv :"}};
+  const Factor kSecondColumn[] = {{52, l.fpb, "Fpb :"}, {53, l.ftb, "Ftb :"}, {50, l.imv, "IMV :"},
+                                  {51, l.reynolds, "Reynolds :"}, {54, l.fpwl, "Fpwl :"}};
+  for (const Factor& f : kFirstColumn) valueBox(f.box, f.binding, QString::fromLatin1(f.caption));
   end();
   borderless(beginFrame(kFrame, 7));
-  valueBox(52, l.fpb, QStringLiteral("Fpb :"));
-  valueBox(53, l.ftb, QStringLiteral("Ftb :"));
-  valueBox(50, l.imv, QStringLiteral("IMV :"));
-  valueBox(51, l.reynolds, QStringLiteral("Reynolds :"));
-  valueBox(54, l.fpwl, QStringLiteral("Fpwl :"));
+  for (const Factor& f : kSecondColumn) valueBox(f.box, f.binding, QString::fromLatin1(f.caption));
   end();
   borderless(beginFrame(kFrame, 8));
   runValueBox(58, QStringLiteral("Upstream Static Pressure :"), l.upstreamPressure, 16);
@@ -462,57 +443,27 @@ void SmallMeterValues::buildRunLayout(const RunLayout& l) {
 
 // --- the mid series ----------------------------------------------------------------------
 
-namespace {
-
-ControlBinding p(int pointType, int parameter) { return ControlBinding::parameter(pointType, parameter); }
-
-}  // namespace
 
 frmMeterValuesOrifice_520::frmMeterValuesOrifice_520()
     : SmallMeterValues(win::frmMeterValuesOrifice_520.toString(), 46) {
   showAlso(47);
-  auto totals = [](int first) { return std::array<ControlBinding, 5>{p(47, first), p(47, first + 1), p(47, first + 2), p(47, first + 3), p(47, first + 4)}; };
-  buildRunLayout({.description = p(46, 1),
-                  .flowInput = p(46, 51),
-                  .orificeUnit = p(46, 901),
-                  .turbineUnit = p(46, 911),
-                  .staticPressure = {p(46, 52), p(46, 902)},
-                  .temperature = {p(46, 53), p(46, 903)},
-                  .flowRate = {p(47, 2), p(47, 912)},
-                  .uncorrectedFlowRate = {p(47, 0), p(47, 911)},
-                  .energyRate = {p(47, 3), p(47, 914)},
-                  .uncorrectedEnergyRate = {p(47, 1), p(47, 913)},
-                  .uncorrectedTotals = totals(51),
-                  .volumeUnit = p(47, 916),
-                  .volumeTotals = totals(36),
-                  .energyUnit = p(47, 917),
-                  .energyTotals = totals(46),
-                  .minutes = totals(41),
-                  .hwPf = p(47, 4),
-                  .cdft = p(47, 6),
-                  .ev = p(47, 20),
-                  .y = p(47, 5),
-                  .fpv = p(47, 12),
-                  .fpb = p(47, 8),
-                  .ftb = p(47, 9),
-                  .imv = p(47, 16),
-                  .reynolds = p(47, 26),
-                  .fpwl = p(47, 33),
-                  .upstreamPressure = {p(47, 27), p(47, 907)},
-                  .density = {p(47, 24), p(47, 915)},
-                  .orificeDiameter = {p(47, 17), p(47, 918)},
-                  .pipeDiameter = {p(47, 18), p(47, 918)},
+  auto totals = [](int first) { return SmallMeterValues::totals(47, first); };
+  buildRunLayout({.description = p(46, 1), .flowInput = p(46, 51), .orificeUnit = p(46, 901),
+                  .turbineUnit = p(46, 911), .staticPressure = {p(46, 52), p(46, 902)},
+                  .temperature = {p(46, 53), p(46, 903)}, .flowRate = {p(47, 2), p(47, 912)},
+                  .uncorrectedFlowRate = {p(47, 0), p(47, 911)}, .energyRate = {p(47, 3), p(47, 914)},
+                  .uncorrectedEnergyRate = {p(47, 1), p(47, 913)}, .uncorrectedTotals = totals(51),
+                  .volumeUnit = p(47, 916), .volumeTotals = totals(36), .energyUnit = p(47, 917),
+                  .energyTotals = totals(46), .minutes = totals(41), .hwPf = p(47, 4), .cdft = p(47, 6),
+                  .ev = p(47, 20), .y = p(47, 5), .fpv = p(47, 12), .fpb = p(47, 8), .ftb = p(47, 9),
+                  .imv = p(47, 16), .reynolds = p(47, 26), .fpwl = p(47, 33),
+                  .upstreamPressure = {p(47, 27), p(47, 907)}, .density = {p(47, 24), p(47, 915)},
+                  .orificeDiameter = {p(47, 17), p(47, 918)}, .pipeDiameter = {p(47, 18), p(47, 918)},
                   .beta = p(47, 19),
                   // The seeds give the turbine's meter factor no parameter: its box stays empty.
-                  .meterFactor = ControlBinding::none(),
-                  .pressureMultiplier = p(47, 5),
-                  .temperatureMultiplier = p(47, 7),
-                  .baseMultiplier = p(47, 16),
-                  .turbineDensityUnit = p(47, 915),
-                  .flagsType = 46,
-                  .unitsParameter = 2,
-                  .pressureParameter = 4,
-                  .hiddenBoxes = {{65, p(47, 12)}}});
+                  .meterFactor = ControlBinding::none(), .pressureMultiplier = p(47, 5),
+                  .temperatureMultiplier = p(47, 7), .baseMultiplier = p(47, 16), .turbineDensityUnit = p(47, 915),
+                  .flagsType = 46, .unitsParameter = 2, .pressureParameter = 4, .hiddenBoxes = {{65, p(47, 12)}}});
 }
 
 bool frmMeterValuesOrifice_520::convertsDiameters(qint16 kivType) { return (devfamily::isMidSeries(kivType) || devfamily::isMarlix233(kivType)); }
@@ -536,46 +487,21 @@ void frmMeterValuesOrifice_520::updateUnitsLabels() {
 frmMeterValues_452::frmMeterValues_452() : SmallMeterValues(win::frmMeterValues_452.toString(), 7) {
   showAlso(10);
   showAlso(42);
-  auto totals = [](int first) { return std::array<ControlBinding, 5>{p(42, first), p(42, first + 1), p(42, first + 2), p(42, first + 3), p(42, first + 4)}; };
-  buildRunLayout({.description = p(7, 13),
-                  .flowInput = p(10, 0),
-                  .orificeUnit = p(10, 901),
-                  .turbineUnit = p(42, 911),
-                  .staticPressure = {p(10, 1), p(10, 902)},
-                  .temperature = {p(10, 2), p(10, 903)},
-                  .flowRate = {},
-                  .uncorrectedFlowRate = {p(10, 3), p(42, 911)},
-                  .energyRate = {},
-                  .uncorrectedEnergyRate = {p(10, 4), p(42, 913)},
-                  .uncorrectedTotals = totals(16),
-                  .volumeUnit = p(42, 916),
-                  .volumeTotals = totals(1),
-                  .energyUnit = p(42, 917),
-                  .energyTotals = totals(11),
-                  .minutes = totals(6),
-                  .hwPf = p(10, 9),
-                  .cdft = p(10, 17),
-                  .ev = p(42, 24),
-                  .y = p(10, 12),
-                  .fpv = p(10, 15),
-                  .fpb = p(10, 18),
-                  .ftb = p(10, 19),
-                  .imv = p(10, 10),
-                  .reynolds = p(42, 26),
-                  .fpwl = p(7, 22),
-                  .upstreamPressure = {p(42, 27), p(42, 907)},
-                  .density = {},
-                  .orificeDiameter = {p(42, 21), p(42, 918)},
-                  .pipeDiameter = {p(42, 22), p(42, 918)},
-                  .beta = p(42, 23),
-                  .meterFactor = p(7, 21),
-                  .pressureMultiplier = p(10, 12),
-                  .temperatureMultiplier = p(10, 14),
-                  .baseMultiplier = p(10, 10),
-                  .turbineNotUsedRows = true,
-                  .turbineDensityUnit = ControlBinding::none(),
-                  .flagsType = 7,
-                  .unitsParameter = 3,
+  auto totals = [](int first) { return SmallMeterValues::totals(42, first); };
+  buildRunLayout({.description = p(7, 13), .flowInput = p(10, 0), .orificeUnit = p(10, 901),
+                  .turbineUnit = p(42, 911), .staticPressure = {p(10, 1), p(10, 902)},
+                  .temperature = {p(10, 2), p(10, 903)}, .flowRate = {},
+                  .uncorrectedFlowRate = {p(10, 3), p(42, 911)}, .energyRate = {},
+                  .uncorrectedEnergyRate = {p(10, 4), p(42, 913)}, .uncorrectedTotals = totals(16),
+                  .volumeUnit = p(42, 916), .volumeTotals = totals(1), .energyUnit = p(42, 917),
+                  .energyTotals = totals(11), .minutes = totals(6), .hwPf = p(10, 9), .cdft = p(10, 17),
+                  .ev = p(42, 24), .y = p(10, 12), .fpv = p(10, 15), .fpb = p(10, 18), .ftb = p(10, 19),
+                  .imv = p(10, 10), .reynolds = p(42, 26), .fpwl = p(7, 22),
+                  .upstreamPressure = {p(42, 27), p(42, 907)}, .density = {},
+                  .orificeDiameter = {p(42, 21), p(42, 918)}, .pipeDiameter = {p(42, 22), p(42, 918)},
+                  .beta = p(42, 23), .meterFactor = p(7, 21), .pressureMultiplier = p(10, 12),
+                  .temperatureMultiplier = p(10, 14), .baseMultiplier = p(10, 10), .turbineNotUsedRows = true,
+                  .turbineDensityUnit = ControlBinding::none(), .flagsType = 7, .unitsParameter = 3,
                   .pressureParameter = 4,
                   .hiddenBoxes = {{67, p(10, 15)}, {68, p(7, 43)}, {69, p(42, 27)}, {80, p(7, 19)}, {81, p(7, 20)}}});
 }

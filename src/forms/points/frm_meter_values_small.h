@@ -70,6 +70,21 @@ class SmallMeterValues : public PointForm {
     ControlBinding tags[5];
   };
   void accumulationFrame(int frameIndex, std::initializer_list<Column> columns);
+  static Column column(int index, const char* caption, const ControlBinding& unit,
+                       const std::array<ControlBinding, 5>& tags);
+  // The five totals (Today to Accumulated) from parameter `first` of `pointType` on.
+  static std::array<ControlBinding, 5> totals(qint16 pointType, int first);
+  // Display boxes of `pointType`'s parameters, one under the other, each with
+  // its unit label (unitLabel -1: none) or beside the box before it.
+  struct ValueRow {
+    int box;
+    int parameter;
+    const char* caption;  // null: no caption
+    int unitLabel = -1;
+    int unitParameter = 0;
+    bool besideLast = false;
+  };
+  void valueRows(qint16 pointType, std::initializer_list<ValueRow> rows);
   // The header's inputs, by meter kind: "Differential Pressure :" or
   // "Uncorrected Flow :" on the same box, each with its unit label.
   void flowInputRow(const ControlBinding& flowTag, const QString& orificeCaption, int orificeUnit,

@@ -1,6 +1,5 @@
 // The meter setups' shared layer of the 230 and 520 series.
 #include "forms/points/small_meter_setup.h"
-#include "forms/points/mole_total.h"
 
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/form_ops.h"
@@ -14,11 +13,10 @@
 #include "runtime/number_text.h"
 #include "ui/interaction.h"
 
+#include <span>
+
 SmallMeterSetup::SmallMeterSetup(const QString& name, int firstComponent, int lastComponent, int totalBox)
-    : PointForm(name, QStringLiteral("Meter Setup"), 46, {.tagBoxIndex = kTagBox, .autoScan = false}),
-      firstComponent_(firstComponent),
-      lastComponent_(lastComponent),
-      totalBox_(totalBox) {
+    : MeterSetupForm(name, 46, {.tagBoxIndex = kTagBox, .autoScan = false}, firstComponent, lastComponent, totalBox) {
   showAlso(45);
   showAlso(47);
   showAlso(15);
@@ -28,10 +26,6 @@ bool SmallMeterSetup::tagRefused(const QString& tag) {
   for (const QChar c : meterruns::kRefusedTagCharacters)
     if (tag.contains(c)) return true;
   return false;
-}
-
-void SmallMeterSetup::followComposition() {
-  for (int i = firstComponent_; i <= lastComponent_; ++i) TextBox(i).LostFocus = [this] { CalcTotalMolePercent(); };
 }
 
 ui::Frame& SmallMeterSetup::unitsFrame(int frameIndex) {
@@ -62,8 +56,6 @@ ui::Frame& SmallMeterSetup::optionsTagged(int frameIndex, const QString& caption
   return frame;
 }
 
-void SmallMeterSetup::CalcTotalMolePercent() { meterruns::showMoleTotal(*this, firstComponent_, lastComponent_, totalBox_); }
-
 void SmallMeterSetup::lockCalculated(int box, bool calculated) {
   setEditable(TextBox(box), !calculated);
   // A read-only form keeps every box locked whatever the option says.
@@ -88,12 +80,6 @@ void SmallMeterSetup::nameUnnamedAlarms(int textBox, int codeBox) {
   bool isNumber = false;
   const int code = TextBox(codeBox).Text().trimmed().toInt(&isNumber);
   if (isNumber && code != 0 && names.Text().trimmed().isEmpty()) names.setText(QStringLiteral("Active Alarm"));
-}
-
-bool SmallMeterSetup::filterKey(int index, int& keyAscii) {
-  if (index != kTagBox) return false;
-  if (refusedInMeterTag(keyAscii)) keyAscii = 0;
-  return true;
 }
 
 bool SmallMeterSetup::acceptButton(int index) {
@@ -137,4 +123,112 @@ void SmallMeterSetup::baseConditions(int holderFrame, int atmosphericFrame, int 
   unitCaption(30, 908);
   box(43, 21, "&Latitude :").setWidth(valueWidth);
   unitCaption(31, 909);
+}
+
+void SmallMeterSetup::pipeRows() {
+  valueRows({{2, 7, "Pipe Diame&ter :", 22, 918},
+             {3, 10, "&Orifice Diameter :", 23, 918},
+             {4, 43, "Low &Flow CutOff :", 24, 901}});
+}
+
+namespace {
+
+// The K-factor rows: a K factor's box and parameter, its EU value's box and
+// parameter. The 520 has the first five; rows 6 to 12 of the 230 keep the
+// boxes of its design.
+struct KFactorRow {
+  int kBox, kParameter, euBox, euParameter;
+};
+constexpr KFactorRow kKFactorRows[] = {{61, 61, 66, 66}, {62, 62, 67, 67}, {63, 63, 68, 68}, {64, 64, 69, 69},
+                                       {65, 65, 70, 70}, {87, 71, 82, 78}, {86, 72, 81, 79}, {85, 73, 80, 80},
+                                       {84, 74, 79, 81}, {83, 75, 78, 82}, {91, 76, 89, 83}, {90, 77, 88, 84}};
+
+}  // namespace
+
+void SmallMeterSetup::kFactorFrame(int frame, int kFrame, int euFrame, int rows) {
+  using controlarray::kLabel;
+  kFactorRows_ = rows;
+  const std::span<const KFactorRow> used(kKFactorRows, static_cast<size_t>(rows));
+  beginFrame(controlarray::kFrame, frame, QStringLiteral("Variable K Factors"));
+  beginRow();
+  addOptions({{64, "Enabled", {3, 128, 128}}, {65, "Disabled", {3, 128, 0}}});
+  end();
+  box(60, 59, "Input :", kDisplay).setWidth(kDefinitionBoxWidth);
+  sameRow();
+  addCommandButton(controlarray::kCommandButton, 105, QStringLiteral("...")).setWidth(kPickerButtonWidth);
+  beginRow();
+  borderless(beginFrame(controlarray::kFrame, kFrame));
+  addLabel(kLabel, 5, QStringLiteral("K Factor"));
+  for (size_t n = 0; n < used.size(); ++n)
+    box(used[n].kBox, used[n].kParameter, QString::number(n + 1)).setWidth(kValueBoxWidth);
+  end();
+  borderless(beginFrame(controlarray::kFrame, euFrame));
+  addLabel(kLabel, 6, QStringLiteral("EU Value"));
+  for (const KFactorRow& r : used) box(r.euBox, r.euParameter, QString()).setWidth(kValueBoxWidth);
+  end();
+  end();
+  box(71, 60, "Deadband (% EU) :").setWidth(kValueBoxWidth);
+  end();
+}
+
+void SmallMeterSetup::setKFactorTable(bool enabled) {
+  cmdButton(105).setEnabled(enabled && !mReadOnly);
+  for (const KFactorRow& r : std::span<const KFactorRow>(kKFactorRows, static_cast<size_t>(kFactorRows_))) {
+    lockCalculated(r.kBox, !enabled);
+    lockCalculated(r.euBox, !enabled);
+  }
+  lockCalculated(71, !enabled);
+  lockCalculated(73, enabled);
+}
+
+void SmallMeterSetup::pressureTapFrame(int frame, int firstPair) {
+  using controlarray::kFrame;
+  beginFrame(kFrame, frame, QStringLiteral("Pre&ssure Tap"));
+  struct Pair {
+    Option first, second;
+  };
+  static constexpr Pair kPairs[] = {{{32, "Gauge", {4, 8, 0}}, {33, "Absolute", {4, 8, 8}}},
+                                    {{34, "Upstream", {4, 4, 4}}, {35, "Downstream", {4, 4, 0}}},
+                                    {{36, "Flange", {4, 1, 0}}, {37, "Pipe", {4, 1, 1}}}};
+  int pairFrame = firstPair;
+  for (const Pair& p : kPairs) {
+    borderless(beginFrame(kFrame, pairFrame++));
+    beginRow();
+    addOptions({p.first, p.second});
+    end();
+    end();
+  }
+  end();
+}
+
+void SmallMeterSetup::setStackedDp(bool enabled) {
+  lockCalculated(13, !enabled);
+  lockCalculated(14, !enabled);
+  cmdButton(104).setEnabled(enabled && !mReadOnly);
+}
+
+namespace {
+
+// The entered values' boxes beside their Calculate option (Enter is the one after it).
+struct EnteredValue {
+  int calculateOption, box;
+};
+constexpr EnteredValue kEnteredValues[] = {{13, 36}, {15, 37}, {20, 38}, {22, 39}};
+
+}  // namespace
+
+void SmallMeterSetup::lockEnteredValues() {
+  for (const EnteredValue& e : kEnteredValues) lockCalculated(e.box, OptionButton(e.calculateOption).Value());
+}
+
+bool SmallMeterSetup::lockClicked(int index) {
+  for (const EnteredValue& e : kEnteredValues)
+    if (index == e.calculateOption || index == e.calculateOption + 1) {
+      lockCalculated(e.box, index == e.calculateOption);
+      return true;
+    }
+  if (index == 2 || index == 3) setStackedDp(index == 3);
+  else if (index == 64 || index == 65) setKFactorTable(index == 64);
+  else return false;
+  return true;
 }

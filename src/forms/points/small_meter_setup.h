@@ -1,6 +1,5 @@
 // What the meter setups of the 230 series and of the 520 series share over
-// PointForm: the meter tag that takes no file-name character (typed, and at
-// Apply and OK whatever put it there), the Calculate/Enter locks of the
+// MeterSetupForm: the meter tag refused at Apply and OK whatever put it there, the Calculate/Enter locks of the
 // entered values, the input pickers, the total of the gas composition, the
 // unit system of the hidden "Metric" option, the alarm texts of bits the
 // dictionary names no name for, and a read-only form that writes nothing,
@@ -8,21 +7,16 @@
 // lays out again after every read and click.
 #pragma once
 
-#include "formkit/point_form.h"
+#include "forms/points/meter_setup_form.h"
 
-class SmallMeterSetup : public PointForm {
+class SmallMeterSetup : public MeterSetupForm {
  public:
-  static constexpr int kTagBox = 0;
   // The option of the metric unit system (parameter 25 of point 1 of point type 15).
   static constexpr int kMetricOption = 52;
   static constexpr int kUsOption = 53;
 
   // The unit system the captions follow: 0 US, 1 metric.
   int unitsSystem() const { return unitsSystem_; }
-
-  // Adds up the composition in single precision, rounds the sum to four
-  // places (halves to even) and shows it, white on red above 100.
-  void CalcTotalMolePercent();
 
   // True for a tag the meter's history files could not be named after.
   static bool tagRefused(const QString& tag);
@@ -47,8 +41,36 @@ class SmallMeterSetup : public PointForm {
   // base pressure, base temperature, elevation and latitude, which is left
   // open for the form's own rows after them.
   void baseConditions(int holderFrame, int atmosphericFrame, int gravityFrame, int baseFrame, int valueWidth);
-  // After the constructor's finish(): a composition box the focus leaves adds up the total.
-  void followComposition();
+  // The pipe and orifice diameters and the low flow cutoff (TextBox 2 to 4).
+  void pipeRows();
+  // The "Variable K Factors" frame: its options, the input picker (TextBox
+  // 60, button 105), `rows` rows of a K factor and its EU value in the
+  // borderless frames kFrame and euFrame, and the deadband.
+  void kFactorFrame(int frame, int kFrame, int euFrame, int rows);
+  // The "Pre&ssure Tap" frame, each pair a choice of its own in the
+  // borderless frames firstPair to firstPair + 2.
+  void pressureTapFrame(int frame, int firstPair);
+  // Frees the K-factor rows and the picker, or locks them and frees the static K factor.
+  void setKFactorTable(bool enabled);
+  // Frees the low DP input's picker and set points, or locks them.
+  void setStackedDp(bool enabled);
+  // The locks of the heating value, the specific gravity, the atmospheric
+  // pressure and the gravitational acceleration after their options.
+  void lockEnteredValues();
+  // The same for a click of one of those options, or of a stacked DP or
+  // K-factor option: false for another option.
+  bool lockClicked(int index);
+  // True while updateDerivedControls lays the form out from the values read.
+  bool layingOut() const { return layingOut_; }
+  // Held through the layout after a read.
+  struct LayingOut {
+    bool& flag;
+    explicit LayingOut(bool& f) : flag(f) { flag = true; }
+    ~LayingOut() { flag = false; }
+    LayingOut(const LayingOut&) = delete;
+    LayingOut& operator=(const LayingOut&) = delete;
+  };
+  [[nodiscard]] LayingOut layOut() { return LayingOut(layingOut_); }
   // The "U&nits" frame: the options of the unit system, bound to point 1 of point type 15.
   ui::Frame& unitsFrame(int frameIndex);
   // An entry box the device calculates ("Calculate") is locked grey; one the
@@ -56,19 +78,17 @@ class SmallMeterSetup : public PointForm {
   void lockCalculated(int box, bool calculated);
   // The TLP selector on `list` for TextBox(box); the undefined point shows
   // as "Manual". True when the box took another point.
-  bool pickInput(int box, int list);
+  bool pickInput(int box, int list) override;
   // The unit system of the options read.
   void takeUnitsSystem() { unitsSystem_ = OptionButton(kMetricOption).Value() ? 1 : 0; }
   // A set alarm bit the dictionary names no name for reads "Active Alarm".
   void nameUnnamedAlarms(int textBox, int codeBox);
 
-  bool filterKey(int index, int& keyAscii) override;
   bool acceptButton(int index) override;
 
   int unitsSystem_ = 0;
 
  private:
-  int firstComponent_;
-  int lastComponent_;
-  int totalBox_;
+  int kFactorRows_ = 0;
+  bool layingOut_ = false;
 };

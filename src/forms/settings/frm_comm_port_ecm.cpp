@@ -5,6 +5,7 @@
 #include "forms/settings/frm_comm_port.h"
 #include "formkit/control_arrays.h"
 
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/form_funcs_values.h"
 #include "formkit/form_data.h"
 #include "forms/settings/settings_actions.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr qint16 kEcm = 80;
-constexpr qint16 kModules = 20;
+constexpr qint16 kModules = pointtype::kModule;
 constexpr int kEnhancedComm = 45;
 constexpr int kEcmGeneral = 5;
 constexpr int kEcmAdvanced = 6;

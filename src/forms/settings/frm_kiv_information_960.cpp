@@ -164,23 +164,19 @@ QString frmKIVInformation_960::moduleHealthText(int code) {
 }
 
 QString frmKIVInformation_960::moduleTypeText(int code) {
-  QString name;
-  switch (code) {
-    case 0: name = QStringLiteral("No Module"); break;
-    case 1: name = QStringLiteral("AC I/O Module"); break;
-    case 2: name = QStringLiteral("PI 4-Point Module"); break;
-    case 3: name = QStringLiteral("Advanced Pulse Module"); break;
-    case 26: name = QStringLiteral("MVS Module"); break;
-    case 27: name = QStringLiteral("Application Module"); break;
-    case 28: name = QStringLiteral("RTD 3-Point Module"); break;
-    case 30: name = QStringLiteral("DO Relay 6-Point Module"); break;
-    case 33: name = QStringLiteral("HART Module"); break;
-    case 34: name = QStringLiteral("T/C 4-Point Module"); break;
-    case 35: name = QStringLiteral("Data Logger Module"); break;
-    case 36: name = QStringLiteral("IEC62591 Module"); break;
-    case 43: name = QStringLiteral("Network Radio Module"); break;
-    default: name = QStringLiteral("Undefined"); break;
-  }
+  struct ModuleType {
+    int code;
+    const char* name;
+  };
+  static constexpr ModuleType kModuleTypes[] = {
+      {0, "No Module"},           {1, "AC I/O Module"},         {2, "PI 4-Point Module"},
+      {3, "Advanced Pulse Module"}, {26, "MVS Module"},           {27, "Application Module"},
+      {28, "RTD 3-Point Module"},   {30, "DO Relay 6-Point Module"}, {33, "HART Module"},
+      {34, "T/C 4-Point Module"},   {35, "Data Logger Module"},   {36, "IEC62591 Module"},
+      {43, "Network Radio Module"}};
+  QString name = QStringLiteral("Undefined");
+  for (const ModuleType& t : kModuleTypes)
+    if (t.code == code) name = QString::fromLatin1(t.name);
   return QString::number(code) + QStringLiteral(" - ") + name;
 }
 

@@ -392,30 +392,35 @@ void frmKivMemory::cmdButton_Click(int index) {
     BusyGuard busy(*this);
     ui::setMousePointer(*this, ui::MousePointer::Hourglass);
     try {
-      switch (index) {
-        case kUpdate:
-          cmdButton(kNextBlock).setEnabled(true);
-          cmdButton(kPreviousBlock).setEnabled(true);
-          ReadMemoryBlock();
-          break;
-        case kNextBlock:
-        case kPreviousBlock:
-          mBlockAddress = index == kNextBlock ? nextBlock(mBlockAddress) : previousBlock(mBlockAddress);
-          ShowBlockAddress();
-          ReadMemoryBlock();
-          break;
-        case kClose: close = true; break;
-        default: break;
-      }
+      close = runCommand(index);
     } catch (const rt::Error& e) {
       if (self) ui::reportError(Name() + QStringLiteral(":cmdButton_Click Error "), e, ui::Icon::Warning);
     }
-    if (!self) return;
+    // The command may have closed the window: the events run whatever, the window's rest only while it is open.
     app::doEvents();
     if (!self) return;
     ui::setMousePointer(*this, ui::MousePointer::Default);
   }
   if (close) Unload();
+}
+
+bool frmKivMemory::runCommand(int index) {
+  switch (index) {
+    case kUpdate:
+      cmdButton(kNextBlock).setEnabled(true);
+      cmdButton(kPreviousBlock).setEnabled(true);
+      ReadMemoryBlock();
+      break;
+    case kNextBlock:
+    case kPreviousBlock:
+      mBlockAddress = index == kNextBlock ? nextBlock(mBlockAddress) : previousBlock(mBlockAddress);
+      ShowBlockAddress();
+      ReadMemoryBlock();
+      break;
+    case kClose: return true;
+    default: break;
+  }
+  return false;
 }
 
 void frmKivMemory::readCommBuffer(int port, Direction direction) {

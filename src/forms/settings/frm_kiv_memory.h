@@ -90,6 +90,8 @@ class frmKivMemory : public ui::Form {
   void formUnload(bool& cancel) override;
 
  private:
+  // A command button's action; true when it closes the window.
+  bool runCommand(int index);
   void buildMenus();
   void ShowBlockAddress();
   void ParseAddress();

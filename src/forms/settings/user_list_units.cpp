@@ -2,6 +2,7 @@
 #include "forms/settings/user_list_units.h"
 #include "formkit/write_failure.h"
 
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/config_source.h"
 #include "dictionary/data_environments.h"
 #include "dictionary/parameter_value.h"
@@ -12,7 +13,7 @@ namespace userlists {
 
 namespace {
 
-constexpr qint16 kSystemPointType = 15;
+constexpr qint16 kSystemPointType = pointtype::kDevice;
 constexpr qint16 kUnitsParameter = 25;
 constexpr qint16 kMeterRuns = 46;
 constexpr qint16 kMeterFlags = 2;

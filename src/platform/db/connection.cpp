@@ -22,28 +22,20 @@ namespace db {
 
 namespace detail {
 
-void Handle::close() {
-  if (db) {
-    // close_v2 defers the real close until the last statement is finalized,
-    // so a statement still held elsewhere does not keep the call from succeeding.
-    sqlite3_close_v2(db);
-    db = nullptr;
-  }
-}
+// The engine defers the real close until the last statement is finalized,
+// so a statement still held elsewhere does not keep the call from succeeding.
+void Handle::close() { db.close(); }
 
 sqlite3* Handle::get() const {
   if (!db) throwError(kErrObjectClosed);
-  return db;
+  return db.get();
 }
 
 void throwEngineError(int rc, const QString& message) {
   throw rt::Error(kErrEngineBase + (rc & 0xff), message);
 }
 
-void throwEngineError(sqlite3* db, int rc) {
-  const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  throwEngineError(rc, QString::fromUtf8(message));
-}
+void throwEngineError(sqlite3* db, int rc) { throwEngineError(rc, sqlite::message(db, rc)); }
 
 QString quoted(const QString& identifier) {
   if (identifier.isEmpty() || identifier.contains(QChar(0)))
@@ -51,47 +43,6 @@ QString quoted(const QString& identifier) {
   QString text = identifier;
   text.replace(QLatin1Char('"'), QLatin1String("\"\""));
   return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
-  int rc = SQLITE_OK;
-  switch (value.type()) {
-    case Value::Type::Null: rc = sqlite3_bind_null(stmt, index); break;
-    case Value::Type::Integer: rc = sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
-    case Value::Type::Double: rc = sqlite3_bind_double(stmt, index, value.toDouble()); break;
-    case Value::Type::Text: {
-      const QByteArray utf8 = value.toString().toUtf8();
-      rc = sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                               SQLITE_TRANSIENT, SQLITE_UTF8);
-      break;
-    }
-    case Value::Type::Blob: {
-      const QByteArray bytes = value.toByteArray();
-      // An empty blob is still a blob, not Null.
-      rc = bytes.isEmpty() ? sqlite3_bind_zeroblob(stmt, index, 0)
-                           : sqlite3_bind_blob64(stmt, index, bytes.constData(),
-                                                 static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
-      break;
-    }
-  }
-  if (rc != SQLITE_OK) throwEngineError(sqlite3_db_handle(stmt), rc);
-}
-
-Value columnValue(sqlite3_stmt* stmt, int index) {
-  switch (sqlite3_column_type(stmt, index)) {
-    case SQLITE_INTEGER: return Value(static_cast<qint64>(sqlite3_column_int64(stmt, index)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, index));
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-      return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, index)));
-    }
-    case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, index));
-      const int size = sqlite3_column_bytes(stmt, index);
-      return Value(size > 0 ? QByteArray(bytes, size) : QByteArray(""));
-    }
-    default: return {};
-  }
 }
 
 QString absolutePath(const QString& path) {
@@ -109,13 +60,9 @@ void throwFileNotFound(const QString& path) {
 namespace {
 
 void run(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) {
-    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-    sqlite3_free(message);
-    detail::throwEngineError(rc, text);
-  }
+  QString failure;
+  const int rc = sqlite::exec(db, sql, &failure);
+  if (rc != SQLITE_OK) detail::throwEngineError(rc, failure);
 }
 
 // The engine's steps between two calls of the progress handler.
@@ -168,12 +115,10 @@ void Connection::open(const QString& path, OpenMode mode, Options options) {
   }
   auto handle = std::make_shared<detail::Handle>();
   handle->path = file;
-  const int rc = sqlite3_open_v2(file.toUtf8().constData(), &handle->db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    const QString message = QString::fromUtf8(handle->db ? sqlite3_errmsg(handle->db) : sqlite3_errstr(rc));
-    detail::throwEngineError(rc, message);  // the handle's destructor closes what was opened
-  }
-  sqlite3* db = handle->db;
+  QString failure;
+  const int rc = handle->db.open(file.toUtf8(), flags, &failure);
+  if (rc != SQLITE_OK) detail::throwEngineError(rc, failure);
+  sqlite3* db = handle->db.get();
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
   if (options.fromOutside) {
@@ -269,22 +214,21 @@ void backupDatabase(const QString& from, const QString& to) {
   if (!QFileInfo(source).isFile()) throwFileNotFound(source);
   // The source is only read page by page: its schema is not parsed, and a
   // file that is no database fails in the backup's step.
-  Handle in;
-  int rc = sqlite3_open_v2(source.toUtf8().constData(), &in.db,
-                           SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) throwEngineError(in.db, rc);
-  sqlite3_busy_timeout(in.db, Connection::kDefaultBusyTimeoutMs);
-  Handle out;
-  rc = sqlite3_open_v2(absolutePath(to).toUtf8().constData(), &out.db,
-                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) throwEngineError(out.db, rc);
-  sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", in.db, "main");
-  if (!backup) throwEngineError(out.db, sqlite3_errcode(out.db));
+  sqlite::Database in;
+  QString failure;
+  int rc = in.open(source.toUtf8(), SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, &failure);
+  if (rc != SQLITE_OK) throwEngineError(rc, failure);
+  sqlite3_busy_timeout(in.get(), Connection::kDefaultBusyTimeoutMs);
+  sqlite::Database out;
+  rc = out.open(absolutePath(to).toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                &failure);
+  if (rc != SQLITE_OK) throwEngineError(rc, failure);
+  sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", in.get(), "main");
+  if (!backup) throwEngineError(out.get(), sqlite3_errcode(out.get()));
   sqlite3_backup_step(backup, -1);
   rc = sqlite3_backup_finish(backup);
-  if (rc != SQLITE_OK) throwEngineError(out.db, rc);
-  rc = sqlite3_close(out.db);
-  out.db = nullptr;
+  if (rc != SQLITE_OK) throwEngineError(out.get(), rc);
+  rc = out.closeNow();
   if (rc != SQLITE_OK) throwEngineError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 

@@ -1,18 +1,19 @@
 // Private detail of the db layer: the shared sqlite3 handle and the helpers
-// that bind values, read columns and turn engine failures into rt::Error.
+// that turn engine failures into rt::Error.
 #pragma once
 
 #include <QString>
 #include <sqlite3.h>
 
 #include "db/value.h"
+#include "sqlite/sqlite_handles.h"
 
 namespace db::detail {
 
 // Owned by its Connection; statements, transactions and recordsets hold it
 // too, so they find it closed (db == nullptr) rather than dangling.
 struct Handle {
-  sqlite3* db = nullptr;
+  sqlite::Database db;
   QString path;
   quint64 nextSavepoint = 0;
   // The work one statement may do on a file from outside, in calls of the
@@ -35,9 +36,6 @@ struct Handle {
 // SQL text for an identifier: in double quotes, embedded double quotes doubled.
 // An empty name or one holding a NUL character throws rt::Error 3001.
 QString quoted(const QString& identifier);
-
-void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
-Value columnValue(sqlite3_stmt* stmt, int index);
 
 // An absolute path that SQLite cannot mistake for a "file:" URI.
 QString absolutePath(const QString& path);

@@ -11,6 +11,32 @@
 
 namespace db {
 
+namespace {
+
+void bindValue(sqlite::Statement& stmt, int index, const Value& value) {
+  int rc = SQLITE_OK;
+  switch (value.type()) {
+    case Value::Type::Null: rc = stmt.bindNull(index); break;
+    case Value::Type::Integer: rc = stmt.bindInteger(index, value.toLongLong()); break;
+    case Value::Type::Double: rc = stmt.bindReal(index, value.toDouble()); break;
+    case Value::Type::Text: rc = stmt.bindText(index, value.toString()); break;
+    case Value::Type::Blob: rc = stmt.bindBlob(index, value.toByteArray()); break;
+  }
+  if (rc != SQLITE_OK) detail::throwEngineError(sqlite3_db_handle(stmt.get()), rc);
+}
+
+Value columnValue(const sqlite::Statement& stmt, int index) {
+  switch (stmt.columnType(index)) {
+    case SQLITE_INTEGER: return Value(stmt.integer(index));
+    case SQLITE_FLOAT: return Value(stmt.real(index));
+    case SQLITE_TEXT: return Value(stmt.text(index));
+    case SQLITE_BLOB: return Value(stmt.blob(index));
+    default: return {};
+  }
+}
+
+}  // namespace
+
 Statement::Statement(const Connection& connection, const QString& sql)
     : Statement(connection.handle(), sql) {}
 
@@ -20,20 +46,18 @@ Statement::Statement(std::shared_ptr<detail::Handle> handle, const QString& sql)
   if (!db) throwError(kErrObjectClosed);
   const QByteArray text = sql.toUtf8();
   const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt_, &tail);
+  int rc = stmt_.prepare(db, text, &tail);
   if (rc != SQLITE_OK) detail::throwEngineError(db, rc);
   if (!stmt_) throwError(kErrInvalidArgument, QStringLiteral("The SQL text holds no statement."));
   // Whatever follows the statement must be blanks or comments: a second
   // statement is refused rather than silently ignored or run.
   const char* end = text.constData() + text.size();
   while (tail && tail < end) {
-    sqlite3_stmt* extra = nullptr;
+    sqlite::Statement extra;
     const char* next = nullptr;
-    rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &extra, &next);
-    sqlite3_finalize(extra);
+    rc = extra.prepare(db, QByteArray::fromRawData(tail, end - tail), &next);
     if (rc != SQLITE_OK || extra) {
-      sqlite3_finalize(stmt_);
-      stmt_ = nullptr;
+      stmt_.finalize();
       throwError(kErrInvalidArgument, QStringLiteral("The SQL text holds more than one statement."));
     }
     if (next == tail) break;
@@ -41,30 +65,30 @@ Statement::Statement(std::shared_ptr<detail::Handle> handle, const QString& sql)
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() = default;
 
 void Statement::bind(const Values& params) {
-  const int expected = sqlite3_bind_parameter_count(stmt_);
+  const int expected = stmt_.parameterCount();
   if (static_cast<int>(params.size()) != expected)
     throwError(kErrInvalidArgument, QStringLiteral("The statement takes %1 parameter(s), %2 given.")
                                         .arg(expected)
                                         .arg(params.size()));
-  sqlite3_reset(stmt_);
-  for (int i = 0; i < expected; ++i) detail::bindValue(stmt_, i + 1, params[static_cast<size_t>(i)]);
+  stmt_.reset();
+  for (int i = 0; i < expected; ++i) bindValue(stmt_, i + 1, params[static_cast<size_t>(i)]);
 }
 
 bool Statement::step() {
   handle_->get();  // refuses a closed connection
   // A statement that starts has the whole work budget of its file.
-  if (!sqlite3_stmt_busy(stmt_)) {
+  if (!stmt_.busy()) {
     handle_->work = 0;
     handle_->overBudget = false;
   }
-  const int rc = sqlite3_step(stmt_);
+  const int rc = stmt_.step();
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  sqlite3* db = sqlite3_db_handle(stmt_);
-  sqlite3_reset(stmt_);
+  sqlite3* db = sqlite3_db_handle(stmt_.get());
+  stmt_.reset();
   if ((rc & 0xff) == SQLITE_INTERRUPT && handle_->overBudget)
     throw rt::Error(kErrWorkBudget,
                QStringLiteral("Reading %1 took far more work than a file of its kind needs, so it was stopped: "
@@ -73,9 +97,9 @@ bool Statement::step() {
   detail::throwEngineError(db, rc);
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() { stmt_.reset(); }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const { return stmt_.columnCount(); }
 
 void Statement::checkIndex(int index) const {
   if (index < 0 || index >= columnCount()) throwError(kErrItemNotFound, QString::number(index));
@@ -83,27 +107,27 @@ void Statement::checkIndex(int index) const {
 
 QString Statement::columnName(int index) const {
   checkIndex(index);
-  return QString::fromUtf8(sqlite3_column_name(stmt_, index));
+  return stmt_.columnName(index);
 }
 
 Value Statement::column(int index) const {
   checkIndex(index);
-  return detail::columnValue(stmt_, index);
+  return columnValue(stmt_, index);
 }
 
 QString Statement::columnSchema(int index) const {
   checkIndex(index);
-  return QString::fromUtf8(sqlite3_column_database_name(stmt_, index));
+  return QString::fromUtf8(sqlite3_column_database_name(stmt_.get(), index));
 }
 
 QString Statement::columnTable(int index) const {
   checkIndex(index);
-  return QString::fromUtf8(sqlite3_column_table_name(stmt_, index));
+  return QString::fromUtf8(sqlite3_column_table_name(stmt_.get(), index));
 }
 
 QString Statement::columnOrigin(int index) const {
   checkIndex(index);
-  return QString::fromUtf8(sqlite3_column_origin_name(stmt_, index));
+  return QString::fromUtf8(sqlite3_column_origin_name(stmt_.get(), index));
 }
 
 }  // namespace db

@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "db/value.h"
-
-struct sqlite3_stmt;
+#include "sqlite/sqlite_handles.h"
 
 namespace db {
 
@@ -42,13 +41,13 @@ class Statement {
   QString columnTable(int index) const;
   QString columnOrigin(int index) const;
 
-  sqlite3_stmt* raw() const { return stmt_; }
+  sqlite3_stmt* raw() const { return stmt_.get(); }
 
  private:
   void checkIndex(int index) const;
 
   std::shared_ptr<detail::Handle> handle_;
-  sqlite3_stmt* stmt_ = nullptr;
+  sqlite::Statement stmt_;
 };
 
 }  // namespace db

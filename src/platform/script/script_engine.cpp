@@ -1,6 +1,7 @@
 // The display scripts' evaluator: a lexer, a parser into statement and
 // expression trees, and a tree-walking interpreter with a step limit.
 #include "script/script_engine.h"
+#include "script/script_conversion_meter.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -820,6 +821,9 @@ constexpr qint64 kStepWork = 200;
 constexpr qint64 kNodeWork = 40;
 constexpr qint64 kElementWork = 10;
 constexpr qint64 kTextElementWork = 40;
+// A character of a text taken for a number: reading a number's text costs
+// far more than copying it.
+constexpr qint64 kConvertedCharacterWork = 20;
 
 // The memory a text or a value takes, as the accounting counts it.
 qint64 textBytes(const QString& s) { return s.isEmpty() ? 0 : 32 + 2 * static_cast<qint64>(s.size()); }
@@ -867,13 +871,68 @@ QString joined(const QString& a, const QString& b) {
   if (a.size() + b.size() > kMaxText) outOfStringSpace();
   return a + b;
 }
-// Replace's result, its length known before it is made.
-QString replaced(const QString& text, const QString& find, const QString& with) {
-  if (with.size() > find.size()) {
-    const qsizetype count = text.count(find);
-    if (count > 0 && text.size() + count * (with.size() - find.size()) > kMaxText) outOfStringSpace();
+
+// A search for one text in others whose cost grows with the lengths of the
+// two and never with their product, however they repeat: a single character
+// is looked for directly, a longer text by the table of its prefixes that
+// are also its suffixes (at most two comparisons a character searched).
+class Finder {
+ public:
+  explicit Finder(const QString& sought) : sought_(sought) {
+    const qsizetype m = sought_.size();
+    if (m < 2) return;
+    border_.assign(static_cast<size_t>(m), 0);
+    qsizetype k = 0;
+    for (qsizetype i = 1; i < m; ++i) {
+      while (k > 0 && sought_[i] != sought_[k]) k = border_[static_cast<size_t>(k - 1)];
+      if (sought_[i] == sought_[k]) ++k;
+      border_[static_cast<size_t>(i)] = k;
+    }
   }
-  return QString(text).replace(find, with);
+  // The first place of the sought text in `text` from `from`, or -1.
+  qsizetype in(const QString& text, qsizetype from) const {
+    const qsizetype m = sought_.size(), n = text.size();
+    if (from < 0 || from > n) return -1;
+    if (m == 0) return from;
+    if (m == 1) return text.indexOf(sought_.front(), from);
+    const QChar* t = text.constData();
+    const QChar* p = sought_.constData();
+    qsizetype k = 0;
+    for (qsizetype i = from; i < n; ++i) {
+      while (k > 0 && t[i] != p[k]) k = border_[static_cast<size_t>(k - 1)];
+      if (t[i] == p[k] && ++k == m) return i - m + 1;
+    }
+    return -1;
+  }
+  qsizetype size() const { return sought_.size(); }
+
+ private:
+  const QString sought_;
+  std::vector<qsizetype> border_;
+};
+
+// Replace's result, its length known before it is made; the matches do not
+// overlap, each search starting after the last match.
+QString replaced(const QString& text, const QString& find, const QString& with) {
+  const Finder finder(find);
+  qsizetype count = find.size() == 1 ? text.count(find.front()) : 0;
+  if (find.size() > 1)
+    for (qsizetype at = finder.in(text, 0); at >= 0; at = finder.in(text, at + find.size())) ++count;
+  if (count == 0) return text;
+  const qsizetype length = text.size() + count * (with.size() - find.size());
+  if (length > kMaxText) outOfStringSpace();
+  // One character sought: Qt's own replacement goes as fast and as linearly.
+  if (find.size() == 1) return QString(text).replace(find.front(), with);
+  QString out;
+  out.reserve(length);
+  qsizetype from = 0;
+  for (qsizetype at = finder.in(text, 0); at >= 0; at = finder.in(text, from)) {
+    out += QStringView(text).mid(from, at - from);
+    out += with;
+    from = at + find.size();
+  }
+  out += QStringView(text).mid(from);
+  return out;
 }
 
 bool isWholeType(const Value& v) {
@@ -1028,10 +1087,11 @@ bool arrayBuiltin(const QString& name, const Values& a, Value& out) {
       if (delimiter.isEmpty()) {
         parts.push_back(Value(text));
       } else {
+        const Finder finder(delimiter);
         qsizetype from = 0;
         for (;;) {
           if (parts.size() >= kMaxArrayElements) throw rt::Error(kOutOfMemory, QStringLiteral("Out of memory"));
-          const qsizetype at = (most != -1 && parts.size() + 1 >= most) ? -1 : text.indexOf(delimiter, from);
+          const qsizetype at = (most != -1 && parts.size() + 1 >= most) ? -1 : finder.in(text, from);
           if (at < 0) {
             parts.push_back(Value(text.mid(from)));
             break;
@@ -1089,10 +1149,11 @@ bool conversionBuiltin(const QString& name, const Values& a, Value& out) {
 }
 
 // `s` without its leading and (or) trailing spaces; other blanks stay.
-QString withoutSpaces(QString s, bool leading, bool trailing) {
-  while (leading && s.startsWith(QLatin1Char(' '))) s.remove(0, 1);
-  while (trailing && s.endsWith(QLatin1Char(' '))) s.chop(1);
-  return s;
+QString withoutSpaces(const QString& s, bool leading, bool trailing) {
+  qsizetype from = 0, to = s.size();
+  while (leading && from < to && s[from] == QLatin1Char(' ')) ++from;
+  while (trailing && to > from && s[to - 1] == QLatin1Char(' ')) --to;
+  return (from == 0 && to == s.size()) ? s : s.mid(from, to - from);
 }
 
 // The arithmetic functions; false when `name` is none of them.
@@ -1137,7 +1198,7 @@ Value inStr(const Values& a) {
   if (a[k].isNull() || a[k + 1].isNull()) return Value::null();
   const QString s = a[k].toString(), f = a[k + 1].toString();
   if (start > s.size() + 1) return Value(0);
-  return Value(static_cast<qint32>(s.indexOf(f, start - 1) + 1));
+  return Value(static_cast<qint32>(Finder(f).in(s, start - 1) + 1));
 }
 
 // The text functions; false when `name` is none of them.
@@ -1175,7 +1236,8 @@ bool textBuiltin(const QString& name, const Values& a, Value& out) {
     out = Value(rt::fromAnsi(QByteArray(1, static_cast<char>(c))));
   } else if (is("asc")) {
     needArgs(a, 1, 1);
-    const QByteArray b = rt::toAnsi(text(0));
+    // Only the first character counts (two, for one written as a pair).
+    const QByteArray b = rt::toAnsi(text(0).left(2));
     if (b.isEmpty()) throw rt::Error(rt::kInvalidArgument);
     out = Value(static_cast<qint32>(static_cast<quint8>(b[0])));
   } else if (is("hex") || is("oct")) {
@@ -1192,6 +1254,21 @@ bool textBuiltin(const QString& name, const Values& a, Value& out) {
     return false;
   }
   return true;
+}
+
+// Whether `name` is one of the language's own functions.
+bool isBuiltin(const QString& name) {
+  static const QSet<QString> names = [] {
+    QSet<QString> all;
+    for (const char* n : {"createobject", "getobject", "array", "isarray", "ubound", "lbound", "split", "join", "cint",
+                          "clng", "cdbl", "csng", "cbyte", "cstr", "cbool", "isnumeric", "isempty", "isnull", "now",
+                          "date", "time", "int", "fix", "abs", "sgn", "round", "sqr", "len", "left", "right", "mid",
+                          "instr", "replace", "ucase", "lcase", "trim", "ltrim", "rtrim", "space", "chr", "asc",
+                          "hex", "oct", "strcomp", "formatnumber"})
+      all.insert(QString::fromLatin1(n));
+    return all;
+  }();
+  return names.contains(name);
 }
 
 // The language's own functions; false when `name` is none of them.
@@ -1286,7 +1363,7 @@ class ErrObject : public HostObject {
   QString description;
 };
 
-class Interpreter {
+class Interpreter : public ConversionCharge {
  public:
   Interpreter(Engine::State& state, Engine::Budget& budget, const Limits& limits, Module* module)
       : objects_(state.objects),
@@ -1294,7 +1371,13 @@ class Interpreter {
         global_(state.global),
         module_(module ? module : &state.global),
         budget_(budget),
-        limits_(limits) {}
+        limits_(limits),
+        outerCharge_(setConversionCharge(this)) {}
+  ~Interpreter() override { setConversionCharge(outerCharge_); }
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  void convert(qint64 characters) override { spend(characters * kConvertedCharacterWork); }
 
   struct Frame {
     const Function* function = nullptr;
@@ -1342,7 +1425,8 @@ class Interpreter {
   void step(int line, int column) {
     line_ = line, column_ = column;
     if (++budget_.steps > limits_.steps)
-      throw BudgetExceeded(kStepLimitReached, QStringLiteral("The script ran longer than its step limit and was stopped"), line, column);
+      throw BudgetExceeded(kStepLimitReached, QStringLiteral("The script ran longer than its step limit and was stopped"), line, column,
+                           Limit::Steps);
     spend(kStepWork);
   }
 
@@ -1351,7 +1435,7 @@ class Interpreter {
     budget_.work += units;
     if (budget_.work > limits_.work)
       throw BudgetExceeded(kWorkLimitReached, QStringLiteral("The script did more work than its limit allows and was stopped"),
-                           line_, column_);
+                           line_, column_, Limit::Work);
   }
   // Memory made (a text, an array). Only when what lived at the last count
   // and what was made since pass the limit is the live memory counted again;
@@ -1366,7 +1450,7 @@ class Interpreter {
     if (budget_.live > limits_.memory)
       throw BudgetExceeded(kOutOfMemory, QStringLiteral("Out of memory: the script's texts and arrays take more than %1 MB")
                                              .arg(limits_.memory / (1024 * 1024)),
-                           line_, column_);
+                           line_, column_, Limit::Memory);
   }
   // The result of a function or an operator: what making it cost, and its memory.
   void madeValue(const Value& v) {
@@ -1460,16 +1544,21 @@ class Interpreter {
     Nest(Interpreter& run, int line, int column) : r(run) {
       if (++r.nest_ > kMaxRunNesting || r.stackExhausted()) {
         --r.nest_;
-        throw BudgetExceeded(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column);
+        throw BudgetExceeded(kOutOfStackSpace, QStringLiteral("Out of stack space"), line, column,
+                             r.nest_ < kMaxRunNesting && r.pastStackLimit() ? Limit::Stack : Limit::Fixed);
       }
     }
     ~Nest() { --r.nest_; }
     Nest(const Nest&) = delete;
     Nest& operator=(const Nest&) = delete;
   };
-  bool stackExhausted() const {
+  bool pastStackLimit() const {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (budget_.stackBase && budget_.stackBase - here > limits_.stack) return true;
+    return budget_.stackBase && budget_.stackBase - here > limits_.stack;
+  }
+  bool stackExhausted() const {
+    if (pastStackLimit()) return true;
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
     const char* low = stackLowEnd();
     return low && here - low < kStackReserve;
   }
@@ -1566,7 +1655,10 @@ class Interpreter {
       bool match = values.empty();
       for (const ExprP& v : values) {
         const Value candidate = eval(*v);
-        if (!selector.isNull() && !candidate.isNull() && compare(selector, candidate) == 0) {
+        if (selector.isNull() || candidate.isNull()) continue;
+        // Texts compared cost their characters, as the operators' do.
+        if (selector.isString() || candidate.isString()) spend(textLength(selector) + textLength(candidate));
+        if (compare(selector, candidate) == 0) {
           match = true;
           break;
         }
@@ -1738,22 +1830,37 @@ class Interpreter {
     throw ScriptError(rt::kTypeMismatch, QStringLiteral("Type mismatch: '") + n + QLatin1Char('\''), line, column);
   }
 
-  // A function of the language, with what it cost: a call, the texts it
-  // scans and what it made.
+  // A function of the language, with what it costs: a call, the texts it
+  // scans, paid before it runs so that a call past the budget never starts,
+  // and what it made.
   bool runBuiltin(const QString& n, const Values& args, Value& out) {
+    if (!isBuiltin(n)) return false;
+    spend(builtinWork(n, args));
     if (!builtin(n, args, out)) return false;
-    qint64 w = kStepWork;
-    if (scansItsArguments(n))
-      for (const Value& a : args) w += textLength(a);
-    // Replace goes over its text three times: to count, to find and to build.
-    if (n == QLatin1String("replace") && !args.isEmpty()) w += 2 * textLength(args[0]);
-    if (n == QLatin1String("join") && !args.isEmpty()) w += elementsOf(args[0]) * kElementWork;
-    spend(w);
     madeValue(out);
     return true;
   }
-  // The functions whose cost does not grow with their texts' length (or is
-  // that of their result, counted as made).
+  static qint64 builtinWork(const QString& n, const Values& args) {
+    qint64 w = kStepWork;
+    const bool scans = scansItsArguments(n);
+    // A function that does not scan its text still reads its numbers, which
+    // may come as texts.
+    for (qsizetype k = scans ? 0 : 1; k < args.size(); ++k) w += textLength(args[k]);
+    if (args.isEmpty()) return w;
+    // A search goes over its texts twice at most (the sought one to learn
+    // it); Replace goes over its text three times: to count, to find and to
+    // build.
+    if (n == QLatin1String("instr") || n == QLatin1String("split")) {
+      for (const Value& a : args) w += textLength(a);
+    } else if (n == QLatin1String("replace")) {
+      w += 2 * textLength(args[0]) + 2 * (args.size() > 1 ? textLength(args[1]) : 0);
+    } else if (n == QLatin1String("join")) {
+      w += elementsOf(args[0]) * kElementWork;
+    }
+    return w;
+  }
+  // The functions whose cost does not grow with their first text's length
+  // (or is that of their result, counted as made).
   static bool scansItsArguments(const QString& n) {
     static const char* const none[] = {"len", "left", "right", "mid", "ubound", "lbound", "isarray",
                                        "isempty", "isnull", "array", "cstr", "now", "date", "time"};
@@ -1761,7 +1868,6 @@ class Interpreter {
       if (n == QLatin1String(x)) return false;
     return true;
   }
-
   Values argsOf(const Expr& e) {
     Values out;
     out.reserve(static_cast<qsizetype>(e.args.size()));
@@ -1887,6 +1993,7 @@ class Interpreter {
   int line_ = 0, column_ = 0;  // where the run stands
   int depth_ = 0;
   int nest_ = 0;
+  ConversionCharge* const outerCharge_;
 };
 
 }  // namespace

@@ -103,9 +103,17 @@ struct Limits {
 
 // A run that went past one of its limits: number 1700 (steps or work),
 // 7 (memory) or 28 (stack), at the line and column where it stood.
+// `limit()` tells which of the `Limits` it was, `Limit::Fixed` for the
+// evaluator's own bounds (nesting, the machine's memory).
+enum class Limit { Steps, Work, Memory, Stack, Fixed };
 class BudgetExceeded : public ScriptError {
  public:
-  using ScriptError::ScriptError;
+  BudgetExceeded(int number, const QString& description, int line, int column, Limit limit = Limit::Fixed)
+      : ScriptError(number, description, line, column), limit_(limit) {}
+  Limit limit() const { return limit_; }
+
+ private:
+  Limit limit_;
 };
 
 struct Program;

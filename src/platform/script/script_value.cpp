@@ -1,5 +1,6 @@
 // The conversions of the scripts' tagged values.
 #include "script/script_value.h"
+#include "script/script_conversion_meter.h"
 
 #include <cmath>
 
@@ -10,11 +11,20 @@
 namespace script {
 
 namespace {
+thread_local ConversionCharge* charge = nullptr;
+
 bool numericText(const QString& s, double* d) {
+  if (charge && !s.isEmpty()) charge->convert(s.size());
   if (s.trimmed().isEmpty()) return false;
   return rt::isNumeric(s, d);
 }
 }  // namespace
+
+ConversionCharge* setConversionCharge(ConversionCharge* c) {
+  ConversionCharge* before = charge;
+  charge = c;
+  return before;
+}
 
 bool Value::isNumeric() const {
   switch (type()) {
