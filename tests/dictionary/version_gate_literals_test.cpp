@@ -92,7 +92,8 @@ class GateReader {
         {"isKiv960L(", {15}},       {"isKiv960(", {6}},          {"isPv4400(", {11}},
         {"isMarlix237(", {10}},     {"isMarlix233(", {8}},       {"isMarlix452(", {2}},
         {"isFlagship(", {6, 11, 15}}, {"isMidSeries(", {4, 5}},  {"isSmallSeries(", {8, 10}},
-        {"isSingleBox(", {2, 16}},  {"isKiv960Line(", {6, 15}},  {"is237", {10}}};
+        {"isSingleBox(", {2, 16}},  {"isKiv960Line(", {6, 15}},  {"isMarlix523(", {4}},
+        {"isMarlix524(", {5}},      {"is237", {10}}};
     Types types;
     for (const auto& [call, t] : calls) {
       const QRegularExpression whole(QStringLiteral("\\b") + QRegularExpression::escape(QLatin1String(call)) +
