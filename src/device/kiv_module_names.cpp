@@ -180,19 +180,19 @@ QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWor
   namedBit(out, w, 28, "Module in Boot Mode");
   namedBit(out, w, 27, "Module Failure");
   for (const BitName& b : moduleBitNames(moduleType)) namedBit(out, w, b.bit, b.name);
+  // The I/O modules whose channels each have one condition bit, from bit 0.
+  static constexpr struct {
+    qint16 type;
+    int lastBit;
+    const char* prefix;
+    const char* suffix;
+  } kChannelBits[] = {{28, 2, "RTD-", " Out of Range"},
+                      {29, 7, "AI-", " Out of Range"},
+                      {30, 5, "DO-", " Relay Failure"},
+                      {31, 5, "AO-", " Readback Error"}};
+  for (const auto& c : kChannelBits)
+    if (c.type == moduleType) numberedBits(out, w, 0, c.lastBit, 1, c.prefix, c.suffix);
   switch (moduleType) {
-    case 28:
-      numberedBits(out, w, 0, 2, 1, "RTD-", " Out of Range");
-      break;
-    case 29:
-      numberedBits(out, w, 0, 7, 1, "AI-", " Out of Range");
-      break;
-    case 30:
-      numberedBits(out, w, 0, 5, 1, "DO-", " Relay Failure");
-      break;
-    case 31:
-      numberedBits(out, w, 0, 5, 1, "AO-", " Readback Error");
-      break;
     case 33: {
       static const char* const kKinds[] = {" Out of Range", " Readback Error", " Comm Error", " Field Error"};
       for (int c = 0; c < 4; ++c) {
