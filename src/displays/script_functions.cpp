@@ -2,7 +2,9 @@
 #include "displays/script_functions.h"
 #include "formkit/write_failure.h"
 
+#include <QStringView>
 #include <QtAlgorithms>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -295,6 +297,30 @@ QStringList displayModuleFunctions() {
   return out;
 }
 
+void throwAtWrittenPlace(const script::ScriptError& e, const QString& renamed, const QString& name) {
+  int column = e.column();
+  const qsizetype grown = kCommonFunction.size() - name.size();
+  if (e.line() >= 1 && column > 1 && grown != 0) {
+    // The line's start, its breaks counted as the evaluator counts them.
+    qsizetype start = 0;
+    const qsizetype n = renamed.size();
+    for (int line = 1; line < e.line() && start < n; ++line) {
+      while (start < n && renamed[start] != QLatin1Char('\r') && renamed[start] != QLatin1Char('\n')) ++start;
+      if (start + 1 < n && renamed[start] == QLatin1Char('\r') && renamed[start + 1] == QLatin1Char('\n')) ++start;
+      ++start;
+    }
+    const QStringView before = QStringView(renamed).mid(std::min(start, n), std::min<qsizetype>(column - 1, std::max<qsizetype>(0, n - start)));
+    qsizetype names = 0;
+    for (qsizetype at = before.indexOf(kCommonFunction, 0, Qt::CaseInsensitive); at >= 0;
+         at = before.indexOf(kCommonFunction, at + kCommonFunction.size(), Qt::CaseInsensitive))
+      ++names;
+    column = static_cast<int>(std::max<qsizetype>(1, column - names * grown));
+  }
+  if (const auto* limit = dynamic_cast<const script::BudgetExceeded*>(&e))
+    throw script::BudgetExceeded(e.number(), e.description(), e.line(), column, limit->limit());
+  throw script::ScriptError(e.number(), e.description(), e.line(), column);
+}
+
 script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text, DisplayExpressionCode* code) {
   QString renamed;
   if (const auto it = code ? code->renamed.constFind(text) : QHash<QString, QString>::const_iterator();
@@ -314,8 +340,12 @@ script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& t
     }
   }
   if (renamed.isEmpty()) return engine.Eval(text);
-  engine.AddCodeToModule(kCommonModule, renamed);
-  return engine.Run(kCommonModule, kCommonFunction);
+  try {
+    engine.AddCodeToModule(kCommonModule, renamed);
+    return engine.Run(kCommonModule, kCommonFunction);
+  } catch (const script::ScriptError& e) {
+    throwAtWrittenPlace(e, renamed, definedFunctionName(text));
+  }
 }
 
 QString ExpressionErrorMessage(const script::ScriptError& e, const QString& displayName, const QString& controlName,

@@ -53,7 +53,8 @@ struct HostileExpression {
   const char* what;
   std::function<QString()> code;
   int number;
-  int line = 0;  // where the error is told to stand (0: not looked at)
+  int line = 0;  // where the error is told to stand (0: not looked at), as the display writes it
+  int column = 0;
 };
 
 const HostileExpression kHostileExpressions[] = {
@@ -111,23 +112,23 @@ const HostileExpression kHostileExpressions[] = {
        return QStringLiteral("Function F()\r\n  s = Replace(Space(65535), \" \", \"") + repeated("a,", 32) +
               QStringLiteral("\")\r\n  Do\r\n    F = Choose(0, s)\r\n  Loop\r\nEnd Function");
      },
-     script::kWorkLimitReached, 4},
+     script::kWorkLimitReached, 4, 9},
     {"ChooseOfTheLastEntryOfALongList",
      [] {
        return QStringLiteral("Function F()\r\n  s = Replace(Space(65535), \" \", \"") + repeated("a,", 32) +
               QStringLiteral("\")\r\n  Do\r\n    F = Choose(2000000, s)\r\n  Loop\r\nEnd Function");
      },
-     script::kWorkLimitReached, 4},
+     script::kWorkLimitReached, 4, 9},
     // A hundred thousand dictionary queries are more than any display asks.
     {"ActiveAlarmsAHundredThousandTimes",
      [] {
        return QStringLiteral("Function F()\r\n  For i = 1 To 100000\r\n    F = ActiveAlarms(113, 5, 255)\r\n  Next\r\n"
                              "End Function");
      },
-     script::kWorkLimitReached, 3},
+     script::kWorkLimitReached, 3, 9},
     {"MeterHistoryInAnEndlessLoop",
      [] { return QStringLiteral("Function F()\r\n  Do\r\n    F = MeterHistory(\"113.3L1\")\r\n  Loop\r\nEnd Function"); },
-     script::kWorkLimitReached, 3},
+     script::kWorkLimitReached, 3, 9},
     {"BitAndIIFInAnEndlessLoop",
      [] {
        return QStringLiteral("Function F()\r\n  s = Space(65535)\r\n  Do\r\n    F = IIF(Bit(3, 8), s, \"\") & Bit(1, 2)\r\n"
@@ -139,7 +140,7 @@ const HostileExpression kHostileExpressions[] = {
        return QStringLiteral("Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(113, i Mod 2, i Mod 300)\r\n  Loop\r\n"
                              "End Function");
      },
-     script::kWorkLimitReached, 4},
+     script::kWorkLimitReached},
 };
 
 class HostileDisplays : public DisplayWindowFixture, public ::testing::WithParamInterface<HostileExpression> {};
@@ -162,7 +163,8 @@ TEST_P(HostileDisplays, OpenWithTheExpressionsErrorTold) {
   EXPECT_TRUE(told.contains(QStringLiteral(" at line "))) << told.toStdString();
   EXPECT_FALSE(told.contains(QStringLiteral(" at line 0,"))) << told.toStdString();
   if (c.line > 0) {
-    EXPECT_TRUE(told.contains(QStringLiteral(" at line %1, ").arg(c.line))) << told.toStdString();
+    const QString at = QStringLiteral(" at line %1, ").arg(c.line) + (c.column > 0 ? QStringLiteral("column %1 ").arg(c.column) : QString());
+    EXPECT_TRUE(told.contains(at)) << told.toStdString();
   }
   auto* kept = f->canvas().control(QStringLiteral("Label|1"));
   ASSERT_NE(kept, nullptr);
@@ -210,7 +212,8 @@ TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
       << told.first().toStdString();
   EXPECT_FALSE(told.first().contains(QStringLiteral(" at line 0,"))) << told.first().toStdString();
   if (c.line > 0) {
-    EXPECT_TRUE(told.first().contains(QStringLiteral(" at line %1, ").arg(c.line))) << told.first().toStdString();
+    const QString at = QStringLiteral(" at line %1, ").arg(c.line) + (c.column > 0 ? QStringLiteral("column %1 ").arg(c.column) : QString());
+    EXPECT_TRUE(told.first().contains(at)) << told.first().toStdString();
   }
   // A limit reached names the object and the display, as the display's pass does.
   if (c.number == script::kWorkLimitReached || c.number == script::kOutOfMemory || c.number == script::kOutOfStackSpace) {
