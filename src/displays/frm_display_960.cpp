@@ -99,8 +99,7 @@ class RaisedFlag {
   ~RaisedFlag() {
     if (form_) *flag_ = before_;
   }
-  RaisedFlag(const RaisedFlag&) = delete;
-  RaisedFlag& operator=(const RaisedFlag&) = delete;
+  Q_DISABLE_COPY(RaisedFlag)
   bool wasRaised() const { return before_; }
 
  private:

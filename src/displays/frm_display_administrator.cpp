@@ -80,8 +80,7 @@ class Busy {
     if (frmDisplayAdministrator* f = form_.get()) f->mBusy = false;
     ui::setScreenMousePointer(ui::MousePointer::Default);
   }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
+  Q_DISABLE_COPY(Busy)
 
  private:
   ui::FormRef<frmDisplayAdministrator> form_;
