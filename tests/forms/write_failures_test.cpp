@@ -90,6 +90,7 @@ TEST_F(WriteFailures, TheReplyPolicysNoticeComesBeforeTheFormsMessage) {
     const char* name;
     std::function<void(kivsim::Device&, kivsim::Simulator&)> arrange;
     QString notice;
+    const char* written;  // what the form's message says of the write
   };
   const Case cases[] = {
       {"a lost login the device does not renew",
@@ -97,7 +98,7 @@ TEST_F(WriteFailures, TheReplyPolicysNoticeComesBeforeTheFormsMessage) {
          d.dropLogin();
          d.refuseLogins(21);
        },
-       QStringLiteral("Login failed:  Operator ID and/or Password is incorrect. ")},
+       QStringLiteral("Login failed:  Operator ID and/or Password is incorrect. "), "is not known"},
       {"a full audit log",
        [](kivsim::Device&, kivsim::Simulator& s) {
          s.setFaultChooser([](std::uint8_t op, const QByteArray&) -> std::optional<kivsim::Fault> {
@@ -106,7 +107,8 @@ TEST_F(WriteFailures, TheReplyPolicysNoticeComesBeforeTheFormsMessage) {
          });
        },
        QStringLiteral("The Audit Log is full and must be downloaded to disk      \n"
-                      "before device configuration changes can be made.")},
+                      "before device configuration changes can be made."),
+       "Nothing of the changes was written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +127,7 @@ TEST_F(WriteFailures, TheReplyPolicysNoticeComesBeforeTheFormsMessage) {
     const QString said = messages->texts().at(1);
     EXPECT_FALSE(isRawErrorReport(said)) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("TLP 103,1,21"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("Nothing of the changes was written"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLatin1(c.written))) << said.toStdString();
     EXPECT_EQ(floatOf(value(103, 1, 21)), 10.0f);
     EXPECT_EQ(f->TextBox(0).Text(), QStringLiteral("25.5"));
     EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
