@@ -123,6 +123,8 @@ void installMainWindowServices() {
   setReconnectServices(mainWindowReconnectServices());
   // What a reconnect's identification noted is shown as the connect shows it.
   setReconnectNotesTeller(tellConnectNotes);
+  // What a request's reply policy tells or asks while it runs is shown in boxes.
+  setRequestNotices(boxedRequestNotices());
   FormServices::setActiveChildForm(mainWindowActiveChildForm());
   // The TLP selector knows the user and the configuration files' tables.
   FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));

@@ -253,7 +253,8 @@ void clsKiv::finishIdentification(bool bReconnect) {
   // identification goes on without it.
   step([&] {
     if (!QFileInfo::exists(UserProgramDbSupport::userProgramDbFile())) return;
-    UserProgramDbSupport::UserProgramDbDataPut(*this);
+    if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataPut(*this))
+      AddConnectNote(*this, failure->sentence);
   });
   step([&] { loadDictionaryRecordsets(true); });
   step([&] {

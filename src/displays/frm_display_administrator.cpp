@@ -3,6 +3,7 @@
 // the removal of a slot's display, the display flash space, and the refresh
 // of the display table, the tree branch and the menus after each change.
 #include "displays/frm_display_administrator.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include <QApplication>
@@ -494,7 +495,7 @@ void forgetDisplay(ViewAccess& view, qint16 number) {
   if (ConfigDataStore* data = view.ConfigData())
     if (CachedDisplays* cached = data->as<CachedDisplays>())
       if (cached->IsCachedDisplay(number)) cached->CachedDisplayRemove(number);
-  UserProgramDbSupport::UserProgramDbDisplayDelete(view, number);
+  FormFuncs::tellFailure(UserProgramDbSupport::UserProgramDbDisplayDelete(view, number).failure);
 }
 
 bool refusedReadOnly(bool readOnly) {

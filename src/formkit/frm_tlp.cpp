@@ -1,6 +1,7 @@
 // frmTLP: the "Select TLP" dialog, its handlers and the building of its
 // three lists.
 #include "formkit/frm_tlp.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
@@ -701,8 +702,9 @@ QHash<QString, QString>* frmTLP::softPointFilesOfView() {
 
 QString frmTLP::SoftPointDescription(qint16 softPoint, qint16 parameter) {
   const QString text = softPointDescriptions_.description(view_, softPoint, parameter);
+  // A failed listing is said in its own words whatever its kind.
   if (const std::optional<rt::Failure> failure = softPointDescriptions_.takeFailure())
-    FormFuncs::tellReadFailure(&*failure);
+    FormFuncs::tellFailure(&*failure);
   return text;
 }
 

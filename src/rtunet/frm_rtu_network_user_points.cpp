@@ -7,6 +7,7 @@
 // that the design names and converts them like any other, and restores
 // their owners from the network file.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/dictionary_rows.h"
 
 #include "db/recordset.h"
@@ -463,7 +464,8 @@ void frmRtuNetwork::setOwnersKnown(qint16 device, bool known) {
 
 void frmRtuNetwork::keepUserProgramsOf(qint16 device, ConfigSource& config) {
   if (std::find(ownersUnknown_.begin(), ownersUnknown_.end(), device) != ownersUnknown_.end()) return;
-  UserProgramDbSupport::UserProgramDbDataPut(config);
+  if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataPut(config))
+    FormFuncs::tellFailure(&*failure);
 }
 
 std::vector<std::pair<qint16, QString>> frmRtuNetwork::UserPointTypeGroups(qint16 device, bool showFailures) {

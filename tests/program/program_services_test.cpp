@@ -30,6 +30,7 @@
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
+#include "device/device_notes.h"
 #include "dictionary/feature_support.h"
 #include "device/kiv_log_support.h"
 #include "device/kiv_utility_requests.h"
@@ -156,6 +157,14 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
   // that module in what the program read (the tree's module slots in the
   // view, the port's place in the configuration reply), and no longer once
   // the device reports the port on slot 5, which holds no such module.
+  // The device object's audit-log question at a login reaches a box the
+  // person answers (Yes here), with its text whole.
+  bool asksTheAuditLogQuestionInABox() {
+    messages->queueAnswer(ui::Answer::Yes);
+    const QString question = QStringLiteral("Do you want to download now?");
+    return requestNotices().ask(question) && messages->texts().contains(question);
+  }
+
   bool seesTheEnhancedCommPortOfA237(mdiVantrel& program) {
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("237-enhanced-comm"));
     if (!persona) return false;
@@ -278,6 +287,8 @@ const ServiceCase kServices[] = {
        flushDeletes();
        return recorded;
      }},
+    {"RequestNotices", true,
+     [](ComposedProgram& program, mdiVantrel&) { return program.asksTheAuditLogQuestionInABox(); }},
     {"TreeWindows", true,
      [](ComposedProgram&, mdiVantrel& window) {
        const std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(window.mdiArea());
@@ -341,6 +352,7 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
                     // the device object's
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
                     "PointTagRefresh", "FstVersionReader", "ReconnectServices", "HiddenFstEditorMaker",
+                    "RequestNotices",
                     // the dictionary's and the views'
                     "ViewList", "NewConfigFileOpener",
                     // the directory's

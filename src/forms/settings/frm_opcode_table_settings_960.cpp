@@ -2,6 +2,7 @@
 // pickers, and the current values of the defined entries with the soft
 // point descriptions of the Marlix 237.
 #include "forms/settings/frm_opcode_table_settings_960.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 #include "dictionary/read_failed_mark.h"
@@ -116,7 +117,8 @@ void frmOpcodeTableSettings_960::ownButtonClicked(int index) {
 
 QString frmOpcodeTableSettings_960::SoftPointDescription(int logical, int parameter) {
   const QString text = descriptions_.description(parentView(), logical, parameter);
-  if (const std::optional<rt::Failure> failure = descriptions_.takeFailure()) FormFuncs::tellReadFailure(&*failure);
+  // A failed listing is said in its own words whatever its kind.
+  if (const std::optional<rt::Failure> failure = descriptions_.takeFailure()) FormFuncs::tellFailure(&*failure);
   return text;
 }
 
