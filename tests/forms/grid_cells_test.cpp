@@ -59,14 +59,15 @@ const ShownCase kShownCases[] = {
 
 class ShownCells : public GridCells, public ::testing::WithParamInterface<ShownCase> {};
 
-// The opcode table's Current Values page, entry 1 naming data value 2 of soft point 1.
+// The opcode table's Current Values page, entry 1 naming data value 2 of a soft point.
 TEST_P(ShownCells, InTheOpcodeTablesCurrentValues) {
   const ShownCase& c = GetParam();
   scale(17, 3, c.conversion);
-  connect({10, QStringLiteral("1.30")}, {{0, 1}, {17, 1}});
+  connect({10, QStringLiteral("1.30")}, {{0, 1}, {17, 4}, {2, 2}, {14, 2}});
   for (int entry = 1; entry <= 44; ++entry) setValue(0, 1, static_cast<qint16>(entry), tlpBytes(0, 0, 0));
+  // The entry's TLP counts the points from 0: it names the second soft point.
   setValue(0, 1, 1, tlpBytes(17, 1, 3));
-  setValue(17, 1, 3, floatBytes(c.stored));
+  setValue(17, 2, 3, floatBytes(c.stored));
   auto* f = open<frmOpcodeTableSettings_960>();
   ASSERT_TRUE(f) << messages->texts().join('|').toStdString();
   f->SSTab().setTab(1);
