@@ -139,6 +139,10 @@ void installMainWindowServices() {
   setNewConfigFileOpener(mainWindowNewConfigFileOpener());
   // A lost line shows in the online views' titles and trees at once.
   linkstate::setLineLossWatch(mainWindowLineLossWatch());
+  installLinkNotices();
+}
+
+void installLinkNotices() {
   // The link's notices of its line, which no caller waits for.
   setLinkNoticeTeller(std::make_shared<LinkNoticeBoxes>());
 }
