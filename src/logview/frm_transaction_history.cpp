@@ -291,7 +291,10 @@ bool frmTransactionHistory::GetTransactionFromDevice() {
     for (;;) {
       frame::Buffer rx{};
       int rxLen = 0;
-      if (requests->ReadTransaction(set_, number_, offset, rx, rxLen) != 0) break;
+      if (const rt::Outcome read = requests->ReadTransaction(set_, number_, offset, rx, rxLen); !read.ok()) {
+        if (self) FormFuncs::tellReadFailure(read.failure());
+        break;
+      }
       if (!self) return success;
       const transactionread::Block block = transactionread::itemBlock(rx, rxLen);
       bool ended = false;

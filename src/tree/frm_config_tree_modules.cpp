@@ -119,7 +119,9 @@ int frmConfigTree::FillModuleSlots(clsView& view, ConfigSource& config, const QS
     moduleSlots()[static_cast<size_t>(slot)].moduleType =
         static_cast<qint16>(leadingNumberOf(list[static_cast<size_t>(slot)].value));
   // The module the device detects in each position (empty when unread).
-  const std::vector<qint16> actual = KivSupport_230::GetActualModules_230(view);
+  rt::Failure unread;
+  const std::vector<qint16> actual = KivSupport_230::GetActualModules_230(view, &unread);
+  if (actual.empty() && !unread.sentence.isEmpty()) FormFuncs::tellReadFailure(&unread);
   for (size_t slot = 0; slot < actual.size() && slot < static_cast<size_t>(slotCount); ++slot)
     moduleSlots()[slot].ActualModuleType = actual[slot];
   // A read that fails leaves what it would have filled empty; the build goes on.
