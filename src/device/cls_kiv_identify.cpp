@@ -271,7 +271,11 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   const bool tcp = link().CommPort() == -1;
   if (tcp) {
     commForm().ClosePort();
-    if (!commForm().OpenCommPort(0, true)) return false;
+    if (!commForm().OpenCommPort(0, true)) {
+      if (const rt::Failure* failure = commForm().openFailure())
+        tellReconnectNotes({DeviceNote{failure->sentence, QString(), true}});
+      return false;
+    }
   }
   app::doEvents();
   ConfigDataStore* viewData = TheView.ConfigData();

@@ -38,7 +38,8 @@
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
-#include "link/frm_diagnostics.h"
+#include "linkmonitor/frm_diagnostics.h"
+#include "link/link_notices.h"
 #include "link/link_dialogs.h"
 #include "link/link_services.h"
 #include "link/pc_com_ports.h"
@@ -151,6 +152,16 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
   QString pty;
 
  public:
+  // A notice of the line that no caller waits for reaches the person once,
+  // in a warning box with its own words.
+  bool showsALineNotice() {
+    messages->clear();
+    const QString text = QStringLiteral("Call has been disconnected.");
+    tellLinkNotice(rt::Failure{rt::FailureKind::NoResponse, 0, text, 0, 0});
+    return messages->messages.size() == 1 && messages->messages[0].text == text &&
+           messages->messages[0].icon == ui::Icon::Warning;
+  }
+
   // The simulator's 237 whose link runs through its Enhanced Comm module
   // (slot 6), connected as the user connects it, through the serial entry on
   // COM4: true when the installed module-type lookup finds the link's port on
@@ -261,7 +272,7 @@ const ServiceCase kServices[] = {
        for (const PcSerialPort& p : pcSerialPorts()) present << p.devicePath;
        return listed == present;
      }},
-    {"MonitorAsChildWindow", false,
+    {"MonitorAsChildWindow", true,
      [](ComposedProgram&, mdiVantrel& window) {
        window.registry().openWindow(win::frmDiagnostics, {});
        frmDiagnostics* f = frmDiagnostics::loaded();
@@ -289,6 +300,8 @@ const ServiceCase kServices[] = {
      }},
     {"RequestNotices", true,
      [](ComposedProgram& program, mdiVantrel&) { return program.asksTheAuditLogQuestionInABox(); }},
+    {"LineNoticesInABox", true,
+     [](ComposedProgram& program, mdiVantrel&) { return program.showsALineNotice(); }},
     {"TreeWindows", true,
      [](ComposedProgram&, mdiVantrel& window) {
        const std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(window.mdiArea());
@@ -310,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Program, EveryService, ::testing::ValuesIn(kServices),
 
 // The fixture's own defaults stand for a program whose composition forgot
 // the services: each check above then fails, so it tells a wired service
-// from a missing one. (The monitor's place among the child windows is the
-// main window's own, there whatever composes it.)
+// from a missing one.
 std::vector<ServiceCase> composedServices() {
   std::vector<ServiceCase> cases;
   for (const ServiceCase& c : kServices)
@@ -348,7 +360,7 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
   listed.removeDuplicates();
   listed.sort();
   QStringList every{// the link's
-                    "LinkDialogs", "CommMonitor", "LineLossWatch",
+                    "LinkDialogs", "CommMonitor", "LineLossWatch", "LinkNotices",
                     // the device object's
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
                     "PointTagRefresh", "FstVersionReader", "ReconnectServices", "HiddenFstEditorMaker",

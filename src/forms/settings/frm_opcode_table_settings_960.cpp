@@ -6,6 +6,7 @@
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 #include "dictionary/read_failed_mark.h"
+#include "dictionary/shown_cell.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/device_families.h"
@@ -187,7 +188,9 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
         if (!d.isEmpty()) name += QStringLiteral(", ") + d;
       }
       grid.setTextMatrix(row, 2, name);
-      grid.setTextMatrix(row, 3, at >= 0 ? config->ValueText(list[static_cast<size_t>(at) + 1]) : unreadable);
+      // The value as a box of its parameter shows it: scaled, with its type's decimals.
+      const ParameterEntry* value = at >= 0 ? &list[static_cast<size_t>(at) + 1] : nullptr;
+      grid.setTextMatrix(row, 3, value ? shown::cellText(*view, *value, config->ValueText(*value)) : unreadable);
     }
   } catch (const rt::Error& e) {
     if (self) ui::reportError(Name() + QStringLiteral(":ShowCurrentValues Error "), e, ui::Icon::Warning);
