@@ -98,7 +98,8 @@ TEST_F(WriteFailures, TheReplyPolicysNoticeComesBeforeTheFormsMessage) {
          d.dropLogin();
          d.refuseLogins(21);
        },
-       QStringLiteral("Login failed:  Operator ID and/or Password is incorrect. "), "is not known"},
+       QStringLiteral("Login failed:  Operator ID and/or Password is incorrect. "),
+       "Nothing of the changes was written"},
       {"a full audit log",
        [](kivsim::Device&, kivsim::Simulator& s) {
          s.setFaultChooser([](std::uint8_t op, const QByteArray&) -> std::optional<kivsim::Fault> {
