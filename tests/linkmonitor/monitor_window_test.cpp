@@ -95,6 +95,14 @@ class MonitorTest : public ::testing::Test {
   }
   void TearDown() override { closeMonitor(); }
 
+  // Chooses an item of the log's pop-up menu as a person does: a right click
+  // on the log, then the item (a disabled item does nothing).
+  void choose(int index) {
+    rightClick(*monitor);
+    monitor->mnuDebugComm[index]->trigger();
+    monitor->mnuDebugComm_->hide();
+  }
+
   std::shared_ptr<ui::ScriptedInteraction> messages;
   frmDiagnostics* monitor = nullptr;
 };
@@ -324,10 +332,10 @@ TEST_F(MonitorTest, CopyPutsTheSelectionOnTheClipboardWithItsLineBreaks) {
 TEST_F(MonitorTest, UnselectKeepsTheTextAndClearAllEmptiesIt) {
   logLine(kDebugSent, hex("F0F0"));
   select(*monitor, 0, 4);
-  mnuDebugComm_Click(3);
+  choose(3);
   EXPECT_FALSE(monitor->RichTextBox->textCursor().hasSelection());
   EXPECT_EQ(monitor->Text(), QStringLiteral("F0 F0 \r\n"));
-  mnuDebugComm_Click(2);
+  choose(2);
   EXPECT_EQ(monitor->Text(), QString());
   EXPECT_EQ(monitor->TextLength(), 0);
   // The log goes on after it was cleared.
@@ -349,7 +357,7 @@ TEST_F(MonitorTest, ExportWritesTheLogAsRichText) {
   logLine(kDebugReceived, hex("0301F0F0"));
   logLine(kDebugText, {}, QStringLiteral("Opcode 6, Error {3}\\"));
   messages->queueFileName(path);
-  mnuDebugComm_Click(5);
+  choose(5);
   app::deleteSetting(QStringLiteral("InitDir"), QStringLiteral("CONFIG"));
 
   ASSERT_EQ(messages->fileDialogs.size(), 1u);
@@ -378,7 +386,7 @@ TEST_F(MonitorTest, ExportWritesTheLogAsRichText) {
 
 TEST_F(MonitorTest, ExportStartsInTheDocumentsFolderWithoutASetting) {
   logLine(kDebugSent, hex("01"));
-  mnuDebugComm_Click(5);  // cancelled: nothing is written and nothing is said
+  choose(5);  // cancelled: nothing is written and nothing is said
   ASSERT_EQ(messages->fileDialogs.size(), 1u);
   EXPECT_EQ(messages->fileDialogs[0].folder, ui::documentsFolder());
   EXPECT_NE(messages->fileDialogs[0].folder, app::programFolder());
@@ -392,7 +400,7 @@ TEST_F(MonitorTest, AnExportThatCannotBeWrittenIsSaidInWords) {
   const QString path = dir.filePath(QStringLiteral("missing/capture.rtf"));
   logLine(kDebugSent, hex("01"));
   messages->queueFileName(path);
-  mnuDebugComm_Click(5);
+  choose(5);
   ASSERT_EQ(messages->messages.size(), 1u);
   const QString said = messages->messages[0].text;
   EXPECT_FALSE(isRawErrorReport(said)) << said.toStdString();
