@@ -39,7 +39,7 @@ rt::Outcome readBlock(ViewAccess& view, quint32 address, Block& block, int neede
           rt::Failure{rt::FailureKind::BadReply, kTooFewBytes,
                       QStringLiteral("The device answered the read of its memory at %1 (hex) with %2 bytes, fewer than the "
                                      "%3 %4 needs.")
-                          .arg(address, 8, 16, QLatin1Char('0'))
+                          .arg(QString::number(address, 16).toUpper().rightJustified(8, QLatin1Char('0')))
                           .arg(received)
                           .arg(needed)
                           .arg(QString::fromLatin1(what))}};

@@ -270,16 +270,16 @@ void PrintTo(const DeviceReadScript& c, std::ostream* os) { *os << c.what; }
 constexpr int kLoweredReads = 40;
 
 const DeviceReadScript kDeviceReadScripts[] = {
-    // 8 analog inputs of 43 parameters each: 344 distinct parameters.
+    // 8 analog inputs (I/O points 12 to 19) of 43 parameters each: 344 distinct parameters.
     {"DistinctParametersInADoLoop",
-     "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, i \\ 43, i Mod 43)\r\n  Loop\r\nEnd Function", 4, 9,
+     "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, 12 + i \\ 43, i Mod 43)\r\n  Loop\r\nEnd Function", 4, 9,
      kLoweredReads},
     {"DistinctParametersUnderOnErrorResumeNext",
-     "Function F()\r\n  On Error Resume Next\r\n  For i = 0 To 343\r\n    F = F & TLP(103, i \\ 43, i Mod 43)\r\n"
+     "Function F()\r\n  On Error Resume Next\r\n  For i = 0 To 343\r\n    F = F & TLP(103, 12 + i \\ 43, i Mod 43)\r\n"
      "  Next\r\nEnd Function",
      4, 13, kLoweredReads},
     // One parameter read again and again is read once: the loop ends by its work.
-    {"OneParameterEndlessly", "Function F()\r\n  Do\r\n    F = TLP(103, 1, 5)\r\n  Loop\r\nEnd Function", 0, 0, 1},
+    {"OneParameterEndlessly", "Function F()\r\n  Do\r\n    F = TLP(103, 12, 5)\r\n  Loop\r\nEnd Function", 0, 0, 1},
 };
 
 class DeviceReadBound : public DeviceDisplayRun, public ::testing::WithParamInterface<DeviceReadScript> {

@@ -189,6 +189,7 @@ TEST_F(SingleBoxUserProgramsTest, WhatTheDeviceAnswersDecidesWhetherItOpens) {
     int faultAt;  // the memory read (from 0) it meets
     bool opens;
     QString told;
+    int headerBytes = 0;  // what the device answers at a segment's base (0: the whole block)
   };
   const Case cases[] = {
       {"too short for the first pointer", 2, {}, 0, false,
@@ -197,8 +198,11 @@ TEST_F(SingleBoxUserProgramsTest, WhatTheDeviceAnswersDecidesWhetherItOpens) {
       {"chain ends short", 100, {}, 0, true, {}},
       {"the first read refused", 0, kivsim::FaultKind::ErrorReply, 0, false, failed},
       {"a hop of the chain lost", 0, kivsim::FaultKind::NoReply, 1, false, failed},
-      {"a header cut short", 0, kivsim::FaultKind::ShortReply, 3, false,
-       failed + QStringLiteral("\r\nThe reply holds fewer bytes than it names.")},
+      {"a reply cut short", 0, kivsim::FaultKind::ShortReply, 0, false, failed},
+      {"a header of 20 bytes", 0, {}, 0, false,
+       failed + QStringLiteral("\r\nThe device answered the read of its memory at A0000000 (hex) with 20 bytes, fewer "
+                               "than the 64 a user program's header needs."),
+       20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,11 +216,19 @@ TEST_F(SingleBoxUserProgramsTest, WhatTheDeviceAnswersDecidesWhetherItOpens) {
         return kivsim::Fault{*c.fault, 3};
       });
     }
+    if (c.headerBytes > 0) {
+      // The segments' bases lie from 0x60000000 up.
+      const auto read = device->handler(opcode::kReadMemory);
+      device->setHandler(opcode::kReadMemory, [read, n = c.headerBytes](const QByteArray& data) {
+        const QByteArray block = read(data);
+        return data.size() == 4 && static_cast<std::uint8_t>(data[3]) >= 0x60 ? block.left(n) : block;
+      });
+    }
     openForm(1);
     sim->setFaultChooser(nullptr);
     EXPECT_EQ(static_cast<bool>(form), c.opens);
     if (!c.opens) {
-      EXPECT_EQ(texts(), c.told);
+      EXPECT_EQ(texts(), c.told) << texts().toStdString();
       continue;
     }
     ASSERT_TRUE(form);

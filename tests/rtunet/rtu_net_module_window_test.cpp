@@ -195,11 +195,14 @@ TEST_F(RtuModule, ANodeReadsItsOwnTablesInFourReadsAndTheValuesTabShowsThem) {
 }
 
 // The values tab shows each value as the dictionary lays out its type, as a
-// form's box shows it: a single with at most 7 significant digits and 7
-// decimals, a status by its name. Update reads them again, as the device
-// holds them now.
+// form's box shows it: a single with at least one and at most 7 decimals, a
+// status by its name. Update reads them again, as the device holds them now.
 TEST_F(RtuModule, TheValuesTabShowsEachValueAsItsTypeLaysItOut) {
-  connect("rtunet-node-960-3.70");
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("rtunet-node-960-3.70"));
+  ASSERT_TRUE(p);
+  p->rtunetValues = false;  // the values stay as the case sets them
+  simulate(*p, QStringLiteral("rtunet-node-960-3.70"));
+  goOnline();
   // Entries 1 and 2 export; entry 1 imports (store points from 0).
   store->setValue(174, 0, 4, kivsim::floatBytes(1234.5678F));
   store->setValue(174, 1, 4, kivsim::floatBytes(0.000123456F));
@@ -223,7 +226,7 @@ TEST_F(RtuModule, TheValuesTabShowsEachValueAsItsTypeLaysItOut) {
   testwait::settle(30);
   EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
   EXPECT_EQ(column(grid(*f, 0), 2).value(0), QStringLiteral("0.5"));
-  EXPECT_EQ(grid(*f, 1).TextMatrix(1, 4), QStringLiteral("30000000"));
+  EXPECT_EQ(grid(*f, 1).TextMatrix(1, 4), QStringLiteral("30000000.0"));
   EXPECT_TRUE(testnet::closes(*f));
 }
 

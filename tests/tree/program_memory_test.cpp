@@ -35,29 +35,39 @@ TEST_F(SimulatedPrograms, AreListedOnceEachWithTheirTasks) {
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
-// A header read that fails leaves its program out of the tree; a reply cut
-// short is said once with its reason, a refusal only on the status line.
+// A header read that fails leaves its program out of the tree; a header of
+// too few bytes is said once with its reason, a refusal only on the status
+// line.
 TEST_F(SimulatedPrograms, AHeaderThatCannotBeReadLeavesItsProgramOut) {
+  const auto read = device->handler(opcode::kReadMemory);
+  int headerBytes = 0;  // what the device answers at segment 0's base (0: the whole block)
+  device->setHandler(opcode::kReadMemory, [read, &headerBytes](const QByteArray& data) {
+    const QByteArray block = read(data);
+    return headerBytes > 0 && data == QByteArray::fromHex("00000060") ? block.left(headerBytes) : block;
+  });
   const struct {
     const char* what;
-    kivsim::FaultKind fault;
+    std::optional<kivsim::FaultKind> fault;
+    int headerBytes;
     QStringList told;
   } cases[] = {
-      {"cut short", kivsim::FaultKind::ShortReply,
+      {"of 20 bytes", {}, 20,
        {QStringLiteral("Read User Program information from device FAILED: the tree lists only the programs read.\r\n"
-                       "The reply holds fewer bytes than it names.")}},
-      {"refused", kivsim::FaultKind::ErrorReply, {}},
+                       "The device answered the read of its memory at 60000000 (hex) with 20 bytes, fewer than the 64 "
+                       "a user program's header needs.")}},
+      {"refused", kivsim::FaultKind::ErrorReply, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     kivsim::setUserPrograms(image, 0x00200000, 0x00280000,
                             {{0, 17, 4, "GASFLOW"}, {1, 17, 0, {}}, {3, 35, 0, {}}, {4, 18, 2, "TANKS"}});
     messages->clear();
+    headerBytes = c.headerBytes;
     // The memory reads: the three table blocks, then the headers of slots 0 and 4.
     sim->setFaultChooser([&c, seen = std::make_shared<int>(0)](std::uint8_t opcode,
                                                                const QByteArray&) -> std::optional<kivsim::Fault> {
-      if (opcode != opcode::kReadMemory || (*seen)++ != 3) return std::nullopt;
-      return kivsim::Fault{c.fault, 3};
+      if (!c.fault || opcode != opcode::kReadMemory || (*seen)++ != 3) return std::nullopt;
+      return kivsim::Fault{*c.fault, 3};
     });
     tree->BuildTree();
     sim->setFaultChooser(nullptr);
