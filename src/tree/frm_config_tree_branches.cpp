@@ -451,23 +451,20 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
 }
 
 void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& view) {
-  // Each program is named by its header; a program whose header cannot be
-  // read is left out of the tree. The first read that failed with a reason
-  // of its own is told once (a refusal or a lost reply is the status line's).
+  // Each program is named by its header. A table that cannot be read lists
+  // no program (the administrator under the branch says why when opened); a
+  // program whose header cannot be read is left out, and the first such
+  // read's reason is told once (a refusal or a lost reply is the status line's).
   static const char* const kTaskNames[] = {"COM1", "COM2", "LOI", "LCD", "USER1", "USER2", "USER3", "USER4"};
   try {
     QStringList programs;
     std::optional<rt::Failure> failure;
-    const auto failed = [&failure](const rt::Failure* f) {
-      if (f && !failure) failure = *f;
-    };
     const rt::Result<userprog::AllocationTable> table = userprog::readAllocationTable(*view);
-    if (!table) failed(table.failure());
     if (table && table->found) {
       for (int start : userprog::programStarts(table->owners)) {
         const rt::Result<userprog::UserProgramEntry> e = userprog::readProgramHeader(*view, start);
         if (!e) {
-          failed(e.failure());
+          if (e.failure() && !failure) failure = *e.failure();
           continue;
         }
         QString text = rt::fromAnsi(e->name);
@@ -477,7 +474,7 @@ void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& vie
     }
     if (failure && !FormFuncs::readFailureText(&*failure).isEmpty())
       ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read User Program information from device FAILED: the tree "
-                                                          "lists only the programs read."),
+                                                          "lists only the programs whose header was read."),
                                            &*failure),
                  ui::Buttons::OK, ui::Icon::Warning);
     ui::TreeNodes& nodes = tree_->Nodes;

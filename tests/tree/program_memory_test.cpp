@@ -52,7 +52,8 @@ TEST_F(SimulatedPrograms, AHeaderThatCannotBeReadLeavesItsProgramOut) {
     QStringList told;
   } cases[] = {
       {"of 20 bytes", {}, 20,
-       {QStringLiteral("Read User Program information from device FAILED: the tree lists only the programs read.\r\n"
+       {QStringLiteral("Read User Program information from device FAILED: the tree lists only the programs whose "
+                       "header was read.\r\n"
                        "The device answered the read of its memory at 60000000 (hex) with 20 bytes, fewer than the 64 "
                        "a user program's header needs.")}},
       {"refused", kivsim::FaultKind::ErrorReply, 0, {}},
