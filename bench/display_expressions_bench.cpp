@@ -164,7 +164,7 @@ const Hostile kHostile[] = {
     // Parameters no object binds, each a read of the device the line waits
     // for: one evaluation makes as many as its reads allow, then stops.
     {"TLP over thousands of distinct parameters, endlessly",
-     "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, (i \\ 256) Mod 8, i Mod 256)\r\n  Loop\r\nEnd Function"},
+     "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, 12 + (i \\ 256) Mod 8, i Mod 256)\r\n  Loop\r\nEnd Function"},
     {"deep expressions in deep recursion",
      "Function F()\r\n  F = G(150)\r\nEnd Function\r\nFunction G(n)\r\n  If n > 0 Then G = G(n - 1) + 1 + 1 + 1 + 1 + 1 + 1 + 1"
      " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1\r\n"
