@@ -81,8 +81,8 @@ QByteArray wholeNameBytes(const QString& name) {
   return wholeFieldBytes(name, QStringLiteral("file name"), kNameField);
 }
 
-// A request of the files opcode: its data length and function; the rest 0.
-frame::Buffer fileRequest(std::uint8_t function, int dataLength) {
+// A frame of the files opcode: its data length and function; the rest 0.
+frame::Buffer fileFrame(std::uint8_t function, int dataLength) {
   frame::Buffer tx{};
   tx[frame::kPosOpcode] = opcode::kFiles;
   tx[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
@@ -93,7 +93,7 @@ frame::Buffer fileRequest(std::uint8_t function, int dataLength) {
 // The request of a delete or a size: the function, the path and the name,
 // both checked before anything is sent.
 frame::Buffer fileNameRequest(std::uint8_t function, const QString& path, const QString& name) {
-  frame::Buffer tx = fileRequest(function, 1 + kPathField + kNameField);
+  frame::Buffer tx = fileFrame(function, 1 + kPathField + kNameField);
   putField(tx, frame::kPosData + 1, kPathField, pathBytes(path));
   putField(tx, frame::kPosData + 1 + kPathField, kNameField, wholeNameBytes(name));
   return tx;
@@ -120,10 +120,10 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
   return true;
 }
 
-// A request on an open file: the function, then the file's handle; none for
+// A frame on an open file: the function, then the file's handle; none for
 // a handle that is not one.
-std::optional<frame::Buffer> handleRequest(std::uint8_t function, int dataLength, const QString& handle) {
-  frame::Buffer tx = fileRequest(function, dataLength);
+std::optional<frame::Buffer> handleFrame(std::uint8_t function, int dataLength, const QString& handle) {
+  frame::Buffer tx = fileFrame(function, dataLength);
   if (!putHandle(tx, handle)) return std::nullopt;
   return tx;
 }
@@ -159,7 +159,7 @@ bool DeviceListFolder(ViewAccess* view, const QString& folder, const std::functi
   DeviceRequests& config = configOf(view);
   const bool wide = listingIndexOf(view->KivType(), view->KivProtocolVersion()) == ListingIndex::Long;
   const int maxIndex = wide ? kMaxLongListIndex : kMaxListIndex;
-  frame::Buffer tx = fileRequest(kList, (wide ? 3 : 2) + kPathField);
+  frame::Buffer tx = fileFrame(kList, (wide ? 3 : 2) + kPathField);
   putField(tx, frame::kPosData + 1, kPathField, pathBytes(listingPath(folder, view->KivType())));
   const int txLen = frame::kPosData + tx[frame::kPosDataLength];
   int index = 0;
@@ -216,7 +216,7 @@ rt::Result<QStringList> DeviceReadDirectory(ViewAccess* view, const QString& fol
 
 QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& name, int mode) {
   DeviceRequests& config = configOf(view);
-  frame::Buffer tx = fileRequest(kOpen, 2 + kPathField + kNameField), rx{};
+  frame::Buffer tx = fileFrame(kOpen, 2 + kPathField + kNameField), rx{};
   int rxLen = 0;
   kivrequest::putByte(tx, frame::kPosData + 1, mode, "The mode");
   putField(tx, frame::kPosData + 2, kPathField, pathBytes(path));
@@ -255,7 +255,7 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, co
   stopped = false;
   try {
     DeviceRequests& config = configOf(view);
-    std::optional<frame::Buffer> tx = handleRequest(kRead, 9, handle);
+    std::optional<frame::Buffer> tx = handleFrame(kRead, 9, handle);
     if (!tx) return false;
     // The blocks are gathered first: the local file gets the whole device
     // file or nothing, never the part read before a failure or a stop.
@@ -279,7 +279,7 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, co
 bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& first, qint64& size) {
   try {
     DeviceRequests& config = configOf(view);
-    std::optional<frame::Buffer> tx = handleRequest(kRead, 9, handle);
+    std::optional<frame::Buffer> tx = handleFrame(kRead, 9, handle);
     if (!tx) return false;
     put32(*tx, kReadOffset, 0);
     frame::Buffer rx{};
@@ -312,7 +312,7 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
   try {
     DeviceRequests& config = configOf(view);
     if (bytes.size() > clsKiv::kMaxDeviceFileSize) return false;
-    std::optional<frame::Buffer> request = handleRequest(kWrite, 0, handle);
+    std::optional<frame::Buffer> request = handleFrame(kWrite, 0, handle);
     if (!request) return false;
     frame::Buffer& tx = *request;
     const quint32 total = static_cast<quint32>(bytes.size());
@@ -346,7 +346,7 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
 bool DeviceCloseFile(ViewAccess* view, const QString& handle) {
   try {
     DeviceRequests& config = configOf(view);
-    std::optional<frame::Buffer> tx = handleRequest(kClose, 1 + kHandleBytes, handle);
+    std::optional<frame::Buffer> tx = handleFrame(kClose, 1 + kHandleBytes, handle);
     if (!tx) return false;
     frame::Buffer rx{};
     int rxLen = 0;
@@ -379,7 +379,7 @@ bool DeviceGetFileSize(ViewAccess* view, const QString& path, const QString& nam
 
 bool DeviceGetSpaceInfo(ViewAccess* view, std::array<qint32, 4>& values) {
   DeviceRequests& config = configOf(view);
-  frame::Buffer tx = fileRequest(kSpace, 1);
+  frame::Buffer tx = fileFrame(kSpace, 1);
   frame::Buffer rx{};
   int rxLen = 0;
   if (config.SendMessage(tx, frame::kPosData + 1, rx, rxLen) != 0) return false;
