@@ -12,6 +12,10 @@ constexpr qint16 kLcdController = 20;
 constexpr qint16 kApplication = 27;
 constexpr qint16 kHartInterface = 33;
 constexpr qint16 kWirelessHart = 36;
+// The comm modules: RS-232, RS-485, modem; the enhanced comm module.
+constexpr qint16 kRs232 = 40;
+constexpr qint16 kRs485 = 41;
+constexpr qint16 kModem = 42;
 constexpr qint16 kNetwork = 43;
 constexpr qint16 kEnhancedComm = 45;
 

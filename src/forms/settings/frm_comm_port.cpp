@@ -42,10 +42,6 @@ const QString kExtraKeyOn523 = QStringLiteral("2.44");
 constexpr qint16 kPorts = 14;
 constexpr int kFastRate = 115200;
 
-constexpr int kModemModule = 42;
-constexpr int kRs232Module = 40;
-constexpr int kRs485Module = 41;
-
 // The baud rate options and the rates they stand for.
 constexpr std::pair<int, qint32> kRates[] = {{0, 300},   {1, 600},    {2, 1200},   {3, 2400},   {4, 4800},
                                              {5, 9600},  {6, 19200},  {34, 38400}, {33, 57600}, {37, kFastRate}};
@@ -95,9 +91,9 @@ QString frmCommPort::boardType237Text(int listIndex, int module) {
     case 2:
     case 3:
       switch (module) {
-        case kModemModule: return QStringLiteral("Modem");
-        case kRs232Module: return QStringLiteral("RS-232");
-        case kRs485Module: return QStringLiteral("RS-485");
+        case moduletype::kModem: return QStringLiteral("Modem");
+        case moduletype::kRs232: return QStringLiteral("RS-232");
+        case moduletype::kRs485: return QStringLiteral("RS-485");
         case moduletype::kEnhancedComm: return QStringLiteral("ECM");
         default: return listIndex == 2 ? QStringLiteral("RS-232") : QString();
       }
@@ -115,9 +111,9 @@ std::array<bool, 4> frmCommPort::ownersOffered(int listIndex, int module) {
     case 1: return kWithMaster;
     case 2:
     case 3:
-      if (module == kModemModule || module == moduletype::kEnhancedComm) return kSlaveOnly;
-      if (module == kRs485Module) return kWithMaster;
-      if (module == kRs232Module) return kAll;
+      if (module == moduletype::kModem || module == moduletype::kEnhancedComm) return kSlaveOnly;
+      if (module == moduletype::kRs485) return kWithMaster;
+      if (module == moduletype::kRs232) return kAll;
       return listIndex == 2 ? kAll : kNone;  // slot 6 is an RS-232 port without a module of its own
     default: return kNone;
   }
