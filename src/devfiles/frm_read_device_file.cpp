@@ -6,6 +6,7 @@
 #include "devfiles/window_ids.h"
 #include "device/device_file_support.h"
 #include "dictionary/device_families.h"
+#include "link/line_state.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/form_registry.h"
@@ -136,12 +137,12 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
   addLabel(QStringLiteral("lblFree"), -1, QString());
   addLabel(QStringLiteral("Label"), 3, QStringLiteral("bytes"));
   end();
-  // While a file is read: which, its bytes read of the whole, and the bar.
-  beginRow();
+  // While a file is read: which, its bytes read of the whole, and the bar,
+  // beside the buttons, whose room they keep while hidden: the buttons stay
+  // where they are, with no empty band above them.
+  beginRow(true);
   addLabel(QStringLiteral("lblProgress"), -1, QString());
   addProgressBar(QStringLiteral("ProgressBar1"));
-  end();
-  // The row keeps its room while hidden: the buttons below stay where they are.
   for (const char* name : {"lblProgress", "ProgressBar1"}) {
     QWidget* w = control(QString::fromLatin1(name)).widget();
     QSizePolicy policy = w->sizePolicy();
@@ -149,7 +150,6 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
     w->setSizePolicy(policy);
     control(QString::fromLatin1(name)).setVisible(false);
   }
-  beginRow(true);
   addCommandButton(QStringLiteral("cmdButton"), kReadAll, QStringLiteral("Read All"));
   addCommandButton(QStringLiteral("cmdButton"), kReadFile, QStringLiteral("Read File")).setEnabled(false);
   addCommandButton(QStringLiteral("cmdButton"), kDeleteFile, QStringLiteral("Delete File")).setEnabled(false);
@@ -489,8 +489,13 @@ QString frmReadDeviceFile::readInto(const QString& folder, const QString& name, 
     if (self) hideProgress();
     if (!read) {
       local.cancelWriting();
-      if (stopped) cancelled = true;
-      else failure = kReadFailed;
+      if (stopped) {
+        cancelled = true;
+      } else {
+        // The device's own reason, before the close's exchange replaces it.
+        const QString why = linkstate::lastFailure();
+        failure = why.isEmpty() ? kReadFailed : kReadFailed + kCrLf + why;
+      }
     }
   }
   // The device file is closed whatever the read did.

@@ -66,6 +66,8 @@ frmZefra_230::frmZefra_230() : BoundForm(win::frmZefra_230.toString(), kZefraPoi
   setCaption(QStringLiteral("Zefra Administrator"));
   showAlso(kSettingsPointType);
   build();
+  // Taller than a small screen: the tabs scroll, and the buttons stay in sight.
+  ui::scrollWhenShort(*this, SSTab());
   wireStandardEvents();
 }
 

@@ -2,6 +2,7 @@
 // file choices and checks, the lamps, Cancel and Close, and Start's CPU
 // firmware update.
 #include "firmware/frm_update_firmware_960.h"
+#include "ui/form_growth.h"
 #include "formkit/write_failure.h"
 
 #include <QDir>
@@ -119,6 +120,9 @@ class SideTabCaptions : public QProxyStyle {
 frmUpdateFirmware_960::frmUpdateFirmware_960() : firmware::UpdateForm(win::frmUpdateFirmware_960.toString()) {
   buildCpuTab();
   buildStatusRow();
+  // Twelve tabs down the side and the image grids are wider than a small
+  // screen: the tabs scroll, and the status row and buttons stay in sight.
+  ui::scrollWhenShort(*this, SSTab());
   connectEvents();
   timer1_.setInterval(300);
   timer1_.onTimeout = [this] { Timer1_Timer(); };
