@@ -137,12 +137,12 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
   addLabel(QStringLiteral("lblFree"), -1, QString());
   addLabel(QStringLiteral("Label"), 3, QStringLiteral("bytes"));
   end();
-  // While a file is read: which, its bytes read of the whole, and the bar,
-  // beside the buttons, whose room they keep while hidden: the buttons stay
-  // where they are, with no empty band above them.
-  beginRow(true);
+  // While a file is read: which, its bytes read of the whole, and the bar.
+  beginRow();
   addLabel(QStringLiteral("lblProgress"), -1, QString());
   addProgressBar(QStringLiteral("ProgressBar1"));
+  end();
+  // The row keeps its room while hidden: the buttons below stay where they are.
   for (const char* name : {"lblProgress", "ProgressBar1"}) {
     QWidget* w = control(QString::fromLatin1(name)).widget();
     QSizePolicy policy = w->sizePolicy();
@@ -150,6 +150,7 @@ frmReadDeviceFile::frmReadDeviceFile() : ui::Form(kFormName) {
     w->setSizePolicy(policy);
     control(QString::fromLatin1(name)).setVisible(false);
   }
+  beginRow(true);
   addCommandButton(QStringLiteral("cmdButton"), kReadAll, QStringLiteral("Read All"));
   addCommandButton(QStringLiteral("cmdButton"), kReadFile, QStringLiteral("Read File")).setEnabled(false);
   addCommandButton(QStringLiteral("cmdButton"), kDeleteFile, QStringLiteral("Delete File")).setEnabled(false);

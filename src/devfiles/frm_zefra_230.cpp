@@ -66,8 +66,11 @@ frmZefra_230::frmZefra_230() : BoundForm(win::frmZefra_230.toString(), kZefraPoi
   setCaption(QStringLiteral("Zefra Administrator"));
   showAlso(kSettingsPointType);
   build();
-  // Taller than a small screen: the tabs scroll, and the buttons stay in sight.
+  // Taller than a small screen: the tabs scroll, and the buttons stay in
+  // sight. The form opens as large as its tabs ask, within the screen.
+  const QSize wanted = sizeHint();
   ui::scrollWhenShort(*this, SSTab());
+  resize(wanted);
   wireStandardEvents();
 }
 

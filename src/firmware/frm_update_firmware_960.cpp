@@ -122,7 +122,10 @@ frmUpdateFirmware_960::frmUpdateFirmware_960() : firmware::UpdateForm(win::frmUp
   buildStatusRow();
   // Twelve tabs down the side and the image grids are wider than a small
   // screen: the tabs scroll, and the status row and buttons stay in sight.
+  // The form opens as large as its tabs ask, within the screen.
+  const QSize wanted = sizeHint();
   ui::scrollWhenShort(*this, SSTab());
+  resize(wanted);
   connectEvents();
   timer1_.setInterval(300);
   timer1_.onTimeout = [this] { Timer1_Timer(); };

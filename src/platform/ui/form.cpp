@@ -169,8 +169,9 @@ void placeOverActiveWindow(QWidget* w) {
   }
   const int high = size.height() + title + kBorder;
   const int wide = size.width() + 2 * kBorder;
-  // The frame's corner: the title bar never above the screen's top.
-  QPoint at = over.center() - QPoint(wide / 2, high / 2);
+  // Centred over the anchor; the frame's corner kept on the screen, the
+  // title bar never above its top.
+  QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
   at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.left() + area.width() - wide)));
   at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.top() + area.height() - high)));
   w->move(at);
