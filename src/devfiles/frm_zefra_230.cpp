@@ -65,6 +65,11 @@ frmZefra_230::frmZefra_230() : BoundForm(win::frmZefra_230.toString(), pointtype
   setCaption(QStringLiteral("Zefra Administrator"));
   showAlso(pointtype::kModule);
   build();
+  // Taller than a small screen: the tabs scroll, and the buttons stay in
+  // sight. The form opens as large as its tabs ask, within the screen.
+  const QSize wanted = sizeHint();
+  ui::scrollWhenShort(*this, SSTab());
+  resize(wanted);
   wireStandardEvents();
 }
 

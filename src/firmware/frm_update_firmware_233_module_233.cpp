@@ -79,7 +79,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
   int module = 0;
   qint16 expected = 0;
   bool statusRows = false;
-  if (type == 10) {
+  if (devfamily::isMarlix237(type)) {
     if (!isPulseInputTab237(tab)) return false;
     int ticked = 0;
     for (int k = 0; k < mModuleTabs[static_cast<size_t>(tab)].ModuleCount; ++k)
@@ -94,7 +94,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
       return false;
     }
     statusRows = true;
-  } else if (type == 8 && (tab == 1 || tab == 2)) {
+  } else if (devfamily::isMarlix233(type) && (tab == 1 || tab == 2)) {
     module = tab == 1 ? 1 : 0;
     expected = static_cast<qint16>(module);
   } else {

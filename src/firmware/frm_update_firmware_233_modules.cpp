@@ -414,15 +414,16 @@ bool frmUpdateFirmware_233::IsValidModuleType_230(qint32& moduleType) {
 bool frmUpdateFirmware_233::UpdateSelectedModule() {
   const int tab = SSTab().Tab();
   const qint16 type = mParentView ? mParentView->KivType() : 0;
+  const bool marlix237 = devfamily::isMarlix237(type);
   qint32 moduleType = 0;
-  if (type == 10 && tab >= 1 && tab < static_cast<int>(mModuleTabs.size()))
+  if (marlix237 && tab >= 1 && tab < static_cast<int>(mModuleTabs.size()))
     moduleType = mModuleTabs[static_cast<size_t>(tab)].ModuleType;
-  if (type == 10 && moduleType != 0 && moduleType != 19 && moduleType != 21 && moduleType != 36)
+  if (marlix237 && moduleType != 0 && moduleType != 19 && moduleType != 21 && moduleType != 36)
     return UpdateModuleFirmware_230();
-  if (type == 8 || (type == 10 && moduleType == 19)) return UpdateModuleFirmware_233();
+  if (devfamily::isMarlix233(type) || (marlix237 && moduleType == 19)) return UpdateModuleFirmware_233();
   // The LCD update writes its row's status word itself.
-  if (type == 10 && moduleType == 21) return UpdateModuleFirmware_230_LCD();
-  if (type == 10 && moduleType == moduletype::kWirelessHart) return wiHartWithStatusWord();
+  if (marlix237 && moduleType == 21) return UpdateModuleFirmware_230_LCD();
+  if (marlix237 && moduleType == moduletype::kWirelessHart) return wiHartWithStatusWord();
   if (devfamily::isSmallSeries(type))
     ui::msgBox(QStringLiteral("The firmware of this module cannot be updated from this window yet."), ui::Buttons::OK,
                ui::Icon::Information);

@@ -4,6 +4,7 @@
 #include "firmware/frm_update_firmware_960.h"
 #include "dictionary/point_type_numbers.h"
 #include "firmware/status_colours.h"
+#include "ui/form_growth.h"
 #include "formkit/write_failure.h"
 
 #include <QDir>
@@ -117,6 +118,12 @@ class SideTabCaptions : public QProxyStyle {
 frmUpdateFirmware_960::frmUpdateFirmware_960() : firmware::UpdateForm(win::frmUpdateFirmware_960.toString()) {
   buildCpuTab();
   buildStatusRow();
+  // Twelve tabs down the side and the image grids are wider than a small
+  // screen: the tabs scroll, and the status row and buttons stay in sight.
+  // The form opens as large as its tabs ask, within the screen.
+  const QSize wanted = sizeHint();
+  ui::scrollWhenShort(*this, SSTab());
+  resize(wanted);
   connectEvents();
   timer1_.setInterval(300);
   timer1_.onTimeout = [this] { Timer1_Timer(); };

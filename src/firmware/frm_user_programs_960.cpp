@@ -24,6 +24,7 @@
 #include "dictionary/user_display_tables.h"
 #include "firmware/small_image.h"
 #include "firmware/small_user_program.h"
+#include "firmware/user_program_check.h"
 #include "firmware/user_program_files.h"
 #include "firmware/whole_values.h"
 #include "device/view_reconnect.h"
@@ -84,6 +85,15 @@ const QString& kLabel = controlarray::kLabel;
 const QString& kButton = controlarray::kCommandButton;
 
 constexpr auto& flagshipType = devfamily::isFlagship;
+
+// Empty when the flagship file at `path` is a program the device can run, else why not.
+QString flagshipFileProblem(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: ") + file.errorString() +
+           QStringLiteral(". Choose the user program file again.");
+  return firmware::flagshipProgramProblem(file.readAll());
+}
 
 }  // namespace
 
@@ -798,6 +808,13 @@ void frmUserPrograms_960::downloadCommand(bool start) {
     warn(kLockText);
     return;
   }
+  if (flagshipType(kivType())) {
+    const QString problem = flagshipFileProblem(TextBox(kBoxFile).Text().trimmed());
+    if (!problem.isEmpty()) {
+      ui::msgBox(problem, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
+      return;
+    }
+  }
   ui::FormRef<frmUserPrograms_960> self(this);
   if (ConfirmDownload(start) != 6 || !self) return;
   int s = GetSelectedProgramNumber();
@@ -862,7 +879,15 @@ void frmUserPrograms_960::SelectUserProgramFile() {
     for (int i : {kButtonDownload, kButtonDownloadStart}) cmdButton(i).setEnabled(false);
     return;
   }
-  if (small) {
+  if (!small) {
+    // The device replaces the slot's program with whatever file it is sent:
+    // one that is not a program it can run is refused here, and again at Download.
+    const QString problem = flagshipFileProblem(chosen);
+    if (!problem.isEmpty()) {
+      ui::msgBox(problem, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
+      allow = false;
+    }
+  } else {
     QFile file(chosen);
     if (!file.open(QIODevice::ReadOnly))
       throw rt::Error(rt::kFileNotFound, QStringLiteral("The file %1 cannot be read.").arg(chosen));

@@ -56,7 +56,9 @@ const char* const kPointFormat = "|>                       ";
 bool isFstArchive(int archiveType) { return archiveType >= 64 && archiveType <= 66; }
 
 // Device types whose minute index names the entry written last rather than the next.
-bool minuteIndexIsLast(qint16 t) { return t == 2 || t == 3 || t == 10 || t == 12 || t == 13 || t == 16 || t == 18; }
+bool minuteIndexIsLast(qint16 t) {
+  return devfamily::isSingleBoxOrKiv610(t) || devfamily::isMarlix237(t) || devfamily::isDistrictRegulator(t);
+}
 
 // Grid times in the one fixed pattern, whatever the locale: the history file parses them back.
 QString stampText(const QDateTime& at) { return at.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")); }

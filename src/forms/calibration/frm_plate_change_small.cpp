@@ -185,6 +185,14 @@ PlateChangeForm::RunChange SmallPlateChange::changeRun() {
   return RunChange::kShown;
 }
 
+void SmallPlateChange::freezeEnded() {
+  // The unfrozen layout again, the input values hidden until the next
+  // freeze, the unit captions and the freeze controls back.
+  showUnfrozenRun();
+  UpdateUnitLabels();
+  EnableFreezeControls();
+}
+
 void SmallPlateChange::queryUnloadStep(bool& cancel, int mode) {
   if (busy_ && Common::CancelCloseWhileBusy(mode, busy_) != 0) return;
   // A restore that fails is offered again before the form goes.
