@@ -382,9 +382,12 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
   press(e, 1);
   const qsizetype size = keypad::DisplayImageBytes(e.model())->size();
   ASSERT_GT(size, 2 * 234) << "three pieces at least";
-  const auto failed = [size](qsizetype written) {
-    return QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.").arg(written).arg(size);
+  // How far the write got, and why it stopped: the link's word of the exchange.
+  const auto failed = [size](qsizetype written, const QString& why) {
+    return QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.").arg(written).arg(size) +
+           rt::kCrLf + why;
   };
+  const QString refused = QStringLiteral("The device refused the request (error code 4).");
   struct Case {
     const char* what;
     std::function<void(kivsim::Simulator&, kivsim::KeypadDisplay&)> fault;
@@ -392,14 +395,14 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
   };
   const Case cases[] = {
       {"refused first piece",
-       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests()); }, failed(0)},
+       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests()); }, failed(0, refused)},
       {"refused third piece",
-       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests() + 2); }, failed(468)},
+       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests() + 2); }, failed(468, refused)},
       {"no reply from the second piece on",
        [](kivsim::Simulator& s, kivsim::KeypadDisplay& k) {
          s.setFaultChooser(kivsim::keypadSilentFrom(k, k.requests() + 1));
        },
-       failed(234)},
+       failed(234, QStringLiteral("The device did not answer."))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
