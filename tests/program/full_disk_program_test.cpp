@@ -1,12 +1,11 @@
-// Files saved onto a disk that fills while they are written: the process's
-// file size limit fails every write past it, as a full disk does, and the
-// buffered ones only when they are flushed. Each writer is reached as a
+// Files saved onto a disk that fills while they are written (testdisk::DiskFull). Each writer is reached as a
 // person saves (its window, its button or menu item, the file dialog) and
 // must say in words what was not saved and where, with no routine's error
 // number, and leave the file that was there as it was, or none.
 #include "program_test_support.h"
 #include "common/press.h"
 #include "common/program_window_fixture.h"
+#include "common/disk_full.h"
 #include "common/raw_error_report.h"
 #include "common/sim_session.h"
 
@@ -28,41 +27,13 @@
 #include <QMenu>
 #include <QTextEdit>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace shelltest {
 namespace {
 
 using testwait::settle;
 using testwait::settleUntil;
-
-// A disk that takes no more bytes: every write of this process past `bytes`
-// fails. The limit and the signal's handler are the process's: put back
-// however the case ends.
-class DiskFull {
- public:
-  explicit DiskFull(rlim_t bytes) {
-    if (getrlimit(RLIMIT_FSIZE, &before_) != 0) return;
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before_;
-    small.rlim_cur = bytes;
-    set_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-  }
-  ~DiskFull() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, handler_);
-  }
-  DiskFull(const DiskFull&) = delete;
-  DiskFull& operator=(const DiskFull&) = delete;
-  bool set() const { return set_; }
-
- private:
-  struct rlimit before_ {};
-  void (*handler_)(int) = SIG_DFL;
-  bool set_ = false;
-};
 
 // The earlier file the save would replace: larger than the disk lets any
 // new file grow, so a half-written new file never passes for it.
@@ -196,7 +167,7 @@ TEST_P(FullDiskWriters, SayInWordsAndKeepTheEarlierFileOrNone) {
     }
     messages->clear();
     {
-      DiskFull disk(64);
+      testdisk::DiskFull disk(64);
       ASSERT_TRUE(disk.set());
       w.save(*this, file);
       settle(100);
