@@ -21,6 +21,7 @@
 #include "firmware/firmware_windows.h"
 #include "firmware/small_download.h"
 #include "firmware/small_image.h"
+#include "firmware/status_colours.h"
 #include "link/frm_comm.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
@@ -37,7 +38,6 @@
 namespace {
 
 using rt::kCrLf;
-const QColor kYellow(255, 255, 0);
 // Firmware from this version on keeps nothing of the configuration of the firmware before it.
 const QString kClearingVersion = QStringLiteral("1.40");
 
@@ -415,7 +415,7 @@ int frmUpdateFirmware_233::runMainUnit() {
     return firmware::kFailed;
   }
   if (mCancelRequested) {
-    setStatus(QStringLiteral("Firmware Update CANCELLED."), kYellow);
+    setStatus(QStringLiteral("Firmware Update CANCELLED."), firmware::kYellow);
     outcome = firmware::kCancelled;
   }
   const QString configFile = TextBox(kConfigBox).Text().trimmed();

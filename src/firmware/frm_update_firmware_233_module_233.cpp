@@ -15,6 +15,7 @@
 #include "app/clock.h"
 #include "firmware/module_image_233.h"
 #include "firmware/module_messages_233.h"
+#include "firmware/status_colours.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
@@ -27,9 +28,6 @@ namespace {
 using rt::kCrLf;
 constexpr int kPulseInputModule = 19;
 constexpr qint64 kProgramFlashWaitMs = 5000;
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 
 
 }  // namespace
@@ -123,7 +121,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
     if (!self) return false;
     if (statusRows)
       setStatusWord(statusRow, done ? QStringLiteral("UPDATED") : mCancelRequested ? QStringLiteral("CANCELLED") : QStringLiteral("FAILED"),
-                    done ? kGreen : mCancelRequested ? kYellow : kRed);
+                    done ? firmware::kGreen : mCancelRequested ? firmware::kYellow : firmware::kRed);
     return done;
   });
 }
