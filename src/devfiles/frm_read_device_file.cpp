@@ -506,9 +506,13 @@ QString frmReadDeviceFile::readInto(const QString& folder, const QString& name, 
     failure = kCloseFailed;
   }
   if (cancelled) return {};
-  if (failure.isEmpty() && !local.commit()) {
+  // The flush is checked before the commit: a buffered write that a full
+  // disk refuses fails only there, and the commit would put a cut file in place.
+  if (failure.isEmpty() && (!local.flush() || !local.commit())) {
+    const QString why = local.errorString();
+    local.cancelWriting();
     failure = kReadFailed + kCrLf + QStringLiteral("The file \"%1\" cannot be written: %2")
-                                        .arg(QDir::toNativeSeparators(target), local.errorString());
+                                        .arg(QDir::toNativeSeparators(target), why);
   }
   return failure;
 }

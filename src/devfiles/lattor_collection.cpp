@@ -20,6 +20,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "db/whole_bytes.h"
 #include "db/whole_file.h"
 #include "devfiles/tod_profile_file.h"
 #include "device/device_exchange.h"
@@ -106,13 +107,26 @@ void writeWhole(db::WholeFile& work, const QByteArray& bytes) {
   if (::close(fd) != 0) fail(errno);
 }
 
-// True after a full disk was said, naming the file `target` being written.
-bool toldDiskFull(const rt::Error& e, const QString& target) {
+// True after a failure the disk or the folder caused was said, naming the
+// file `target` being written: a full disk, a folder that takes no file, a
+// file another copy holds, a database file that would not change.
+bool toldFileFailure(const rt::Error& e, const QString& target) {
   constexpr int kDiskFull = 3513;
-  if (e.number() != kDiskFull && !e.description().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) return false;
-  ui::msgBox(QDir::toNativeSeparators(target) +
-                 QStringLiteral(" could not be written: the disk is full. Free some space on it and try again."),
-             ui::Buttons::OK, ui::Icon::Warning);
+  constexpr int kPermissionDenied = 70;
+  constexpr int kPathFileAccessError = 75;
+  QString said;
+  if (e.number() == kDiskFull || e.description().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) {
+    said = QDir::toNativeSeparators(target) +
+           QStringLiteral(" could not be written: the disk is full. Free some space on it and try again.");
+  } else if (e.number() == kPermissionDenied || e.number() == kPathFileAccessError) {
+    said = db::wholeFileFailure(QStringLiteral("The collected data"), target, e);
+  } else if (const rt::Failure file = rt::failureOfError(e, QString(), QDir::toNativeSeparators(target));
+             file.causedOutside()) {
+    said = file.sentence;
+  } else {
+    return false;
+  }
+  ui::msgBox(said, ui::Buttons::OK, ui::Icon::Warning);
   return true;
 }
 
@@ -312,7 +326,7 @@ LattorCollection::Step LattorCollection::ReadTODprofiles(const QString& todFile,
     pending_.push_back(csvWork);
     return Step::Done;
   } catch (const rt::Error& e) {
-    if (!toldDiskFull(e, todFile))
+    if (!toldFileFailure(e, todFile))
       ui::reportError(formName + QStringLiteral(":ReadTODprofiles Error "), e, ui::Icon::Warning);
     return Step::Failed;
   }
@@ -329,7 +343,7 @@ bool createFile(db::WholeFile& work, clsView& view, const KivReadWriteSupport::K
   try {
     work.copyDatabase(gTemplateDbFile());
   } catch (const rt::Error& e) {
-    if (!toldDiskFull(e, work.target())) warn(e.description());
+    if (!toldFileFailure(e, work.target())) warn(e.description());
     return false;
   }
   try {
@@ -337,7 +351,7 @@ bool createFile(db::WholeFile& work, clsView& view, const KivReadWriteSupport::K
                KivReadWriteSupport::SaveKivHeader(view, work.path(), header, kivHeaderId, work.target()))
         .ok();
   } catch (const rt::Error& e) {
-    if (!toldDiskFull(e, work.target()))
+    if (!toldFileFailure(e, work.target()))
       ui::reportError(formName + QStringLiteral(":CreateFile '") + work.target() + QStringLiteral("' Error "), e,
                       ui::Icon::Warning);
     return false;
@@ -450,7 +464,7 @@ LattorCollection::Step LattorCollection::GetHistoryFromKiv_520(const QString& fi
     SaveHistory(work->path(), kivHeaderId, historyType, rows);
     pending_.push_back(work);
   } catch (const rt::Error& e) {
-    if (!toldDiskFull(e, file)) ui::reportError(formName + QStringLiteral(":SaveHistoryData Error "), e, ui::Icon::None);
+    if (!toldFileFailure(e, file)) ui::reportError(formName + QStringLiteral(":SaveHistoryData Error "), e, ui::Icon::None);
     tell(QStringLiteral("Save history to file - FAILED."));
     return Step::Failed;
   }

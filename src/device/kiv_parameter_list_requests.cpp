@@ -251,12 +251,12 @@ rt::Failure writeFailure(qint16 result, qint16 deviceCode, std::size_t first, st
   constexpr qint16 kLoginLost = 20;
   if (result == kLoginLost)
     return {rt::FailureKind::DeviceRefused, result,
-            QStringLiteral("the device refused it: the login was lost and could not be renewed (error code 20)"),
+            QStringLiteral("the device refused the write: the login was lost and could not be renewed (error code 20)"),
             first, count};
   if (result == kExchangeErrorReply || deviceCode != 0) {
     const int code = deviceCode != 0 ? deviceCode : result;
     return {rt::FailureKind::DeviceRefused, code,
-            QStringLiteral("the device refused it (error code %1)").arg(code), first, count};
+            QStringLiteral("the device refused the write (error code %1)").arg(code), first, count};
   }
   if (result == kExchangeBusy)
     return {rt::FailureKind::NoResponse, result,

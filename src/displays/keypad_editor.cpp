@@ -27,6 +27,8 @@
 #include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/frm_select_point_types.h"
+#include "link/line_state.h"
+#include "runtime/line_break.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "shell/registry.h"
@@ -45,6 +47,19 @@ using keypad::Node;
 using keypad::ScreenRow;
 
 namespace {
+
+// A transfer's FAILED line with its reason: the reply's fault, or else what
+// the link last said of the exchange (no answer, a refusal, the line lost,
+// then with what to do), so the box never ends at FAILED alone.
+QString withTransferReason(const QString& own, const rt::Failure* failure) {
+  const QString told = FormFuncs::withReadReason(own, failure);
+  if (told != own) return told;
+  const QString link = linkstate::lastFailure();
+  if (link.isEmpty()) return own;
+  return own + rt::kCrLf + link +
+         (linkstate::lineLost() ? QStringLiteral(" Connect to the device again, then try again.") : QString());
+}
+
 
 const QString kCaption = QStringLiteral("Keypad Display Editor");
 const QString kKind = QStringLiteral("KEYPADDIS");
@@ -1278,7 +1293,7 @@ bool frmKeypadDisplayEditor::Download() {
       const QString own = QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.")
                               .arg(transfer.done)
                               .arg(transfer.total);
-      ui::msgBox(FormFuncs::withReadReason(own, target->keypadFailure()), ui::Buttons::OK, ui::Icon::Warning);
+      ui::msgBox(withTransferReason(own, target->keypadFailure()), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     ui::msgBox(QStringLiteral("Write configuration to device COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
@@ -1299,8 +1314,7 @@ bool frmKeypadDisplayEditor::ReadDisplayFromDevice() {
     const bool read = source->ReadKivKeypadDisplay_960(bytes, transfer);
     endTransfer();
     if (!read) {
-      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read configuration from device FAILED."),
-                                           source->keypadFailure()),
+      ui::msgBox(withTransferReason(QStringLiteral("Read configuration from device FAILED."), source->keypadFailure()),
                  ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }

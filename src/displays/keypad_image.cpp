@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "db/transaction.h"
-#include "db/whole_file.h"
+#include "db/whole_bytes.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
 #include "dictionary/tlp_text.h"
@@ -17,6 +17,7 @@
 #include "link/hex_conversion.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
+#include "runtime/failure.h"
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
 
@@ -584,7 +585,11 @@ std::optional<QByteArray> DisplayImageBytes(const KeypadDisplayModel& model) {
   try {
     return buildDisplayImage(model);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("frmKeypadDisplayEditor:WriteNodeToFile Error "), e, ui::Icon::Warning);
+    // What the editor holds does not fit the image (a text, a number or a
+    // TLP too large for its field): the person corrects it.
+    ui::msgBox(QStringLiteral("The keypad display cannot be written: ") + e.description().trimmed() + rt::kCrLf +
+                   QStringLiteral("Nothing was written. Correct it in the editor and try again."),
+               ui::Buttons::OK, ui::Icon::Warning);
     return std::nullopt;
   }
 }
@@ -593,14 +598,10 @@ bool WriteDisplayToFile(const KeypadDisplayModel& model, const QString& path) {
   const std::optional<QByteArray> bytes = DisplayImageBytes(model);
   if (!bytes) return false;
   try {
-    db::WholeFile whole(path);
-    QFile file(whole.path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush())
-      throw rt::Error(75, file.errorString());
-    file.close();
-    whole.commit();
+    db::writeWholeFile(path, *bytes);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("frmKeypadDisplayEditor:WriteDisplayToFile Error "), e, ui::Icon::Warning);
+    ui::msgBox(db::wholeFileFailure(QStringLiteral("The keypad display"), path, e), ui::Buttons::OK,
+               ui::Icon::Warning);
     return false;
   }
   ui::msgBox(QStringLiteral("Write configuration to file ") + path + QStringLiteral(" COMPLETED."), ui::Buttons::OK,
@@ -637,8 +638,14 @@ bool ReadDisplayImage(KeypadDisplayModel& model, const QByteArray& bytes, const 
   } catch (const rt::Error& e) {
     model.mLoading = false;
     model.ClearDatabaseAndTree();
-    ui::reportError(QStringLiteral("frmKeypadDisplayEditor:ParseDisplayFile Error "), e, ui::Icon::Warning);
-    showCorrupt(source);
+    // The editor's working tables refused the rows (a full disk): said as
+    // theirs. Otherwise a record the editor cannot hold (a count, a value,
+    // a path beyond its column): one box names the source and why.
+    const rt::Failure tables = rt::failureOfError(e, QStringLiteral("frmKeypadDisplayEditor:ParseDisplayFile Error "),
+                                                  QStringLiteral("The keypad display editor's working database"));
+    ui::msgBox(tables.causedOutside() ? tables.sentence
+                                      : source + rt::kCrLf + kCorrupt + rt::kCrLf + e.description().trimmed(),
+               ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
   model.select(&model.root());

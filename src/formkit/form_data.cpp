@@ -706,12 +706,20 @@ QString tagOf(const FormDef& formDef, const ParameterKey& key) {
 }
 
 // One row a write concerns, as a person finds it: its name, its point's tag
-// and its TLP, and the value.
+// and its TLP with the point the device's requests carry, counted from 1 (an
+// I/O point in a slot by its position, any other point by its number), and
+// the value.
 QString rowText(BoundForm& form, const FormDef& formDef, const ParameterKey& key, const QString& value) {
   QString name;
+  qint16 devicePoint = key.PointNumber;
   if (ViewAccess* view = form.parentView()) {
     try {
       name = DbSupport::PointTypeParameterName(*view, key.PointType, key.Parameter).ParameterName.trimmed();
+    } catch (const rt::Error&) {
+    }
+    try {
+      if (ConfigSource* config = view->Config())
+        devicePoint = static_cast<qint16>(config->IoPointNumber(key.PointType, key.PointNumber) + 1);
     } catch (const rt::Error&) {
     }
   }
@@ -721,7 +729,7 @@ QString rowText(BoundForm& form, const FormDef& formDef, const ParameterKey& key
   return QStringLiteral("%1 (TLP %2,%3,%4) = \"%5\"")
       .arg(where)
       .arg(key.PointType)
-      .arg(key.PointNumber)
+      .arg(devicePoint)
       .arg(key.Parameter)
       .arg(value.trimmed());
 }
@@ -762,6 +770,12 @@ void showWriteFailure(BoundForm& form, const FormDef& formDef, const ParameterLi
                                         "known, and the changes after it were not written.");
     text += QStringLiteral(" The changes are kept: press Update to read what the device holds, or Apply to write "
                            "them again.");
+  } else if (failure->kind == rt::FailureKind::FileRefused) {
+    // The file's own sentence says that nothing was changed and what helps
+    // (a writable file, another name, free space): the values need no correction.
+    if (first != 0)
+      text += QStringLiteral("\n\nThe changes before it were written; it and the changes after it were not.");
+    text += QStringLiteral("\n\nThe changes are kept in the form: press Apply again once the file can take them.");
   } else {
     text += first == 0 ? QStringLiteral("\n\nNothing of the changes was written.")
                        : QStringLiteral("\n\nThe changes before it were written; it and the changes after it were "

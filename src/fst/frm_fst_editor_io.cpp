@@ -5,7 +5,7 @@
 #include "fst/frm_fst_editor.h"
 #include "runtime/line_break.h"
 
-#include "db/whole_file.h"
+#include "db/whole_bytes.h"
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
 #include "dictionary/databases.h"
@@ -305,21 +305,22 @@ bool frmFstEditor::WriteFstToFile() {
         ui::Buttons::YesNo, ui::Icon::Question);
     if (a != ui::Answer::Yes) return false;
   }
+  QByteArray bytes;
   try {
     ConfigDataStore* data = view->ConfigData();
     const quint8 address = data ? static_cast<quint8>(data->KivAddress()) : 0;
     const quint8 group = data ? static_cast<quint8>(data->KivGroup()) : 0;
-    const QByteArray bytes =
-        fst::FstFileBytes(*model_, p, fst::FstFileHeader(address, group, QDateTime::currentDateTime(), gUserName()));
-    // The file is written whole or not at all: a failure keeps the old one.
-    db::WholeFile whole(path);
-    QFile out(whole.path());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush())
-      throw rt::Error(75, QStringLiteral("Path/File access error: ") + out.errorString());
-    out.close();
-    whole.commit();
+    bytes = fst::FstFileBytes(*model_, p, fst::FstFileHeader(address, group, QDateTime::currentDateTime(), gUserName()));
   } catch (const rt::Error& e) {
     ui::msgBox(rt::errorReportText(Name() + QStringLiteral(":WriteFstToFile Error "), e));
+    return false;
+  }
+  // The file is written whole or not at all: a failure keeps the old one. A
+  // disk or folder that does not take it is the person's to mend: said in words.
+  try {
+    db::writeWholeFile(path, bytes);
+  } catch (const rt::Error& e) {
+    ui::msgBox(db::wholeFileFailure(QStringLiteral("The FST"), path, e), ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
   model_->page(p).changed = false;

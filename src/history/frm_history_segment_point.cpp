@@ -231,18 +231,27 @@ void frmHistorySegmentPoint::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
       // A device without history segments has no history points to set up:
       // said in words, and the window stays closed.
       done();
-      ui::msgBox(QStringLiteral("This device has no history segments, so it has no history points to configure.\n\n"
-                                "History points can be configured on a device that keeps history segments."),
-                 ui::Buttons::OK, ui::Icon::Information);
+      const QString none =
+          QStringLiteral("This device has no history segments, so it has no history points to configure.\n\n"
+                         "History points can be configured on a device that keeps history segments.");
+      ui::msgBox(none, ui::Buttons::OK, ui::Icon::Information);
+      // The window asked for did not open: a command line that asked for it fails.
+      if (ui::UnattendedInteraction* unattended = ui::unattendedInteraction()) unattended->refuse(none);
       if (self) Unload();
       return;
     }
 
     ParameterList captions;
     for (int s = 0; s < mNumSegments; ++s) captions.push_back({{124, static_cast<qint16>(s + 1), 0}, {}});
-    if (FormFuncs::tellReadFailure(config->ReadValues(captions)) == 0)
-      for (int s = 0; s < mNumSegments; ++s)
-        tabs_->setTabText(s, segpoint::tabCaption(config->ValueText(captions[static_cast<size_t>(s)])));
+    if (FormFuncs::tellReadFailure(config->ReadValues(captions)) == 0) {
+      for (int s = 0; s < mNumSegments; ++s) {
+        // The caption is the description cut to 9 characters; the whole
+        // description shows over its tab.
+        const QString description = config->ValueText(captions[static_cast<size_t>(s)]).trimmed();
+        tabs_->setTabText(s, segpoint::tabCaption(description));
+        tabs_->setTabToolTip(s, description);
+      }
+    }
     if (devfamily::isPv4400(view->KivType()))
       for (int s : {1, 2}) tabs_->setTabEnabled(s, false);
 

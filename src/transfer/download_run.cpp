@@ -109,6 +109,7 @@ struct frmDownloadConfiguration::Run {
 
   bool anyWritten = false;
   QStringList refused;  // the writes gone past after the continue warning
+  QStringList notSent;  // the points passed over for a value of the file its parameter cannot hold
   // FSTs left out of the device, by why: a text that does not compile, a
   // run-time error, a No to a question about their code (which alone does
   // not fail the run: the person chose it).
@@ -140,7 +141,7 @@ struct frmDownloadConfiguration::Run {
         version(s.version) {
     if (!config || !data) throw rt::Error(91, QStringLiteral("The view has no device."));
     session = &supported(config->as<DeviceSession>());
-    hooks.goOnAfterRefusal = [this](qint16 p, int point) { return goOnAfterRefusal(p, point); };
+    hooks.goOnAfterRefusal = [this](qint16 p, int point, bool fileValue) { return goOnAfterRefusal(p, point, fileValue); };
     hooks.counted = [this] {
       anyWritten = true;
       s.op.step();
@@ -188,7 +189,9 @@ struct frmDownloadConfiguration::Run {
   // Writes the device refused and the user went past, or that failed
   // without the warning, and FSTs that could not go in: the run did not
   // complete.
-  bool anyFailed() const { return !refused.isEmpty() || !notCompiled.isEmpty() || !inError.isEmpty(); }
+  bool anyFailed() const {
+    return !refused.isEmpty() || !notSent.isEmpty() || !notCompiled.isEmpty() || !inError.isEmpty();
+  }
   // The box says what failed and why.
   bool failRefused() {
     form.setStatus(kFailed, kRed);
@@ -198,6 +201,7 @@ struct frmDownloadConfiguration::Run {
       if (!names.isEmpty()) text += kCrLf + heading + kCrLf + names.join(kCrLf);
     };
     section(QStringLiteral("The device refused:"), refused);
+    section(QStringLiteral("Not sent, as a value in the file does not fit its parameter:"), notSent);
     section(QStringLiteral("Not downloaded due to compile errors:"), notCompiled);
     section(QStringLiteral("Not downloaded due to an error:"), inError);
     section(QStringLiteral("Not downloaded, as answered:"), declined);
@@ -205,7 +209,17 @@ struct frmDownloadConfiguration::Run {
     return false;
   }
 
-  void passOver(qint16 p, int point) { refused << QStringLiteral("Point Type %1 and Logical %2").arg(p).arg(point); }
+  // A point as the device numbers it: the point its requests carry, counted
+  // from 1 (an I/O point in a slot by its position, any other by its number).
+  int devicePoint(qint16 p, int point) const {
+    return config->IoPointNumber(static_cast<qint16>(std::abs(p)), static_cast<qint16>(point)) + 1;
+  }
+  QString pointText(qint16 p, int point) const {
+    return QStringLiteral("Point Type %1 and Logical %2").arg(p).arg(devicePoint(p, point));
+  }
+  // A point gone past: refused by the device, or not sent at all when the
+  // file's value failed its conversion.
+  void passOver(qint16 p, int point, bool fileValue = false) { (fileValue ? notSent : refused) << pointText(p, point); }
 
   // The history layout, the system variables and the module parameters go
   // first; an outcome when the run ends there.
@@ -298,8 +312,9 @@ struct frmDownloadConfiguration::Run {
                               DbSupport::PointTypeParameterName(*view, abs, -1).PointTypeDescription
                         : QStringLiteral("??"));
   }
-  // The continue warning after a refused write: true to go on.
-  bool goOnAfterRefusal(qint16 p, int point) {
+  // The continue warning after a refused write (or one not sent, for the
+  // file's value): true to go on.
+  bool goOnAfterRefusal(qint16 p, int point, bool fileValue = false) {
     // A lost line refuses every later write: the run ends here, without a
     // question per point (the loss has been said once).
     if (linkstate::lineLost()) {
@@ -308,12 +323,11 @@ struct frmDownloadConfiguration::Run {
     }
     const ui::Answer answer =
         ui::msgBox(QStringLiteral("WARNING: ") + kCrLf + kCrLf + QStringLiteral("Download Configuration failed on") +
-                       kCrLf + QStringLiteral("Point Type ") + QString::number(p) + QStringLiteral(" and Logical ") +
-                       QString::number(point) + QStringLiteral(".") + kCrLf + kCrLf + kCrLf +
+                       kCrLf + pointText(p, point) + QStringLiteral(".") + kCrLf + kCrLf + kCrLf +
                        QStringLiteral("Do you want to continue?"),
                    ui::Buttons::YesNo, ui::Icon::Critical, QString(), 2);
     if (answer == ui::Answer::Yes) {
-      passOver(p, point);
+      passOver(p, point, fileValue);
       return true;
     }
     s.downloadFailed = true;
@@ -323,23 +337,25 @@ struct frmDownloadConfiguration::Run {
   bool wroteOrGoOn(const rt::Outcome& result, qint16 p, int point) {
     if (result != 0) {
       // A value its type cannot hold names itself before the question.
-      if (const rt::Failure* failure = result.failure(); failure && failure->kind == rt::FailureKind::ValueRefused)
-        ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
+      const rt::Failure* failure = result.failure();
+      const bool fileValue = failure && failure->kind == rt::FailureKind::ValueRefused;
+      if (fileValue) ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
       form.setStatus(kFailed, kRed);
-      return goOnAfterRefusal(p, point);
+      return goOnAfterRefusal(p, point, fileValue);
     }
     return true;
   }
   // One point from the file into the device; false when the run stops.
   bool writePoint(qint16 p, int point, PointValues& values) {
-    const qint16 result = FormFuncs::tellWriteFailure(session->SetPointData(p, static_cast<qint16>(point), values));
+    const rt::Outcome result = FormFuncs::tellWriteFailure(session->SetPointData(p, static_cast<qint16>(point), values));
     if (result == 0) {
       anyWritten = true;
       s.op.step();
       return true;
     }
     form.setStatus(kPointFailed, kRed);
-    return goOnAfterRefusal(p, point);
+    const rt::Failure* failure = result.failure();
+    return goOnAfterRefusal(p, point, failure && failure->kind == rt::FailureKind::ValueRefused);
   }
   // A point written by a step of its own; false (the run failed) when it fails.
   bool ownStep(int i, bool (frmDownloadConfiguration::*step)(qint16)) {

@@ -63,7 +63,10 @@ std::optional<QString> refusedValue(ConfigSource& device, ViewAccess* view, qint
       const ParameterRequestDef& def = data->parameterDefs().find(*data, row.PointType, row.Parameter);
       if (!def.found) continue;
       try {
-        static_cast<void>(valueForWrite(view, {row.PointType, row.PointNumber, row.Parameter}, def.type,
+        // Named by the point the device's requests carry, counted from 1 (an
+        // I/O point in a slot by its position).
+        const qint16 devicePoint = static_cast<qint16>(device.IoPointNumber(row.PointType, row.PointNumber) + 1);
+        static_cast<void>(valueForWrite(view, {row.PointType, devicePoint, row.Parameter}, def.type,
                                         ParameterValue::text(row.Value)));
       } catch (const rt::Error& e) {
         return e.description();
@@ -80,10 +83,15 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
   ConfigSource& device = *s.view->Config();
   // A list the device or the file did not take says why: a value its type
   // cannot hold names itself.
-  const auto said = [](const rt::Outcome& outcome) {
+  // A value of the file that failed its conversion was not sent: the point is
+  // then listed apart from what the device refused.
+  bool fileValue = false;
+  const auto said = [&fileValue](const rt::Outcome& outcome) {
     if (outcome.ok()) return true;
-    if (const rt::Failure* failure = outcome.failure(); failure && failure->kind == rt::FailureKind::ValueRefused)
+    if (const rt::Failure* failure = outcome.failure(); failure && failure->kind == rt::FailureKind::ValueRefused) {
       ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
+      fileValue = true;
+    }
     return false;
   };
   const auto send = [&](const std::vector<qint16>& parameters) {
@@ -100,7 +108,7 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
   // A point whose lists failed: the warning, then the loop yields.
   const auto listsFailed = [&] {
     setStatus(kFailed, kRed);
-    const bool goOn = run.goOnAfterRefusal(P, i);
+    const bool goOn = run.goOnAfterRefusal(P, i, fileValue);
     if (goOn) s.op.yield();
     return goOn;
   };
@@ -111,17 +119,20 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
                         (P == 103 && download::listForm103(s.kivType, s.version)) ||
                         (P == 115 && download::listForm115(s.kivType, s.version));
   if (!listForm) {
-    if (FormFuncs::tellWriteFailure(supported(device.as<DeviceSession>()).SetPointData(P, static_cast<qint16>(i), values)) == 0) {
+    const rt::Outcome written =
+        FormFuncs::tellWriteFailure(supported(device.as<DeviceSession>()).SetPointData(P, static_cast<qint16>(i), values));
+    if (written == 0) {
       run.counted();
       return true;
     }
+    fileValue = written.failure() && written.failure()->kind == rt::FailureKind::ValueRefused;
     setStatus(kPointFailed, kRed);
     if (P == 92) {
       // No warning here: the run goes on and ends failed.
       run.passedOver(P, i);
       return true;
     }
-    return run.goOnAfterRefusal(P, i);
+    return run.goOnAfterRefusal(P, i, fileValue);
   }
 
   // Every list the point sends, checked whole before the first goes out.
@@ -138,6 +149,7 @@ bool frmDownloadConfiguration::WriteSpecialPoint(qint16 P, int i, const PointVal
   }
   if (const std::optional<QString> refused = refusedValue(device, s.view.get(), P, i, lists, values)) {
     ui::msgBox(*refused, ui::Buttons::OK, ui::Icon::Warning);
+    fileValue = true;
     if (P == 92) {
       setStatus(kFailed, kRed);
       s.downloadFailed = true;

@@ -45,8 +45,10 @@ struct DownloadState {
 
 // What a run lends the steps that write a point by rules of their own.
 struct DownloadRunHooks {
-  // The continue warning after a refused write of (point type, point): true to go on.
-  std::function<bool(qint16, int)> goOnAfterRefusal;
+  // The continue warning after a refused write of (point type, point), or
+  // one not sent for a value of the file its parameter cannot hold (true):
+  // true to go on.
+  std::function<bool(qint16, int, bool)> goOnAfterRefusal;
   // A point written whole: it counts and the device was written.
   std::function<void()> counted;
   // A point that failed without the warning: the run goes on and ends failed.

@@ -2,6 +2,7 @@
 // identifies them: the listing's index width by firmware, pages and
 // folders, listing faults, single reads (whole or nothing), Read All with
 // names that cannot be local names, the 237's sizes and space, and deletes.
+#include "common/disk_full.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -453,6 +454,25 @@ TEST_F(ReadDeviceFileTest, AReadTakesTheDevicesBlocksAndReplacesTheFileOnlyWhenW
       << "no temporary file is left";
 
   files.failReadAt(-1);
+  // A disk that fills while the file is written (the write fails only when
+  // it is flushed): said, and the file on the PC stays as it was.
+  messages->clear();
+  messages->queueFileName(target);
+  {
+    testdisk::DiskFull disk(64);
+    ASSERT_TRUE(disk.set());
+    testui::press(f, frmReadDeviceFile::kReadFile);
+  }
+  ASSERT_FALSE(texts().isEmpty());
+  EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Read Device File FAILED."))) << texts().last().toStdString();
+  EXPECT_TRUE(texts().last().contains(QDir::toNativeSeparators(target))) << texts().last().toStdString();
+  {
+    QFile still(target);
+    ASSERT_TRUE(still.open(QIODevice::ReadOnly));
+    EXPECT_EQ(still.readAll(), QByteArray("kept"));
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("day.log")), QStringList{"day.log"});
+
   sim->clearRequests();
   messages->clear();
   messages->queueFileName(target);

@@ -21,6 +21,7 @@
 #include "common/page_sheet.h"
 #include "common/press.h"
 #include "common/raw_error_report.h"
+#include "common/settle.h"
 #include "device/user_display_source.h"
 #include "displays/displays_windows.h"
 #include "displays/keypad_editor.h"
@@ -381,9 +382,12 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
   press(e, 1);
   const qsizetype size = keypad::DisplayImageBytes(e.model())->size();
   ASSERT_GT(size, 2 * 234) << "three pieces at least";
-  const auto failed = [size](qsizetype written) {
-    return QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.").arg(written).arg(size);
+  // How far the write got, and why it stopped: the link's word of the exchange.
+  const auto failed = [size](qsizetype written, const QString& why) {
+    return QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.").arg(written).arg(size) +
+           rt::kCrLf + why;
   };
+  const QString refused = QStringLiteral("The device refused the request (error code 4).");
   struct Case {
     const char* what;
     std::function<void(kivsim::Simulator&, kivsim::KeypadDisplay&)> fault;
@@ -391,14 +395,14 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
   };
   const Case cases[] = {
       {"refused first piece",
-       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests()); }, failed(0)},
+       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests()); }, failed(0, refused)},
       {"refused third piece",
-       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests() + 2); }, failed(468)},
+       [](kivsim::Simulator&, kivsim::KeypadDisplay& k) { k.failRequestAt(k.requests() + 2); }, failed(468, refused)},
       {"no reply from the second piece on",
        [](kivsim::Simulator& s, kivsim::KeypadDisplay& k) {
          s.setFaultChooser(kivsim::keypadSilentFrom(k, k.requests() + 1));
        },
-       failed(234)},
+       failed(234, QStringLiteral("The device did not answer."))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -411,8 +415,8 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
     EXPECT_FALSE(e.control(QStringLiteral("ProgressBar1")).widget()->isVisibleTo(&e)) << "hidden once it ended";
   }
 
-  // A read that fails says so once, with the reply's fault where the status
-  // line has not said it, and leaves what the editor held.
+  // A read that fails says so once, with why (the reply's fault, or what the
+  // link said of the exchange), and leaves what the editor held.
   const QString readFailed = QStringLiteral("Read configuration from device FAILED.");
   const struct {
     const char* what;
@@ -420,7 +424,8 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
     QString message;
   } reads[] = {
       {"no reply from the second piece on",
-       [&] { sim->setFaultChooser(kivsim::keypadSilentFrom(keypadDevice, keypadDevice.requests() + 1)); }, readFailed},
+       [&] { sim->setFaultChooser(kivsim::keypadSilentFrom(keypadDevice, keypadDevice.requests() + 1)); },
+       readFailed + rt::kCrLf + QStringLiteral("The device did not answer.")},
       {"a total of 0 bytes", [&] { keypadDevice.reportTotal(0); },
        readFailed + rt::kCrLf + QStringLiteral("The device reported a keypad display definition of 0 bytes.")},
       {"pieces without bytes", [&] { keypadDevice.sendEmptyPieces(true); },
@@ -455,6 +460,28 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
   }
   EXPECT_EQ(bar.Max(), size);
   EXPECT_FALSE(bar.widget()->isVisibleTo(&e));
+}
+
+// A line lost during Read Device: the read's FAILED line says why and what
+// to do, in the one box of the read (beside the link's own word of the loss),
+// and the editor keeps what it held.
+TEST_F(KeypadEditor, AReadThatLosesItsLineSaysWhyInItsFailedLine) {
+  frmKeypadDisplayEditor& e = open(QStringLiteral("keypad-960-3.30"));
+  press(e, 1);
+  const qsizetype size = keypad::DisplayImageBytes(e.model())->size();
+  ASSERT_GT(size, 234) << "two pieces at least";
+  messages->clear();
+  sim->dropLineAfter(1);
+  press(e, 1);
+  testwait::settle(200);
+  const QStringList texts = messages->texts();
+  const QStringList failed = texts.filter(QStringLiteral("Read configuration from device FAILED."));
+  ASSERT_EQ(failed.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(failed[0].contains(QStringLiteral("The connection to the device was lost. Connect to the device again")))
+      << failed[0].toStdString();
+  EXPECT_LE(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+  for (const QString& t : texts) EXPECT_FALSE(isRawErrorReport(t)) << t.toStdString();
+  EXPECT_EQ(keypad::DisplayImageBytes(e.model())->size(), size);
 }
 
 TEST_F(KeypadEditor, TheSplitterKeepsTheTreeBetween1000TwipsAndHalfTheWindow) {

@@ -6,6 +6,7 @@
 #include "keypad_fixture.h"
 
 #include <QFile>
+#include "common/raw_error_report.h"
 
 #include "displays/keypad_image.h"
 #include "link/crc16.h"
@@ -341,7 +342,10 @@ TEST_F(KeypadImage, AFailedRecordFailsTheWholeImage) {
     messages->clear();
     EXPECT_FALSE(keypad::DisplayImageBytes(m).has_value());
     ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_TRUE(messages->texts().at(0).contains(QStringLiteral(":WriteNodeToFile Error ")));
+    // Said in words, as the person's to correct: never the routine's error.
+    EXPECT_TRUE(messages->texts().at(0).startsWith(QStringLiteral("The keypad display cannot be written: ")))
+        << messages->texts().at(0).toStdString();
+    EXPECT_FALSE(isRawErrorReport(messages->texts().at(0))) << messages->texts().at(0).toStdString();
     const QString file = path(QStringLiteral("kept.dcfg"));
     QFile::remove(file);
     QFile old(file);

@@ -423,7 +423,11 @@ TEST_F(FstStorage, FstFileWritesAskBeforeCuttingAndKeepTheOldFileOnFailure) {
   messages->queueFileName(QDir(dir.path()).filePath(QStringLiteral("no-such-folder/x.fst")));
   messages->queueAnswer(ui::Answer::Yes);
   EXPECT_FALSE(editor->WriteFstToFile());
-  EXPECT_TRUE(messages->texts().back().startsWith(QStringLiteral("frmFstEditor:WriteFstToFile Error 75")));
+  const QString why = messages->texts().back();
+  EXPECT_TRUE(why.startsWith(QStringLiteral("The FST could not be saved to ") +
+                             QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("no-such-folder/x.fst")))))
+      << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("no file was made"))) << why.toStdString();
   EXPECT_TRUE(model().page(0).changed);
 }
 

@@ -394,6 +394,18 @@ TEST_F(ProgramRun, AFormThatCannotReadItsPointFailsItsMenuDirective) {
       << errors.toStdString();
 }
 
+// A window that does not open for the device it was asked on (the history
+// points of a device that keeps no history segments) fails its directive
+// with the window's own reason.
+TEST_F(ProgramRun, AWindowTheDeviceHasNothingForFailsItsMenuDirective) {
+  startSimulator({QStringLiteral("--persona"), QStringLiteral("960l-modules")});
+  const int status = runProgram({QStringLiteral("/LOGIN:SUK:3846"), QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                 QStringLiteral("/MENU:Configure:History Points")});
+  EXPECT_EQ(status, 4) << errors.toStdString();
+  EXPECT_TRUE(lastErrorLine().contains(QLatin1String("MENU directive failed: This device has no history segments")))
+      << errors.toStdString();
+}
+
 // Menu paths by the captions the menus show once the device is connected
 // ("Linear Meter" for the item built as "Turbine Meter"); a window nobody can
 // work in unattended is answered and the run goes on to its end.

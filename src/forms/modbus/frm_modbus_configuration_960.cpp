@@ -27,10 +27,13 @@
 #include "formkit/write_failure.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <functional>
 
 namespace {
@@ -209,17 +212,32 @@ void frmModbusConfiguration_960::buildGeneral() {
 void frmModbusConfiguration_960::buildScaleValues() {
   beginPage(QStringLiteral("Scale Values"));
   beginRow();
-  addLabel(kLabel, 20, QStringLiteral("Low Value"));
-  addLabel(kLabel, 21, QStringLiteral("High Value"));
+  ui::Label& gap = addLabel(QStringLiteral("lblScaleGap"), 0, {});
+  ui::Label& lowHeading = addLabel(kLabel, 20, QStringLiteral("Low Value"));
+  ui::Label& highHeading = addLabel(kLabel, 21, QStringLiteral("High Value"));
   end();
-  auto scaleRow = [this](int low, const QString& caption) {
+  std::vector<ui::TextBox*> rows;
+  auto scaleRow = [this, &rows](int low, const QString& caption) {
     beginRow();
-    box(low, 10 + low - 1, caption);
+    rows.push_back(&box(low, 10 + low - 1, caption));
     box(low + 1, 10 + low, {});
     end();
   };
   scaleRow(1, QStringLiteral("Integer Scale :"));
   for (int n = 1; n <= 8; ++n) scaleRow(2 * n + 1, QStringLiteral("Float Scale #%1 :").arg(n));
+  // The rows' captions take one width, that of the widest, so that the
+  // boxes stand in two columns under their headings.
+  int captionWidth = 0;
+  for (const ui::TextBox* b : rows)
+    if (QLabel* label = b->captionLabel()) captionWidth = std::max(captionWidth, label->sizeHint().width());
+  for (const ui::TextBox* b : rows)
+    if (QLabel* label = b->captionLabel()) label->setFixedWidth(captionWidth);
+  gap.widget()->setFixedWidth(captionWidth);
+  const int boxWidth = rows.front()->widget()->sizeHint().width();
+  for (ui::Label* heading : {&lowHeading, &highHeading}) {
+    heading->widget()->setFixedWidth(boxWidth);
+    if (auto* text = qobject_cast<QLabel*>(heading->widget())) text->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  }
   endPage();
 }
 

@@ -1,12 +1,12 @@
 // The rich text box on a QTextEdit, and the RTF writer and reader of its text.
 #include "ui/rich_text_box.h"
 
+#include "db/whole_bytes.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "ui/crlf_text_p.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -346,8 +346,8 @@ void RichTextBox::setTextRTF(const QByteArray& rtf) {
 
 void RichTextBox::SaveFile(const QString& path, int format) {
   const QByteArray bytes = format == kTextFormat ? rt::toAnsi(Text()) : TextRTF();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) throw rt::Error(75);
+  // Whole or not at all; the flush's failure (a full disk) is checked too.
+  db::writeWholeFile(path, bytes);
 }
 
 void RichTextBox::LoadFile(const QString& path, int format) {

@@ -50,7 +50,8 @@ class RichTextBox : public Control {
   QByteArray TextRTF() const;
   // Replaces the text with that of an RTF document (rt::Error 5 for bytes that are not RTF).
   void setTextRTF(const QByteArray& rtf);
-  // Writes the text to a file, whole or not at all (rt::Error 75 on failure);
+  // Writes the text to a file, whole or not at all (db::writeWholeFile: rt::Error 75
+  // with the reason, or db::FileInUse);
   // plain text is written in the ANSI code page with CR LF line breaks.
   void SaveFile(const QString& path, int format = kRtfFormat);
   // Reads a file written so (rt::Error 53 when it does not exist, 75 when it cannot be read).
