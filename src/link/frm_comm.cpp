@@ -433,6 +433,8 @@ void frmComm::writeRequest(const LinkSettings& settings, std::span<const std::ui
 
   // Stale bytes (a late reply to an earlier request) are shown and dropped.
   dataReceived_ = false;
+  countFlushedReplies(txBuf);
+  noteRequest(settings, txBuf, txLen);
   if (rxCount_ > 0) updateCommDebug(kDebugFlushed, rx_, rxCount_, {});
   port_->flushReceive();
   rxCount_ = 0;
@@ -462,6 +464,71 @@ void frmComm::writeRequest(const LinkSettings& settings, std::span<const std::ui
   // now, beside the wire time of the request and its reply.
   wirework::run();
   if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+}
+
+// A request about to be written: a new one (not the retry of the last) takes
+// over the replies its predecessor still owes when it has the same opcode;
+// replies of another opcode are never taken for it anyway. They are owed for
+// twice the time-out after the predecessor's last attempt, the longest a
+// device answering late is waited for.
+void frmComm::beginExchange() { owed_.request.clear(); }
+
+void frmComm::noteRequest(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen) {
+  const QByteArray request(reinterpret_cast<const char*>(txBuf.data()), txLen);
+  const int opcode = txBuf[frame::kPosOpcode];
+  const qint64 now = app::msecs();
+  if (owed_.byEarlier > 0 && now >= owed_.earlierUntil) owed_.byEarlier = 0;
+  if (request != owed_.request) {
+    // Only a request answered after a retry owes replies: one that got none
+    // at all more likely never reached the device.
+    if (opcode == owed_.opcode && owed_.byCurrent > 0 && owed_.lastAnswered) {
+      owed_.byEarlier += owed_.byCurrent;
+      owed_.earlierUntil = owed_.lastSent + 2 * static_cast<qint64>(milliseconds(settings.TotalTimeoutConstant()));
+    } else if (opcode != owed_.opcode) {
+      owed_.byEarlier = 0;
+    }
+    owed_.byCurrent = 0;
+    owed_.request = request;
+    owed_.opcode = opcode;
+  }
+  ++owed_.byCurrent;
+  owed_.lastSent = now;
+  owed_.lastAnswered = false;
+}
+
+// Whether the whole frame at `start` is a reply still owed to an earlier
+// request (counted off as it comes). An error reply names no request: while
+// replies are owed it is one of them (the refusal of a repeated close, say);
+// the current request's own refusal then comes again at its retry.
+bool frmComm::owedToEarlier(int start) {
+  if (owed_.byEarlier <= 0) return false;
+  if (app::msecs() >= owed_.earlierUntil) {
+    owed_.byEarlier = 0;
+    return false;
+  }
+  const int opcode = rx_[static_cast<std::size_t>(start) + frame::kPosOpcode];
+  // A check that tells replies apart judges the replies of its opcode itself
+  // (and counts off the ones it turns down).
+  if (opcode != frame::kErrorOpcode && (opcode != owed_.opcode || replyCheckTellsApart())) return false;
+  --owed_.byEarlier;
+  return true;
+}
+
+// The whole replies of the last request's opcode among the bytes about to be
+// flushed are counted off what is owed, the earlier requests' first.
+void frmComm::countFlushedReplies(std::span<const std::uint8_t> txBuf) {
+  int j = 0;
+  while (owed_.byEarlier + owed_.byCurrent > 0 && rxCount_ - j > frame::kPosDataLength) {
+    const int length = rx_[static_cast<std::size_t>(j) + frame::kPosDataLength] + frame::kOverhead;
+    if (!frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
+      ++j;
+      continue;
+    }
+    if (rxCount_ - j < length) break;
+    if (owed_.byEarlier > 0) --owed_.byEarlier;
+    else --owed_.byCurrent;
+    j += length;
+  }
 }
 
 // Whether the whole frame at `start` answers the request in flight. Error
@@ -501,7 +568,17 @@ qint16 frmComm::awaitReply(const LinkSettings& settings, std::span<const std::ui
         }
       }
       complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
+      if (complete && owedToEarlier(start)) {
+        // A late reply to an earlier request: shown with what came, skipped.
+        j = start + dataLength + frame::kOverhead;
+        start = -1;
+        complete = false;
+        continue;
+      }
       if (!complete || answersRequest(settings, start, dataLength + frame::kOverhead)) break;
+      // Another request's reply, told apart by the request's own check.
+      if (owed_.byEarlier > 0 && rx_[static_cast<std::size_t>(start) + frame::kPosOpcode] == owed_.opcode)
+        --owed_.byEarlier;
       dropped = start;
       j = start + dataLength + frame::kOverhead;
       start = -1;
@@ -515,6 +592,8 @@ qint16 frmComm::awaitReply(const LinkSettings& settings, std::span<const std::ui
 
   qint16 result = kTransportTimeout;
   if (complete && dataLength + frame::kOverhead <= frame::kFrameSize) {
+    if (owed_.byCurrent > 0) --owed_.byCurrent;
+    owed_.lastAnswered = true;
     const int n = std::min(rxCount_ - start, frame::kFrameSize);
     std::copy_n(rx_.begin() + start, n, rxbuf.begin());
     rxLen = n;
@@ -602,6 +681,7 @@ void frmComm::reset() {
   clearFlags();
   rxCount_ = 0;
   inAttempt_ = false;
+  owed_ = OwedReplies{};
   app::linkState().setModems(ModemList());
 }
 

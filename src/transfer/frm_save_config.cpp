@@ -309,9 +309,12 @@ class frmSaveConfig::Run {
       throwStoreError();
       if (!values) {
         status(QStringLiteral("Read device parameters FAILED.  Save configuration terminated."), kRed);
-        ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
-                       QStringLiteral(" - ") + description,
-                   ui::Buttons::OK, ui::Icon::None);
+        // A lost line has been told in its own box; the status line keeps
+        // the failure.
+        if (!(view.ViewType() == kViewOnline && linkstate::lineLost()))
+          ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
+                         QStringLiteral(" - ") + description,
+                     ui::Buttons::OK, ui::Icon::None);
         s.failed = true;
         break;
       }

@@ -188,6 +188,24 @@ TEST_F(LinkTest, ALateReplyIsFlushedBeforeTheNextRequest) {
   EXPECT_EQ(flushed[0].bytes, frame::build(3, 1, 240, 240, 6, QByteArray::fromHex("01")));
 }
 
+// A device that answers every request after the time-out answers each
+// attempt: the replies still owed to the attempts that timed out come while
+// the next request of the same opcode waits, looking just like its own.
+// Each request gets the reply to itself.
+TEST_F(LinkTest, ALateDevicesRepliesToEveryAttemptAreNeverTakenForTheNextRequest) {
+  ASSERT_TRUE(openTcp());
+  gComm().TotalTimeoutConstant(0.5f);
+  gComm().NumRetries(2);
+  sim->setHandler(6, [](const QByteArray& data) { return data; });
+  sim->setReplyDelay(600);
+  for (const char* data : {"01", "02", "03", "04", "05"}) {
+    SCOPED_TRACE(data);
+    EXPECT_EQ(exchange(6, QByteArray::fromHex(data)), 0);
+    EXPECT_EQ(replyBytes(), frame::build(3, 1, 240, 240, 6, QByteArray::fromHex(data)));
+  }
+  sim->setReplyDelay(0);
+}
+
 TEST_F(LinkTest, CancelInTheConnectProgressWindowEndsTheExchange) {
   ASSERT_TRUE(openTcp());
   gComm().NumRetries(5);
