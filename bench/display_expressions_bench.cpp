@@ -10,7 +10,8 @@
 // hostile displays in the same window, as File > Open does (scripts of
 // endless work, of gigabytes, of deep recursion, one alone and as many as 64
 // KB of display file holds; long texts searched for in long texts that
-// repeat, two long texts compared), and times each open's processor time;
+// repeat, two long texts compared, the display's own functions called
+// endlessly), and times each open's processor time;
 // goal: each ends within 2 s, the slowest reported against it (a run that
 // misses it fails).
 //
@@ -144,6 +145,21 @@ const Hostile kHostile[] = {
     {"Trim of a long text of spaces, endlessly",
      "Function F()\r\n  s = Space(60000)\r\n  For i = 1 To 6\r\n    s = s & s\r\n  Next\r\n  Do\r\n"
      "    F = Len(Trim(s & \"x\")) + Len(RTrim(\"x\" & s))\r\n  Loop\r\nEnd Function"},
+    // The display's own functions, each paying for what it does: a long
+    // list chosen from, a dictionary query, a tag taken apart, bits and
+    // choices of long texts, parameters read through the view.
+    {"Choose over a four-million-character list, endlessly",
+     "Function F()\r\n  s = Replace(Space(65535), \" \", \"a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,\")\r\n"
+     "  Do\r\n    F = Choose(0, s)\r\n  Loop\r\nEnd Function"},
+    {"Choose of the last entries of a long list, endlessly",
+     "Function F()\r\n  s = Replace(Space(65535), \" \", \"a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,a,\")\r\n"
+     "  Do\r\n    F = Choose(2000000, s)\r\n  Loop\r\nEnd Function"},
+    {"ActiveAlarms, endlessly", "Function F()\r\n  Do\r\n    F = ActiveAlarms(103, 5, 255)\r\n  Loop\r\nEnd Function"},
+    {"MeterHistory, endlessly", "Function F()\r\n  Do\r\n    F = MeterHistory(\"103.3L1\")\r\n  Loop\r\nEnd Function"},
+    {"Bit and IIF of a long text, endlessly",
+     "Function F()\r\n  s = Space(65535)\r\n  Do\r\n    F = IIF(Bit(3, 8), s, \"\") & Bit(1, 2)\r\n  Loop\r\nEnd Function"},
+    {"TLP over many parameters, endlessly",
+     "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, i Mod 4, i Mod 40)\r\n  Loop\r\nEnd Function"},
     {"deep expressions in deep recursion",
      "Function F()\r\n  F = G(150)\r\nEnd Function\r\nFunction G(n)\r\n  If n > 0 Then G = G(n - 1) + 1 + 1 + 1 + 1 + 1 + 1 + 1"
      " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1\r\n"

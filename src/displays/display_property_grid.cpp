@@ -181,6 +181,10 @@ DisplayPropertyGrid::DisplayPropertyGrid(frmDisplay960& window) : window_(window
     edit_->setSelStart(0);
     edit_->setSelLength(static_cast<int>(edit_->Text().size()));
   };
+  // Enter ends a typing: the value it leaves is the one a later refusal keeps.
+  edit_->KeyDown = [this](int& keyCode, int) {
+    if (keyCode == ui::key::Return) editStartText_ = edit_->Text();
+  };
   list_->Click = [this] { ListBox_Click(); };
   common_->Click = [this] { cmdCommon_Click(); };
 }

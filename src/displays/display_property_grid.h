@@ -127,7 +127,7 @@ class DisplayPropertyGrid {
   std::vector<ObjectPropertyDef> defs_;
   QString commonTag_;
   QString editText_;
-  QString editStartText_;  // the cell's value when its editing began
+  QString editStartText_;  // the cell's value when its editing began or Enter was last pressed
   bool mUpdating = false;
   bool mBusy = false;
   bool placing_ = false;

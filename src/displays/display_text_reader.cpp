@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("frmDisplay960:ReadDisplay1FromFile Error ");
-
 bool isKind(const QString& name) {
   static const QStringList kinds = {QStringLiteral("Frame"), QStringLiteral("Label"), QStringLiteral("TextBox"),
                                     QStringLiteral("CheckBox"), QStringLiteral("OptionButton")};
@@ -75,7 +73,9 @@ class TextReader {
  private:
   DisplayObjectRecord& current() {
     if (current_ < 0)
-      throw rt::Error(rt::kObjectNotSet, QStringLiteral("A line stands outside an object of a kind the display knows."));
+      throw rt::Error(rt::kObjectNotSet,
+                      QStringLiteral("The line stands outside an object: before a BEGIN, after an END, or in an object of a kind "
+                                     "the display does not know."));
     return doc_.mObjects[static_cast<size_t>(current_)];
   }
   bool currentIs(std::initializer_list<const char*> names) {
@@ -119,7 +119,11 @@ class TextReader {
 
   void index(const QString& value) {
     if (!currentIs({"Frame"})) return;
-    const QString name = QStringLiteral("frame(") + QString::number(rt::val(value)) + QLatin1Char(')');
+    double number = 0;
+    if (!geometryNumber(value, number))
+      throw rt::Error(rt::kOverflow, QStringLiteral("The object %1 has Index %2, which is no frame number.")
+                                         .arg(displayObjectName(current()), value));
+    const QString name = QStringLiteral("frame(") + QString::number(number) + QLatin1Char(')');
     if (frames_.contains(name))
       throw rt::Error(rt::kInvalidArgument, QStringLiteral("Two frames have the number %1.").arg(value));
     frames_.insert(name, current().key());
@@ -159,10 +163,12 @@ class TextReader {
     // A value the display's records cannot keep is refused, never wrapped:
     // a hexadecimal or octal one is read whole, not as 16 bits, and one
     // past any number's range is refused as the file writes it.
+    // The value is named as the file writes it.
     double number = 0;
-    if (!geometryNumber(value, number)) throw DisplayGeometryError(displayObjectName(o), keyword, value);
-    checkDisplayGeometry(displayObjectName(o), keyword, number);
-    const int v = static_cast<int>(rt::roundHalfEven(number));
+    const DisplayGeometryRange range = displayGeometryRange(keyword);
+    const double rounded = geometryNumber(value, number) ? rt::roundHalfEven(number) : qQNaN();
+    if (!(rounded >= range.low && rounded <= range.high)) throw DisplayGeometryError(displayObjectName(o), keyword, value);
+    const int v = static_cast<int>(rounded);
     if (keyword == QLatin1String("Left")) o.Left = v;
     else if (keyword == QLatin1String("Top")) o.Top = v;
     else if (keyword == QLatin1String("Height")) o.Height = v;
@@ -195,9 +201,18 @@ class TextReader {
   void tag(const QString& value) {
     if (!currentIs({"TextBox", "Label", "CheckBox", "OptionButton"})) return;
     DisplayObjectRecord& o = current();
-    const TagProperty t = FormFuncs::ParseTagPropertyOrThrow(value);
+    const auto refused = [&] {
+      return rt::Error(rt::kOverflow, QStringLiteral("The object %1 has Tag %2, whose numbers are outside what a tag holds.")
+                                          .arg(displayObjectName(o), value));
+    };
+    TagProperty t;
+    try {
+      t = FormFuncs::ParseTagPropertyOrThrow(value);
+    } catch (const rt::Error&) {
+      throw refused();
+    }
     o.Tag = value;
-    if (t.Mask < -32768 || t.Mask > 32767 || t.Value < -32768 || t.Value > 32767) throw rt::Error(rt::kOverflow);
+    if (t.Mask < -32768 || t.Mask > 32767 || t.Value < -32768 || t.Value > 32767) throw refused();
     o.MaskValue = static_cast<qint16>(t.Mask);
     o.MatchValue = static_cast<qint16>(t.Value);
     // A check box without a mask shows bit 0, as the first format's check
@@ -229,15 +244,28 @@ class TextReader {
 
 bool ReadDisplay1(UserDisplayDocument& doc, const QByteArray& text, const DisplayDeviceFacts& facts) {
   TextReader reader(doc, facts);
+  int number = 0;
+  QString shown;
   try {
-    for (const QByteArray& line : text.split('\n')) reader.line(rt::fromAnsi(line));
+    for (const QByteArray& line : text.split('\n')) {
+      ++number;
+      shown = rt::fromAnsi(line).trimmed();
+      reader.line(shown);
+    }
   } catch (const DisplayGeometryError& e) {
     reader.dropCurrent();
     ui::msgBox(e.description() + QStringLiteral("\r\nThe display file was read up to that object."), ui::Buttons::OK,
                ui::Icon::Warning);
     return false;
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(kPlace, e), ui::Buttons::OK);
+    // Every refusal names the line, and the object of its own text where
+    // one is read; the object half read is not kept.
+    reader.dropCurrent();
+    if (shown.size() > 60) shown = shown.left(57) + QStringLiteral("...");
+    ui::msgBox(QStringLiteral("Line %1 of the display file (\"%2\") cannot be read. %3\r\nThe display file was read up to that line.")
+                   .arg(number)
+                   .arg(shown, e.description()),
+               ui::Buttons::OK, ui::Icon::Warning);
     return false;
   }
   return true;

@@ -273,7 +273,7 @@ void frmDisplay960::setUp() {
   engine_.Reset();
   engine_.setLimits(DisplayScriptLimits());
   engine_.AddObject(kScriptObjectName, mScriptFunctions);
-  for (const QString& piece : displayModuleFunctions()) engine_.AddCode(piece);
+  for (const QString& piece : displayModuleFunctions()) engine_.AddForwardingCode(piece);
   engine_.AddModule(kCommonModule);
   engine_.AddCodeToModule(kCommonModule, QStringLiteral("Function VANTREL960CommonFunction()\r\nEnd Function"));
   // The property catalogue of display.mdb; a catalogue that cannot be read

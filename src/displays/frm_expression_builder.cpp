@@ -384,9 +384,13 @@ void frmExpressionBuilder::cmdEvaluate_Click() {
       const script::Engine::SharedBudget budget(*mScriptControl);
       const QString name = definedFunctionName(text);
       if (!name.isEmpty()) {
-        mScriptControl->AddCodeToModule(QStringLiteral("VANTREL960CommonModule"),
-                                        renameFunction(text, name, QStringLiteral("VANTREL960CommonFunction")));
-        result = mScriptControl->Run(QStringLiteral("VANTREL960CommonModule"), QStringLiteral("VANTREL960CommonFunction"));
+        const QString renamed = renameFunction(text, name, kCommonFunction);
+        try {
+          mScriptControl->AddCodeToModule(kCommonModule, renamed);
+          result = mScriptControl->Run(kCommonModule, kCommonFunction);
+        } catch (const script::ScriptError& e) {
+          throwAtWrittenPlace(e, renamed, name);
+        }
       } else {
         result = mScriptControl->Eval(text);
       }

@@ -2,6 +2,9 @@
 #include "displays/script_functions.h"
 #include "formkit/write_failure.h"
 
+#include <QStringView>
+#include <QtAlgorithms>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +17,7 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
+#include "script/script_host_work.h"
 
 using script::Value;
 using script::Values;
@@ -51,6 +55,20 @@ clsScriptFunctions::clsScriptFunctions() = default;
 clsScriptFunctions::~clsScriptFunctions() = default;
 
 namespace {
+
+// What the display functions do for a script is charged to it before they
+// do it, in the evaluator's work units (about a nanosecond of processor
+// each), as measured on the program's own dictionary and a configuration
+// file's view: a query of the dictionary for a point type's bit names and
+// each set bit looked up in its answer (ActiveAlarms), a tag taken apart
+// (MeterHistory), each row of the display's values looked through and a
+// parameter read through the view when none holds it (TLP). Their texts
+// are charged by the evaluator, as it charges its own functions'.
+constexpr qint64 kBitNamesQueryWork = 40'000;
+constexpr qint64 kBitNameWork = 10'000;
+constexpr qint64 kTagParseWork = 10'000;
+constexpr qint64 kValueRowWork = 20;
+constexpr qint64 kParameterReadWork = 50'000;
 
 bool is(const QString& member, const char* name) { return member.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
@@ -153,8 +171,10 @@ Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber
     const QString text = tlpText(T, L, P);
     if (BuildTlpDependency && mTlpDependency) mTlpDependency->push_back({CurrentObjectId, text, CurrentExprType});
     if (mParameterData && !mParameterData->empty()) {
+      script::chargeWork(mParameterData->size() * kValueRowWork);
       if (const ParameterDataCache::Row* row = mParameterData->find(text)) return row->Value;
     }
+    script::chargeWork(kParameterReadWork);
     ParameterList list = parameterList({{T, L, P}});
     if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return result;
     // A script takes the value's text, as the display shows it.
@@ -163,6 +183,8 @@ Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber
       mParameterData->add(text, result);
       mExtraTlps << text;
     }
+  } catch (const script::BudgetExceeded&) {
+    throw;  // a limit ends the script, whatever the function makes of its errors
   } catch (const rt::Error&) {
   }
   return result;
@@ -171,6 +193,8 @@ Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber
 Value clsScriptFunctions::myIIF(const Value& value, const Value& TruePart, const Value& FalsePart) {
   try {
     if (value.isNumeric() && value.toBool()) return TruePart;
+  } catch (const script::BudgetExceeded&) {
+    throw;  // a limit ends the script, whatever the function makes of its errors
   } catch (const rt::Error&) {
   }
   return FalsePart;
@@ -181,12 +205,20 @@ Value clsScriptFunctions::myChoose(const Value& value, const Value& StringOfValu
     if (!value.isNumeric()) return Value(QString());
     const qint32 k = rt::cLng(value.toDouble());
     const QString list = StringOfValues.toString();
-    if (list.contains(QLatin1Char(','))) {
-      const QStringList entries = list.split(QLatin1Char(','));
-      if (k >= 0 && k < entries.size()) return Value(entries[k]);
-    } else if (k == 0 && !list.isEmpty()) {
-      return Value(list);
+    if (k < 0 || list.isEmpty()) return Value(QString());
+    // The entry is found where it stands: the list is read up to its end at
+    // most (as the call was charged), never taken apart.
+    const QChar* const data = list.constData();
+    const qsizetype size = list.size();
+    qsizetype start = 0;
+    for (qint32 commas = 0; commas < k; ++start) {
+      if (start == size) return Value(QString());
+      if (data[start] == QLatin1Char(',')) ++commas;
     }
+    const qsizetype end = list.indexOf(QLatin1Char(','), start);
+    return Value(list.mid(start, end < 0 ? -1 : end - start));
+  } catch (const script::BudgetExceeded&) {
+    throw;  // a limit ends the script, whatever the function makes of its errors
   } catch (const rt::Error&) {
   }
   return Value(QString());
@@ -199,6 +231,8 @@ Value clsScriptFunctions::Bit(const Value& BitNumber, const Value& value) {
     if (b < 0 || b > 15) return Value(false);
     const qint32 bit = rt::cLng(b);
     return Value((rt::cLng(value.toDouble()) & (1 << bit)) != 0);
+  } catch (const script::BudgetExceeded&) {
+    throw;  // a limit ends the script, whatever the function makes of its errors
   } catch (const rt::Error&) {
   }
   return Value(false);
@@ -209,7 +243,11 @@ Value clsScriptFunctions::myActiveAlarms(const Value& iPointType, const Value& i
     if (!iPointType.isNumeric() || !iParameter.isNumeric() || !iValue.isNumeric()) return Value(QString());
     const qint32 v = rt::cLng(iValue.toDouble());
     if (v == 0) return Value(QString());
+    // Only the low eight bits are looked up.
+    script::chargeWork(kBitNamesQueryWork + kBitNameWork * qPopulationCount(static_cast<quint32>(v) & 0xFFu));
     return Value(DbSupport::GetBitParameterNames(int16Of(iPointType), rt::cLng(iParameter.toDouble()), v));
+  } catch (const script::BudgetExceeded&) {
+    throw;  // a limit ends the script, whatever the function makes of its errors
   } catch (const rt::Error&) {
   }
   return Value();
@@ -220,6 +258,7 @@ Value clsScriptFunctions::MeterHistory(const Value& ArchivePt) {
   if (ThisObject.isEmpty() || !Display) throw rt::Error(rt::kObjectNotSet);
   const QString oldTag = Display->objectTag(ThisObject);
   if (oldTag != s) {
+    script::chargeWork(kTagParseWork);
     Display->setObjectTag(ThisObject, s);
     s = Display->ConvertTLPtoTPL(ThisObject);
     Display->setObjectTag(ThisObject, oldTag);
@@ -258,6 +297,30 @@ QStringList displayModuleFunctions() {
   return out;
 }
 
+void throwAtWrittenPlace(const script::ScriptError& e, const QString& renamed, const QString& name) {
+  int column = e.column();
+  const qsizetype grown = kCommonFunction.size() - name.size();
+  if (e.line() >= 1 && column > 1 && grown != 0) {
+    // The line's start, its breaks counted as the evaluator counts them.
+    qsizetype start = 0;
+    const qsizetype n = renamed.size();
+    for (int line = 1; line < e.line() && start < n; ++line) {
+      while (start < n && renamed[start] != QLatin1Char('\r') && renamed[start] != QLatin1Char('\n')) ++start;
+      if (start + 1 < n && renamed[start] == QLatin1Char('\r') && renamed[start + 1] == QLatin1Char('\n')) ++start;
+      ++start;
+    }
+    const QStringView before = QStringView(renamed).mid(std::min(start, n), std::min<qsizetype>(column - 1, std::max<qsizetype>(0, n - start)));
+    qsizetype names = 0;
+    for (qsizetype at = before.indexOf(kCommonFunction, 0, Qt::CaseInsensitive); at >= 0;
+         at = before.indexOf(kCommonFunction, at + kCommonFunction.size(), Qt::CaseInsensitive))
+      ++names;
+    column = static_cast<int>(std::max<qsizetype>(1, column - names * grown));
+  }
+  if (const auto* limit = dynamic_cast<const script::BudgetExceeded*>(&e))
+    throw script::BudgetExceeded(e.number(), e.description(), e.line(), column, limit->limit());
+  throw script::ScriptError(e.number(), e.description(), e.line(), column);
+}
+
 script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text, DisplayExpressionCode* code) {
   QString renamed;
   if (const auto it = code ? code->renamed.constFind(text) : QHash<QString, QString>::const_iterator();
@@ -277,8 +340,12 @@ script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& t
     }
   }
   if (renamed.isEmpty()) return engine.Eval(text);
-  engine.AddCodeToModule(kCommonModule, renamed);
-  return engine.Run(kCommonModule, kCommonFunction);
+  try {
+    engine.AddCodeToModule(kCommonModule, renamed);
+    return engine.Run(kCommonModule, kCommonFunction);
+  } catch (const script::ScriptError& e) {
+    throwAtWrittenPlace(e, renamed, definedFunctionName(text));
+  }
 }
 
 QString ExpressionErrorMessage(const script::ScriptError& e, const QString& displayName, const QString& controlName,

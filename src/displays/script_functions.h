@@ -131,6 +131,10 @@ struct DisplayExpressionCode {
   qint64 characters = 0;  // of the texts kept
 };
 script::Value EvaluateDisplayExpression(script::Engine& engine, const QString& text, DisplayExpressionCode* code = nullptr);
+// Throws `e`, an error of a definition run as `renamed` (its function
+// `name` renamed to the common function), placed where the person wrote it:
+// each renamed name before it on its line counted at its written length.
+[[noreturn]] void throwAtWrittenPlace(const script::ScriptError& e, const QString& renamed, const QString& name);
 // The message of a script error in the expression of kind `codeName`
 // ("Visible", "Enabled", "Expression") of control `controlName`(`index`) of
 // the display `displayName` (none: not named).

@@ -154,8 +154,15 @@ QString Decoder::pointText(int p, bool addressClass) {
 }
 
 QString Decoder::shapedConstant(QString text, qint16 kind) const {
-  const qint64 v = std::llround(rt::val(text));
-  const qint64 hi = v >= 0 ? v / 65536 : -((-v + 65535) / 65536);
+  // A constant beyond a 64-bit integer (a single's 3.4E38, a damaged code's
+  // infinity) is held at a bound that still divides without overflow; such a
+  // value names no date, time element or history point anyway.
+  constexpr double kBound = 4611686018427387904.0;  // 2^62
+  const double typed = rt::val(text);
+  const qint64 v = std::isnan(typed) ? 0 : std::llround(std::clamp(typed, -kBound, kBound));
+  // The upper word rounds down (toward minus infinity), so the lower word
+  // is always 0 to 65535.
+  const qint64 hi = v / 65536 - (v % 65536 < 0 ? 1 : 0);
   const qint64 lo = v - hi * 65536;
   switch (kind) {
     case kArgHistoryPoint:

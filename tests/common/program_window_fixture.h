@@ -78,6 +78,7 @@ inline void closeSharedConnections() {
 class ShellFixture : public ::testing::Test {
   // The test's own program context, released after everything the test holds.
   testctx::ScopedTestContext context_;
+  std::shared_ptr<bool> pollsLive_ = std::make_shared<bool>(true);
 
  protected:
   void SetUp() override {
@@ -101,6 +102,7 @@ class ShellFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    endPolls();
     for (const char* name : {frmKivDirectory::kName, frmSplash::kName}) ui::unloadForm(QString::fromLatin1(name));
     flushDeletes();
     window.reset();
@@ -114,6 +116,17 @@ class ShellFixture : public ::testing::Test {
   }
 
   QString path(const QString& name) const { return QDir(folder).filePath(name); }
+
+  // Queues a step of the test's own poll of a window on the program's timers.
+  // Once the test's body has ended (`endPolls`, which a fixture's tear-down
+  // calls before anything there can run the timers) a step still queued is
+  // skipped: the locals it touches are gone.
+  void pollAfter(qint64 ms, std::function<void()> step) {
+    app::singleShot(ms, [live = pollsLive_, step = std::move(step)] {
+      if (*live) step();
+    });
+  }
+  void endPolls() { *pollsLive_ = false; }
 
   StartupEnvironment environment(const QString& commandLine = QStringLiteral("/LOGIN:SUK:3846")) {
     StartupEnvironment env;

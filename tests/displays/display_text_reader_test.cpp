@@ -76,24 +76,43 @@ TEST_F(TextDisplayFile, LinesBecomeObjects) {
   }
 }
 
+// A line the reader cannot take ends the reading with a message naming the
+// line, its text and the object (never a bare error number); the objects
+// before it stay, the one half read does not.
 TEST_F(TextDisplayFile, AnErrorStopsTheReadingAndKeepsWhatWasRead) {
   const struct {
     const char* what;
     const char* text;
     int objects;
+    const char* told;  // the message's start, then what it must say too
+    const char* says;
   } cases[] = {
-      {"a container no frame introduced", "BEGIN Label\nEND\nBEGIN Label\nContainer Frame(4)\nEND\nBEGIN Label\nEND\n", 2},
-      {"two frames of one number", "BEGIN Frame\nIndex 1\nEND\nBEGIN Frame\nIndex 1\nEND\n", 2},
-      {"a position after an unknown kind", "BEGIN Label\nEND\nBEGIN Picture\nLeft 30\nEND\n", 1},
+      {"a container no frame introduced", "BEGIN Label\nEND\nBEGIN Label\nContainer Frame(4)\nEND\nBEGIN Label\nEND\n", 1,
+       "Line 4 of the display file (\"Container Frame(4)\") cannot be read.", "The container Frame(4) is no frame read before."},
+      {"two frames of one number", "BEGIN Frame\nIndex 1\nEND\nBEGIN Frame\nIndex 1\nEND\n", 1,
+       "Line 5 of the display file (\"Index 1\") cannot be read.", "Two frames have the number 1."},
+      {"a position after an unknown kind", "BEGIN Label\nEND\nBEGIN Picture\nLeft 30\nEND\n", 1,
+       "Line 4 of the display file (\"Left 30\") cannot be read.", "stands outside an object"},
+      {"a position after END", "BEGIN Label\r\nEND\r\nLeft 40000\r\n", 1,
+       "Line 3 of the display file (\"Left 40000\") cannot be read.", "stands outside an object"},
+      {"a frame's Index past any number", "BEGIN Label\nEND\nBEGIN Frame\nIndex 1e400\nEND\n", 1,
+       "Line 4 of the display file (\"Index 1e400\") cannot be read.", "The object Frame(1) has Index 1e400"},
+      {"a Tag past any number", "BEGIN Label\nTag 1e400\nEND\n", 0,
+       "Line 2 of the display file (\"Tag 1e400\") cannot be read.", "The object Label(1) has Tag 1e400"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     messages->clear();
     auto doc = newDocument();
-    EXPECT_FALSE(ReadDisplayFromFile(*doc, write(QStringLiteral("bad.dsp"), c.text), facts())) << c.what;
-    ASSERT_EQ(shown().size(), 1) << c.what;
-    EXPECT_TRUE(shown()[0].startsWith(QStringLiteral("frmDisplay960:ReadDisplay1FromFile Error "))) << c.what
-                                                                                                   << shown()[0].toStdString();
-    EXPECT_EQ(doc->mObjectCount, c.objects + 1) << c.what;
+    EXPECT_FALSE(ReadDisplayFromFile(*doc, write(QStringLiteral("bad.dsp"), c.text), facts()));
+    ASSERT_EQ(shown().size(), 1);
+    const QString told = shown()[0];
+    EXPECT_TRUE(told.startsWith(QString::fromLatin1(c.told))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLatin1(c.says))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("read up to that line"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Error"))) << told.toStdString();
+    EXPECT_EQ(doc->mObjectCount, c.objects + 1);
+    EXPECT_EQ(doc->mObjects.size(), static_cast<size_t>(c.objects + 1));
   }
 }
 
@@ -118,9 +137,9 @@ TEST_F(TextDisplayFile, PositionsAndSizesKeepTheirRangeThroughTextAndSavedFiles)
       {"a Height past the range", "Height 65536\n", 0, 0, 0, 0, "The object TextBox(1) has Height 65536, outside the 0 to 65535"},
       {"a number too big for any", "Left 99999999999\n", 0, 0, 0, 0, "The object TextBox(1) has Left 99999999999, outside"},
       {"a number past a double's range", "Left 1e400\n", 0, 0, 0, 0, "The object TextBox(1) has Left 1e400, outside"},
-      {"a hexadecimal Left read whole, not as 16 bits", "Left &H9C40\n", 0, 0, 0, 0,
-       "The object TextBox(1) has Left 40000, outside the -32768 to 32767"},
-      {"an octal Top read whole", "Top &O177777\n", 0, 0, 0, 0, "The object TextBox(1) has Top 65535, outside"},
+      {"a hexadecimal Left read whole, not as 16 bits, named as written", "Left &H9C40\n", 0, 0, 0, 0,
+       "The object TextBox(1) has Left &H9C40, outside the -32768 to 32767"},
+      {"an octal Top read whole", "Top &O177777\n", 0, 0, 0, 0, "The object TextBox(1) has Top &O177777, outside"},
       {"a hexadecimal value inside the range", "Left &H7FFF\nTop &H10\n", 32767, 16, 285, 2400, nullptr},
   };
   for (const auto& c : cases) {

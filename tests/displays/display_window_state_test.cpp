@@ -53,6 +53,8 @@ struct HostileExpression {
   const char* what;
   std::function<QString()> code;
   int number;
+  int line = 0;  // where the error is told to stand (0: not looked at), as the display writes it
+  int column = 0;
 };
 
 const HostileExpression kHostileExpressions[] = {
@@ -103,6 +105,42 @@ const HostileExpression kHostileExpressions[] = {
               repeated(" + 1", 200) + QStringLiteral("\r\nEnd Function");
      },
      script::kOutOfStackSpace},
+    // The display's own functions pay for what they do, and their errors
+    // stand at the display's call, not inside the function behind it.
+    {"ChooseOverAFourMillionCharacterList",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = Replace(Space(65535), \" \", \"") + repeated("a,", 32) +
+              QStringLiteral("\")\r\n  Do\r\n    F = Choose(0, s)\r\n  Loop\r\nEnd Function");
+     },
+     script::kWorkLimitReached, 4, 9},
+    {"ChooseOfTheLastEntryOfALongList",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = Replace(Space(65535), \" \", \"") + repeated("a,", 32) +
+              QStringLiteral("\")\r\n  Do\r\n    F = Choose(2000000, s)\r\n  Loop\r\nEnd Function");
+     },
+     script::kWorkLimitReached, 4, 9},
+    // A hundred thousand dictionary queries are more than any display asks.
+    {"ActiveAlarmsAHundredThousandTimes",
+     [] {
+       return QStringLiteral("Function F()\r\n  For i = 1 To 100000\r\n    F = ActiveAlarms(113, 5, 255)\r\n  Next\r\n"
+                             "End Function");
+     },
+     script::kWorkLimitReached, 3, 9},
+    {"MeterHistoryInAnEndlessLoop",
+     [] { return QStringLiteral("Function F()\r\n  Do\r\n    F = MeterHistory(\"113.3L1\")\r\n  Loop\r\nEnd Function"); },
+     script::kWorkLimitReached, 3, 9},
+    {"BitAndIIFInAnEndlessLoop",
+     [] {
+       return QStringLiteral("Function F()\r\n  s = Space(65535)\r\n  Do\r\n    F = IIF(Bit(3, 8), s, \"\") & Bit(1, 2)\r\n"
+                             "  Loop\r\nEnd Function");
+     },
+     script::kWorkLimitReached, 4},
+    {"TLPOverManyPointsInAnEndlessLoop",
+     [] {
+       return QStringLiteral("Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(113, i Mod 2, i Mod 300)\r\n  Loop\r\n"
+                             "End Function");
+     },
+     script::kWorkLimitReached},
 };
 
 class HostileDisplays : public DisplayWindowFixture, public ::testing::WithParamInterface<HostileExpression> {};
@@ -124,6 +162,10 @@ TEST_P(HostileDisplays, OpenWithTheExpressionsErrorTold) {
   EXPECT_TRUE(told.contains(QStringLiteral("VBScript Error Number: ") + QString::number(c.number))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral(" at line "))) << told.toStdString();
   EXPECT_FALSE(told.contains(QStringLiteral(" at line 0,"))) << told.toStdString();
+  if (c.line > 0) {
+    const QString at = QStringLiteral(" at line %1, ").arg(c.line) + (c.column > 0 ? QStringLiteral("column %1 ").arg(c.column) : QString());
+    EXPECT_TRUE(told.contains(at)) << told.toStdString();
+  }
   auto* kept = f->canvas().control(QStringLiteral("Label|1"));
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->isVisibleTo(f));
@@ -169,6 +211,10 @@ TEST_P(HostileDisplays, EvaluateInTheExpressionBuilderTellsTheError) {
   EXPECT_TRUE(told.first().contains(QStringLiteral("VBScript Error Number: ") + QString::number(c.number)))
       << told.first().toStdString();
   EXPECT_FALSE(told.first().contains(QStringLiteral(" at line 0,"))) << told.first().toStdString();
+  if (c.line > 0) {
+    const QString at = QStringLiteral(" at line %1, ").arg(c.line) + (c.column > 0 ? QStringLiteral("column %1 ").arg(c.column) : QString());
+    EXPECT_TRUE(told.first().contains(at)) << told.first().toStdString();
+  }
   // A limit reached names the object and the display, as the display's pass does.
   if (c.number == script::kWorkLimitReached || c.number == script::kOutOfMemory || c.number == script::kOutOfStackSpace) {
     EXPECT_TRUE(told.first().contains(QStringLiteral("TextBox(1) Expression property."))) << told.first().toStdString();
@@ -368,6 +414,18 @@ TEST_F(DisplayWindowState, ThePropertyGridRefusesANonNumberForANumberProperty) {
   keyClicks(edit, QStringLiteral("0"));
   EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
   EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 60);
+  // Enter keeps what was typed: a refusal after it goes back to that value,
+  // not to the one the editing began with.
+  edit->selectAll();
+  keyClicks(edit, QStringLiteral("1000"));
+  keyClick(edit, Qt::Key_Return);
+  keyClick(edit, Qt::Key_End);
+  messages->clear();
+  keyClicks(edit, QStringLiteral("00"));
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("The value of Left must be from -32768 to 32767.")});
+  EXPECT_EQ(edit->text(), QStringLiteral("1000"));
+  EXPECT_EQ(f->document().objectOfKey(QStringLiteral("TextBox|1"))->Left, 1000);
+  EXPECT_EQ(grid.MSHFlexGrid().TextMatrix(row, 1), QStringLiteral("1000"));
   f->mDisplayChanged() = false;
 }
 
@@ -570,8 +628,9 @@ TEST_F(TextDisplays, AnUnknownKindKeepsTheObjectsBeforeItAndSaysSo) {
   frmDisplay960* f = shown();
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
-  EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("ReadDisplay1FromFile Error")))
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("Line 5 of the display file (\"Left 10\") cannot be read.")))
       << messages->texts().first().toStdString();
+  EXPECT_FALSE(messages->texts().first().contains(QStringLiteral("Error"))) << messages->texts().first().toStdString();
   QWidget* before = f->canvas().control(QStringLiteral("Label|1"));
   ASSERT_NE(before, nullptr);
   EXPECT_TRUE(before->isVisibleTo(f));

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "script/script_engine.h"
+#include "script/script_host_work.h"
 
 namespace {
 
@@ -360,6 +361,55 @@ TEST(ScriptHostObject, ReachesOnlyItsFixedMembersByName) {
   }
   engine.Reset();
   EXPECT_TRUE(engine.Eval(QStringLiteral("IsEmpty(VANTREL960Script)")).toBool()) << "a reset drops the objects";
+}
+
+// A host member that charges what it does (a query, here a million units)
+// is stopped by the work budget after as many calls as the budget pays, and
+// the error of a forwarding function stands at the script's call of it:
+// the limit's, and the member's own.
+class Querying : public script::HostObject {
+ public:
+  Value invoke(const QString& member, const script::Values&) override {
+    if (member.compare(QLatin1String("Fail"), Qt::CaseInsensitive) == 0) throw rt::Error(rt::kInvalidArgument);
+    script::chargeWork(kQueryWork);
+    ++calls;
+    return Value(1);
+  }
+  static constexpr qint64 kQueryWork = 1'000'000;
+  qint64 calls = 0;
+};
+
+TEST(ScriptHostObject, ChargesItsWorkAndItsForwardersErrorsStandAtTheirCall) {
+  Engine engine;
+  auto host = std::make_shared<Querying>();
+  engine.AddObject(QStringLiteral("Host"), host);
+  engine.AddForwardingCode(QStringLiteral("Function Ask()\r\n  Ask = Host.Query()\r\nEnd Function"));
+  engine.AddForwardingCode(QStringLiteral("Function Bad()\r\n  Bad = Host.Fail()\r\nEnd Function"));
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral("Function F()\r\n  n = 0\r\n  Do\r\n    n = n + Ask()\r\n  Loop\r\n"
+                                                           "End Function\r\nFunction G()\r\n  x = 1\r\n  G = x + Bad()\r\nEnd Function"));
+  try {
+    engine.Run(QStringLiteral("M"), QStringLiteral("F"));
+    FAIL() << "the loop of queries ended by itself";
+  } catch (const script::BudgetExceeded& e) {
+    EXPECT_EQ(e.number(), script::kWorkLimitReached);
+    EXPECT_EQ(e.limit(), script::Limit::Work);
+    EXPECT_EQ(e.line(), 4);
+    EXPECT_EQ(e.column(), 13) << "at the call of Ask";
+  }
+  EXPECT_LE(host->calls, engine.limits().work / Querying::kQueryWork);
+  EXPECT_GE(host->calls, engine.limits().work / Querying::kQueryWork / 2);
+  try {
+    engine.Run(QStringLiteral("M"), QStringLiteral("G"));
+    FAIL() << "the member's error was lost";
+  } catch (const script::BudgetExceeded&) {
+    FAIL() << "no limit was reached";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.number(), rt::kInvalidArgument);
+    EXPECT_EQ(e.line(), 9);
+    EXPECT_EQ(e.column(), 11) << "at the call of Bad";
+  }
+  // Outside a run a charge is nothing.
+  script::chargeWork(Querying::kQueryWork);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
     messages->clear();
   }
   void TearDown() override {
+    endPolls();
     for (const auto& v : gViews().NewEnum()) shellServices().closeTreeWindow(v);
     flushDeletes();
     ShellFixture::TearDown();
@@ -118,9 +119,9 @@ class LostLineProgram : public ShellFixture, public testsim::SimSession {
         closed = true;
         return;
       }
-      app::singleShot(50, closeWhenDone);
+      pollAfter(50, closeWhenDone);
     };
-    app::singleShot(50, closeWhenDone);
+    pollAfter(50, closeWhenDone);
     testui::choose(window->menu(QStringLiteral("mnuFile")), 6);
     settleUntil([&] { return closed; }, 60000);
     settle(200);
@@ -216,9 +217,9 @@ TEST_P(PointFormLineDrop, OpensNoFormOnALostLineAndSaysTheLossOnce) {
       f->close();
       return;
     }
-    app::singleShot(20, closeWhenShown);
+    pollAfter(20, closeWhenShown);
   };
-  app::singleShot(20, closeWhenShown);
+  pollAfter(20, closeWhenShown);
   testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
   settle(500);
   polling = false;
@@ -296,7 +297,7 @@ TEST_F(LostLineProgram, AnOpenPointFormDisablesItsDeviceButtonsAtTheLoss) {
   std::function<void()> whenShown = [&] {
     auto* f = ui::loadedFormAs<PointForm>(QStringLiteral("frmAnalogInput_960"));
     if (!f || !f->isVisible()) {
-      app::singleShot(20, whenShown);
+      pollAfter(20, whenShown);
       return;
     }
     seen.shown = true;
@@ -307,9 +308,9 @@ TEST_F(LostLineProgram, AnOpenPointFormDisablesItsDeviceButtonsAtTheLoss) {
     seen.applyAfterEdit = f->cmdButton(kButtonApply).Enabled();
     // The device goes away while the form is shown.
     sim->disconnectTcpClients();
-    app::singleShot(500, afterLoss);
+    pollAfter(500, afterLoss);
   };
-  app::singleShot(20, whenShown);
+  pollAfter(20, whenShown);
   testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
   settleUntil([&] { return seen.closed; }, 8000);
   settle(100);
@@ -395,16 +396,16 @@ TEST_P(BoundFormLineLoss, DisablesTheDeviceButtonsForGood) {
   std::function<void()> whenShown = [&] {
     auto* f = ui::loadedFormAs<BoundForm>(name);
     if (!f || !f->isVisible()) {
-      app::singleShot(20, whenShown);
+      pollAfter(20, whenShown);
       return;
     }
     seen.shown = true;
     for (ui::CommandButton* b : deviceButtons(*f)) seen.device << b->Caption();
     // The device goes away while the form is shown.
     sim->disconnectTcpClients();
-    app::singleShot(500, afterLoss);
+    pollAfter(500, afterLoss);
   };
-  app::singleShot(20, whenShown);
+  pollAfter(20, whenShown);
   window->RunCommandLineDirectives(
       CommandLine::directives(QStringList{QStringLiteral("/MENU:") + QString::fromLatin1(GetParam().path)}));
   settleUntil([&] { return seen.closed; }, 8000);
@@ -477,9 +478,9 @@ TEST_F(LostLineProgram, DisconnectAndConnectAgainFromTheDirectoryAfterALostLine)
       testui::press(*f, kButtonCancel);
       return;
     }
-    app::singleShot(20, closeWhenShown);
+    pollAfter(20, closeWhenShown);
   };
-  app::singleShot(20, closeWhenShown);
+  pollAfter(20, closeWhenShown);
   testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
   settle(500);
   EXPECT_TRUE(shown) << said().toStdString();
@@ -739,9 +740,9 @@ TEST_F(LostLineProgram, APointFormWhoseTagsTheDeviceDoesNotGiveListsThePointNumb
       testui::press(*f, kButtonCancel);
       return;
     }
-    app::singleShot(20, closeWhenShown);
+    pollAfter(20, closeWhenShown);
   };
-  app::singleShot(20, closeWhenShown);
+  pollAfter(20, closeWhenShown);
   testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
   settleUntil([&] { return shown; }, 8000);
   settle(200);
@@ -770,9 +771,9 @@ TEST_F(LostLineProgram, AReplyAfterItsTimeOutIsNotTakenForTheNextRequests) {
       f->close();
       return;
     }
-    app::singleShot(50, closeWhenShown);
+    pollAfter(50, closeWhenShown);
   };
-  app::singleShot(50, closeWhenShown);
+  pollAfter(50, closeWhenShown);
   testui::choose(window->menu(QStringLiteral("mnuConfigureIO")), 1);
   settleUntil([&] { return shown; }, 8000);
   settle(300);

@@ -125,7 +125,13 @@ std::vector<Finding> checkGuide(const QString& guide, const Known& known) {
     QString where = inner.section(QStringLiteral(": "), 0, 0);
     const bool inWindow = inner.contains(QStringLiteral(": ")) && !where.contains(QLatin1String(" > "));
     QStringList path = (inWindow ? inner.section(QStringLiteral(": "), 1) : inner).split(QStringLiteral(" > "));
-    for (QString& level : path) level = testmenu::pathNameOf(level);
+    // The guide names a caption as it shows, a "&" in it a character of its
+    // own ("W&M Lock/Unlock"): only a closing "..." is dropped.
+    for (QString& level : path) {
+      level = level.trimmed();
+      if (level.endsWith(QLatin1String("..."))) level.chop(3);
+      level = level.trimmed();
+    }
     if (inWindow && !known.windowMenuPaths.count(where)) {
       report(m.capturedStart(), where, "no such window");
       continue;
@@ -274,6 +280,7 @@ TEST_F(UserGuide, AGuideThatNamesWhatTheProgramLacksIsReportedLineByLine) {
   const QString guide = QStringLiteral(
       "<!-- **File > Nothing** in a comment is not read. -->\n"
       "- **File > Open** shows a file, **KIV > Flags** the flags (`960-settings`); keys print as \"****\".\n"
+      "- **Utilities > W&M Lock/Unlock** names a caption with its \"&\", **Utilities > WM Lock/Unlock** none.\n"
       "- **Configure > I/O > Wobble Points** opens nothing,\n"
       "  and **Meter > Setup > Linear\n"
       "  Meter** spans two lines; **FST Editor: FST > Print Preview** and **FST Editor: FST > Ponder**\n"
@@ -282,16 +289,17 @@ TEST_F(UserGuide, AGuideThatNamesWhatTheProgramLacksIsReportedLineByLine) {
       "`build/bin/vantrel /LOGIN:SUK:3846 /FROB:1 --frobnicate --help`, `vantrel: unknown option --bogus`\n"
       "`build/bin/kivsim --persona nobody --tcp-port 4000 --warp`, `build/bin/no-such-file`\n");
   const std::vector<Finding> expected{
-      {3, "Wobble Points", "no such menu item"},
-      {5, "Ponder", "no such menu item"},
-      {6, "Nowhere", "no such window"},
-      {7, "960-nosuchthing", "no such persona"},
-      {7, "960-2.02", "no such persona"},
-      {8, "/FROB:1", "no such directive"},
-      {8, "--frobnicate", "no such option"},
-      {9, "nobody", "no such persona"},
-      {9, "--warp", "no such option"},
-      {9, "build/bin/no-such-file", "not in the build"},
+      {3, "WM Lock/Unlock", "no such menu item"},
+      {4, "Wobble Points", "no such menu item"},
+      {6, "Ponder", "no such menu item"},
+      {7, "Nowhere", "no such window"},
+      {8, "960-nosuchthing", "no such persona"},
+      {8, "960-2.02", "no such persona"},
+      {9, "/FROB:1", "no such directive"},
+      {9, "--frobnicate", "no such option"},
+      {10, "nobody", "no such persona"},
+      {10, "--warp", "no such option"},
+      {10, "build/bin/no-such-file", "not in the build"},
   };
   EXPECT_EQ(checkGuide(guide, known()), expected);
 }

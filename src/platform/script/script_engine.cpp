@@ -264,6 +264,9 @@ struct Function {
   QString lowerName;  // the result's variable inside the function
   QStringList params;  // lower case
   bool isSub = false;
+  // A function that stands for its caller (the host's forwarding wrappers):
+  // an error inside it is placed at its call.
+  bool placedAtCall = false;
   Block body;
 };
 
@@ -1378,6 +1381,7 @@ class Interpreter : public ConversionCharge {
   Interpreter& operator=(const Interpreter&) = delete;
 
   void convert(qint64 characters) override { spend(characters * kConvertedCharacterWork); }
+  void work(qint64 units) override { spend(units); }
 
   struct Frame {
     const Function* function = nullptr;
@@ -1400,15 +1404,29 @@ class Interpreter : public ConversionCharge {
     ++depth_;
     frame.outer = frame_;
     frame_ = &frame;
+    // Back in the caller, the run stands at the call again: what the caller
+    // does next (an operator on the result) is placed there.
     struct Restore {
       Interpreter& r;
       Frame* outer;
+      int line, column;
       ~Restore() {
         r.frame_ = outer;
         --r.depth_;
+        r.line_ = line, r.column_ = column;
       }
-    } restore{*this, frame.outer};
-    exec(f.body);
+    } restore{*this, frame.outer, line, column};
+    if (!f.placedAtCall || line <= 0) {
+      exec(f.body);
+      return f.isSub ? Value() : frame.locals.value(self);
+    }
+    try {
+      exec(f.body);
+    } catch (const BudgetExceeded& e) {
+      throw BudgetExceeded(e.number(), e.description(), line, column, e.limit());
+    } catch (const ScriptError& e) {
+      throw ScriptError(e.number(), e.description(), line, column);
+    }
     return f.isSub ? Value() : frame.locals.value(self);
   }
 
@@ -2083,6 +2101,17 @@ void Engine::AddCode(const QString& code) {
   const std::shared_ptr<const Program> p = compiled(run.state(), code);
   for (const auto& f : p->functions) run.state().global.functions.insert(f->name.toLower(), f);
   Interpreter(run.state(), run.budget(), run.limits(), nullptr).topLevel(p->statements);
+}
+
+void Engine::AddForwardingCode(const QString& code) {
+  RunScope run(*this);
+  // Compiled apart from the kept programs: its functions are marked as its own.
+  const Program p = Parser(lex(code)).program();
+  for (const auto& f : p.functions) {
+    f->placedAtCall = true;
+    run.state().global.functions.insert(f->name.toLower(), f);
+  }
+  Interpreter(run.state(), run.budget(), run.limits(), nullptr).topLevel(p.statements);
 }
 
 void Engine::AddModule(const QString& module) {

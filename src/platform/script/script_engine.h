@@ -132,6 +132,10 @@ class Engine {
   // Compiles code into the global module and runs its statements outside
   // functions. Throws ScriptError.
   void AddCode(const QString& code);
+  // The same, for functions that stand for their callers (wrappers that
+  // forward to a host object): an error inside one is placed at the line
+  // and column of its call, where the script's author can find it.
+  void AddForwardingCode(const QString& code);
   // A named module; adding one that exists keeps it.
   void AddModule(const QString& module);
   bool HasModule(const QString& module) const;

@@ -1,6 +1,7 @@
 // The conversions of the scripts' tagged values.
 #include "script/script_value.h"
 #include "script/script_conversion_meter.h"
+#include "script/script_host_work.h"
 
 #include <cmath>
 
@@ -19,6 +20,10 @@ bool numericText(const QString& s, double* d) {
   return rt::isNumeric(s, d);
 }
 }  // namespace
+
+void chargeWork(qint64 units) {
+  if (charge && units > 0) charge->work(units);
+}
 
 ConversionCharge* setConversionCharge(ConversionCharge* c) {
   ConversionCharge* before = charge;

@@ -1,0 +1,17 @@
+// What a host object's member does for a script is the script's work too:
+// a member that queries a database, parses a text or reads a parameter
+// charges it here before doing it, so that a run past its budget stops
+// before the work, at the place of the call. The member's result is counted
+// by the evaluator as any function's (its length as work, its memory).
+#pragma once
+
+#include <QtGlobal>
+
+namespace script {
+
+// Charges `units` of work (as `Limits::work` counts them, about a nanosecond
+// of processor each) to the run in progress on this thread; throws
+// BudgetExceeded past its budget. Outside a run it does nothing.
+void chargeWork(qint64 units);
+
+}  // namespace script
