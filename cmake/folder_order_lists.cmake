@@ -7,7 +7,7 @@ set(VANTREL_FOLDER_ORDER platform link dictionary device directory views formkit
 
 # The feature folders stand side by side above the shell: each sees itself,
 # the folders below the shell, and of the shell only the headers listed next.
-set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history logview fst reports displays firmware devfiles)
+set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history logview linkmonitor fst reports displays firmware devfiles)
 
 # Which feature folders each feature folder may use, one list per folder
 # (VANTREL_FEATURE_USES_<folder>, empty when it uses none). The uses form an
@@ -28,6 +28,7 @@ set(VANTREL_FEATURE_USES_collect)
 set(VANTREL_FEATURE_USES_history)
 # The log viewers report errors as the archive setup's windows do.
 set(VANTREL_FEATURE_USES_logview history)
+set(VANTREL_FEATURE_USES_linkmonitor)
 set(VANTREL_FEATURE_USES_fst)
 # The custom EFM report lays out its design in a display window of its own.
 set(VANTREL_FEATURE_USES_reports displays)

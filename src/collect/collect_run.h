@@ -23,6 +23,7 @@
 #include "collect/history_520.h"
 #include "collect/history_960.h"
 #include "collect/meter_selection.h"
+#include "collect/outcome_colours.h"
 #include "device/kiv_header.h"
 
 class clsView;
@@ -34,11 +35,6 @@ class WholeFile;
 }
 
 namespace collect {
-
-// Status colours of a run's outcome.
-inline const QColor kFailedColour(255, 0, 0);
-inline const QColor kCancelledColour(255, 255, 0);
-inline const QColor kCompletedColour(0, 255, 0);
 
 // What the user chose for a run.
 struct CollectChoice {

@@ -25,11 +25,12 @@
 #include "formkit/form_services.h"
 #include "formkit/frm_tlp.h"
 #include "link/cls_comm.h"
-#include "link/frm_diagnostics.h"
 #include "device/kiv_fst_support.h"
 #include "device/kiv_log_support.h"
 #include "dictionary/value_descriptions.h"
+#include "formkit/failure_sentence.h"
 #include "link/link_dialogs.h"
+#include "link/link_notices.h"
 #include "link/link_services.h"
 #include "link/pc_com_ports.h"
 #include "formkit/frm_new_config_file.h"
@@ -57,6 +58,8 @@
 #include "firmware/screen_slots.h"
 #include "history/history_windows.h"
 #include "history/screen_slots.h"
+#include "linkmonitor/frm_diagnostics.h"
+#include "linkmonitor/monitor_windows.h"
 #include "logview/logview_windows.h"
 #include "reports/reports_windows.h"
 #include "rtunet/rtu_network_support.h"
@@ -96,6 +99,13 @@ class PcSerialPorts : public PcSerialPortSource {
   std::vector<PcSerialPort> ports() override { return pcSerialPorts(); }
 };
 
+// What the link tells a person of its line (a dropped call, a lost line) is
+// shown in a box, as the windows show their own failures.
+class LinkNoticeBoxes : public LinkNoticeTeller {
+ public:
+  void tell(const rt::Failure& notice) override { FormFuncs::tellFailure(&notice); }
+};
+
 }  // namespace
 
 void installLinkServices() {
@@ -123,12 +133,20 @@ void installMainWindowServices() {
   setReconnectServices(mainWindowReconnectServices());
   // What a reconnect's identification noted is shown as the connect shows it.
   setReconnectNotesTeller(tellConnectNotes);
+  // What a request's reply policy tells or asks while it runs is shown in boxes.
+  setRequestNotices(boxedRequestNotices());
   FormServices::setActiveChildForm(mainWindowActiveChildForm());
   // The TLP selector knows the user and the configuration files' tables.
   FormServices::setTlpSelector(tlpSelectorDialog(programTlpSelectorHost()));
   setNewConfigFileOpener(mainWindowNewConfigFileOpener());
   // A lost line shows in the online views' titles and trees at once.
   linkstate::setLineLossWatch(mainWindowLineLossWatch());
+  installLinkNotices();
+}
+
+void installLinkNotices() {
+  // The link's notices of its line, which no caller waits for.
+  setLinkNoticeTeller(std::make_shared<LinkNoticeBoxes>());
 }
 
 void installTreeServices() {
@@ -182,6 +200,7 @@ void registerFeatureWindows(mdiVantrel& window) {
   registerCollectWindows(window.registry());
   registerHistoryWindows(window.registry());
   registerLogViewWindows(window.registry());
+  registerMonitorWindows(window.registry());
   registerMeterCalibrationForms(window.registry());
   registerReportsWindows(window.registry());
   registerFstWindows(window.registry());

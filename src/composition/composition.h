@@ -28,6 +28,9 @@ void installDeviceServices();
 // directory's connect and menus, the reconnect, the active child window, the
 // TLP selector, the opening of a file File > New made.
 void installMainWindowServices();
+// What the link tells a person of its line when no caller waits (a dropped
+// call, a lost line), shown in a box; installMainWindowServices installs it.
+void installLinkNotices();
 // The configuration tree: the tree window of each view, the point tags of
 // forms, the tags written, the module types of a view.
 void installTreeServices();

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   if ((directivesGiven && ui::withoutDisplay()) || listConversions || convertEfm)
     ui::setInteraction(std::make_shared<ui::UnattendedInteraction>());
   else
-    ui::setInteraction(std::make_shared<ui::QtInteraction>());
+    ui::setInteraction(ui::newQtInteraction());
   // A file write stopped by a signal leaves no temporary file beside its target.
   db::installSignalCleanup();
 

@@ -73,10 +73,14 @@ constexpr int kMostEntries = 0xFFFF;
 
 }  // namespace
 
-bool readDirectory(DeviceRequests& device, int segment, SegmentFiles& s, QString& error) {
-  dlfiles::ClearSegmentFiles(s);
-  int p = 0;
-  ModuleSource source(device);
+namespace {
+
+// Lists the segment's directory from position `from`, page by page, giving
+// `visit` each entry with its position; false with `error` when a page
+// fails or the listing never ends.
+bool walkDirectory(DeviceRequests& device, int segment, int from, SegmentFiles& s, QString& error,
+                   const std::function<void(const dataloggerreq::DirectoryEntry& e, int position)>& visit) {
+  int p = from;
   for (;;) {
     const dataloggerreq::DirectoryPage page = dataloggerreq::readDirectory(device, segment, p);
     if (page.outcome != dataloggerreq::Outcome::Done) {
@@ -84,61 +88,51 @@ bool readDirectory(DeviceRequests& device, int segment, SegmentFiles& s, QString
       return false;
     }
     keepSpace(s, page);
-    for (const dataloggerreq::DirectoryEntry& e : page.entries) {
-      if (dlfiles::isDescriptionName(e.name)) {
-        s.DescriptionFileName = e.name;
-        s.DescriptionFileSize = e.size;
-        s.DescriptionFileIndex = p;
-        // A description that cannot be read is said, and the listing goes on.
-        QString descriptionError;
-        if (!readDescription(source, segment, s, descriptionError) && !descriptionError.isEmpty())
-          error = descriptionError;
-      } else {
-        s.DataFiles.push_back({e.name, e.size, p});
-      }
-      ++p;
-    }
-    if (!page.more) break;
-    if (page.entries.empty() || p >= kMostEntries) {
-      error = readDirectoryFailed() + rt::kCrLf + malformedReply();
-      return false;
-    }
-  }
-  s.DataFileCount = static_cast<int>(s.DataFiles.size());
-  return true;
-}
-
-bool readDataFileInfo(DeviceRequests& device, int segment, int d, SegmentFiles& s, QString& error) {
-  int q = std::max(d, 0);
-  for (;;) {
-    const dataloggerreq::DirectoryPage page = dataloggerreq::readDirectory(device, segment, q);
-    if (page.outcome != dataloggerreq::Outcome::Done) {
-      error = pageError(page);
-      return false;
-    }
-    keepSpace(s, page);
-    int p = q;
-    for (const dataloggerreq::DirectoryEntry& e : page.entries) {
-      if (!dlfiles::isDescriptionName(e.name)) {
-        // The entry of the file at this directory position, wherever the description file is listed.
-        for (int i = 0; i < s.DataFileCount; ++i) {
-          dlfiles::DataFileEntry& f = s.DataFiles[static_cast<size_t>(i)];
-          if (f.DirectoryIndex == p) {
-            f.Name = e.name;
-            f.Size = e.size;
-            break;
-          }
-        }
-      }
-      ++p;
-    }
+    for (const dataloggerreq::DirectoryEntry& e : page.entries) visit(e, p++);
     if (!page.more) return true;
     if (page.entries.empty() || p >= kMostEntries) {
       error = readDirectoryFailed() + rt::kCrLf + malformedReply();
       return false;
     }
-    q = p;
   }
+}
+
+}  // namespace
+
+bool readDirectory(DeviceRequests& device, int segment, SegmentFiles& s, QString& error) {
+  dlfiles::ClearSegmentFiles(s);
+  ModuleSource source(device);
+  const bool listed = walkDirectory(device, segment, 0, s, error, [&](const dataloggerreq::DirectoryEntry& e, int p) {
+    if (dlfiles::isDescriptionName(e.name)) {
+      s.DescriptionFileName = e.name;
+      s.DescriptionFileSize = e.size;
+      s.DescriptionFileIndex = p;
+      // A description that cannot be read is said, and the listing goes on.
+      QString descriptionError;
+      if (!readDescription(source, segment, s, descriptionError) && !descriptionError.isEmpty())
+        error = descriptionError;
+    } else {
+      s.DataFiles.push_back({e.name, e.size, p});
+    }
+  });
+  if (!listed) return false;
+  s.DataFileCount = static_cast<int>(s.DataFiles.size());
+  return true;
+}
+
+bool readDataFileInfo(DeviceRequests& device, int segment, int d, SegmentFiles& s, QString& error) {
+  return walkDirectory(device, segment, std::max(d, 0), s, error, [&](const dataloggerreq::DirectoryEntry& e, int p) {
+    if (dlfiles::isDescriptionName(e.name)) return;
+    // The entry of the file at this directory position, wherever the description file is listed.
+    for (int i = 0; i < s.DataFileCount; ++i) {
+      dlfiles::DataFileEntry& f = s.DataFiles[static_cast<size_t>(i)];
+      if (f.DirectoryIndex == p) {
+        f.Name = e.name;
+        f.Size = e.size;
+        break;
+      }
+    }
+  });
 }
 
 bool readDescription(FileSource& source, int segment, SegmentFiles& s, QString& error) {

@@ -147,7 +147,7 @@ void frmCollectLattorData::cmdButton_Click(int index) {
         busy_ = false;
         for (int i = 0; i < 5; ++i) CheckBox(i).setEnabled(true);
         cmdButton(kBrowse).setEnabled(true);
-        setStatus(QStringLiteral("Collect Device Data - CANCELLED."), lattor::kCancelledColour);
+        setStatus(QStringLiteral("Collect Device Data - CANCELLED."), collect::kCancelledColour);
         app::linkState().setCancelCollection(false);
       }
     }
@@ -236,7 +236,7 @@ void frmCollectLattorData::startCollection() {
   };
   turn_.whenFree([collection, base, chosen, finish] { finish(collection->CollectLattorData(base, chosen)); },
                  [self, finish] {
-                   if (self) self->setStatus(QStringLiteral("Collect Device Data - FAILED."), lattor::kFailedColour);
+                   if (self) self->setStatus(QStringLiteral("Collect Device Data - FAILED."), collect::kFailedColour);
                    finish(lattor::Outcome::Failed);
                  });
 }

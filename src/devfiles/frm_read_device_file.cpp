@@ -56,8 +56,7 @@ class BusyScope {
     flag_ = false;
     ui::setMousePointer(window_, ui::MousePointer::Default);
   }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
+  Q_DISABLE_COPY(BusyScope)
 
  private:
   bool& flag_;

@@ -1,5 +1,6 @@
 // frmWiHart: the WirelessHART module's form, its device lists and commissioning.
 #include "devfiles/frm_wihart.h"
+#include "dictionary/device_types.h"
 #include "formkit/read_failure.h"
 
 #include "devfiles/hart_catalogue.h"
@@ -43,13 +44,6 @@ namespace {
 
 using namespace controlarray;
 
-constexpr qint16 kModulePointType = 139;
-constexpr qint16 kDevices = 177;
-constexpr qint16 kHeard = 176;
-constexpr qint16 kMarlixModules = 20;
-constexpr int kMarlix237 = 10;
-constexpr int kCommissionButton = 6;
-constexpr int kDecommissionButton = 7;
 constexpr int kScanButton = 12;
 constexpr qint32 kListPause = 3000;
 constexpr qint32 kRestartPause = 5000;
@@ -400,7 +394,7 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
   m_KivType = mParentView->KivType();
   timer1_.stop();
   ui::TabStrip& tabs = SSTab();
-  const bool marlix = m_KivType == kMarlix237;
+  const bool marlix = devfamily::isMarlix237(m_KivType);
   if (marlix) {
     tabs.setTabVisible(kModuleTab, false);
     tabs.setTabVisible(kNetworkTab, false);
@@ -459,7 +453,7 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
 
 void frmWiHart::findModule() {
   m_ModulePoint = 0;
-  if (m_KivType == kMarlix237) {
+  if (devfamily::isMarlix237(m_KivType)) {
     const qint16 n = numPoints(kMarlixModules);
     for (qint16 i = 0; i < n; ++i)
       if (KivReadWriteSupport::ModuleType(*mParentView, i) == kModuleCode) {
@@ -480,7 +474,7 @@ void frmWiHart::findModule() {
 // The module and network boxes show the module's point; on a Marlix 237
 // (whose module page is the module panel's) and without a module they show nothing.
 void frmWiHart::bindModuleControls() {
-  const bool bind = m_KivType != kMarlix237 && m_ModulePoint > 0;
+  const bool bind = !devfamily::isMarlix237(m_KivType) && m_ModulePoint > 0;
   for (const ModuleBox& m : kModuleBoxes) {
     ui::TextBox& box = TextBox(m.box);
     box.setText(QString());
@@ -792,7 +786,7 @@ void frmWiHart::Commission() {
     cmdButton(kCommissionButton).setEnabled(false);
   }
   if (!self) return;
-  if (m_KivType == kMarlix237 && commissioned > 20)
+  if (devfamily::isMarlix237(m_KivType) && commissioned > 20)
     ui::msgBox(QStringLiteral("You are trying to commission more devices than this device supports. Only 20 devices "
                               "have been commissioned."),
                ui::Buttons::OK, ui::Icon::Warning, kTitle);
@@ -832,7 +826,7 @@ void frmWiHart::updateDerivedControls() {
     TextBox(box).setText(s.text);
     TextBox(box).setBackColor(s.backColor);
   };
-  if (m_KivType != kMarlix237 && m_ModulePoint > 0) {
+  if (!devfamily::isMarlix237(m_KivType) && m_ModulePoint > 0) {
     TextBox(31).setText(wihart::systemModeText(boxNumber(32)));
     TextBox(33).setText(wihart::boardHealthText(boxNumber(34)));
     TextBox(29).setText(wihart::moduleTypeText(boxNumber(30)));
@@ -1071,7 +1065,7 @@ bool frmWiHart::joinKeyToWords() {
 // in range, and notes whether they differ from those read.
 void frmWiHart::PreSaveFormData() {
   networkSaved_ = false;
-  if (m_KivType == kMarlix237 || m_ModulePoint <= 0) return;
+  if (devfamily::isMarlix237(m_KivType) || m_ModulePoint <= 0) return;
   if (!joinKeyToWords()) throw SaveRefused{};
   if (boxNumber(kNetworkIdBox) > wihart::kMaxNetworkId) {
     ui::msgBox(QStringLiteral("Network ID value must be between 0-36863."), ui::Buttons::OK, ui::Icon::Warning);
@@ -1091,7 +1085,7 @@ void frmWiHart::enginePath(int index) {
     if (self) busyOwn_ = false;
     return;
   }
-  const bool moduleShown = m_KivType != kMarlix237 && m_ModulePoint > 0;
+  const bool moduleShown = !devfamily::isMarlix237(m_KivType) && m_ModulePoint > 0;
   if (mReadOnly && (index == 0 || index == 2)) {
     // Nothing of a read-only user's is saved: OK just closes.
     if (index == 0) Unload();
@@ -1152,7 +1146,7 @@ void frmWiHart::pointListClick(int index) {
     // A change left on the form is saved first, the join key with it: the
     // monitor masks it as it does on the buttons' road.
     std::optional<SecretExchange> secret;
-    if (m_KivType != kMarlix237 && m_ModulePoint > 0 && mDataChanged) secret.emplace();
+    if (!devfamily::isMarlix237(m_KivType) && m_ModulePoint > 0 && mDataChanged) secret.emplace();
     BoundForm::pointListClick(index);
   }
   if (!self) return;

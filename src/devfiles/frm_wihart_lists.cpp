@@ -21,13 +21,12 @@
 
 #include <QTableWidget>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cmath>
 
 namespace {
 
-constexpr qint16 kDevices = 177;
-constexpr int kCommissionButton = 6;
-constexpr int kDecommissionButton = 7;
 constexpr qint32 kReplacePause = 3000;
 // The settings a replacement carries over: tag, message, descriptor, burst
 // rate and the four dynamic-variable assignments.
@@ -369,6 +368,23 @@ void frmWiHart::replaceDevice(int targetRow, qint16 droppedPoint) {
   auto stateText = [](qint16 state) {
     return QStringLiteral("state ") + QString::number(state);
   };
+  // The slot's commissioned state after a pause, read again after each
+  // further pause the person asks for (`question` puts it to them) until it
+  // is `wanted`; none once the window has gone.
+  auto awaitState = [&](qint16 wanted, const std::function<QString(qint16)>& question) -> std::optional<qint16> {
+    if (!pause()) return std::nullopt;
+    qint16 state = ReadCommissionedState(point);
+    if (!self) return std::nullopt;
+    while (state != wanted) {
+      const ui::Answer wait = ui::msgBox(question(state), ui::Buttons::YesNo, ui::Icon::Question);
+      if (!self) return std::nullopt;
+      if (wait != ui::Answer::Yes) break;
+      if (!pause()) return std::nullopt;
+      state = ReadCommissionedState(point);
+      if (!self) return std::nullopt;
+    }
+    return state;
+  };
   // Writes the kept settings, again as often as the person asks; true once written.
   auto writeSettings = [&](const QString& to) {
     bool written = WriteParameters(settings);
@@ -382,52 +398,34 @@ void frmWiHart::replaceDevice(int targetRow, qint16 droppedPoint) {
     return written;
   };
   if (ReadParameters(point, settings) && self && DecommissionDevice(point) && self) {
-    if (!pause()) return;
-    qint16 state = ReadCommissionedState(point);
-    if (!self) return;
     // The old device has not left yet: nothing is commissioned while it is there.
-    while (state != 0) {
-      const ui::Answer wait = ui::msgBox(
-          oldDescription + QStringLiteral(" has not left ") + slotText + QStringLiteral(" after 3 seconds (") +
-              stateText(state) + QStringLiteral("): ") + newDescription +
-              QStringLiteral(" was not commissioned.\r\nIts settings are kept. Wait 3 seconds more?"),
-          ui::Buttons::YesNo, ui::Icon::Question);
-      if (!self) return;
-      if (wait != ui::Answer::Yes) break;
-      if (!pause()) return;
-      state = ReadCommissionedState(point);
-      if (!self) return;
-    }
-    oldLeft = state == 0;
+    const std::optional<qint16> state = awaitState(0, [&](qint16 now) {
+      return oldDescription + QStringLiteral(" has not left ") + slotText + QStringLiteral(" after 3 seconds (") +
+             stateText(now) + QStringLiteral("): ") + newDescription +
+             QStringLiteral(" was not commissioned.\r\nIts settings are kept. Wait 3 seconds more?");
+    });
+    if (!state) return;
+    oldLeft = *state == 0;
     if (!oldLeft) {
       GetUncomList();
       if (!self) return;
       GetComList();
       if (!self) return;
       ui::msgBox(oldDescription + QStringLiteral(" was asked to leave ") + slotText + QStringLiteral(" and has not left (") +
-                     stateText(state) +
+                     stateText(*state) +
                      QStringLiteral("). When it leaves, its tag, message, descriptor, burst rate and variables go "
                                     "with it: commission it again and set them anew."),
                  ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
     if (CommissionDevice(droppedPoint, slot) && self) {
-      if (!pause()) return;
-      qint16 arrived = ReadCommissionedState(point);
-      if (!self) return;
-      while (arrived != 1) {
-        const ui::Answer wait = ui::msgBox(
-            newDescription + QStringLiteral(" has not taken ") + slotText + QStringLiteral(" after 3 seconds (") +
-                stateText(arrived) + QStringLiteral("): the settings of ") + oldDescription +
-                QStringLiteral(" were not written.\r\nWait 3 seconds more?"),
-            ui::Buttons::YesNo, ui::Icon::Question);
-        if (!self) return;
-        if (wait != ui::Answer::Yes) break;
-        if (!pause()) return;
-        arrived = ReadCommissionedState(point);
-        if (!self) return;
-      }
-      if (arrived == 1) {
+      const std::optional<qint16> arrived = awaitState(1, [&](qint16 now) {
+        return newDescription + QStringLiteral(" has not taken ") + slotText + QStringLiteral(" after 3 seconds (") +
+               stateText(now) + QStringLiteral("): the settings of ") + oldDescription +
+               QStringLiteral(" were not written.\r\nWait 3 seconds more?");
+      });
+      if (!arrived) return;
+      if (*arrived == 1) {
         done = writeSettings(QStringLiteral("the new device"));
         if (!self) return;
         // Whatever the settings did, the slot is the new device's now.

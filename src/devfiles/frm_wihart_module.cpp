@@ -3,6 +3,7 @@
 // USB flash drive plugged into it, active advertising, and the event reset
 // of a field device.
 #include "devfiles/frm_wihart.h"
+#include "dictionary/device_types.h"
 
 #include "app/clock.h"
 #include "device/device_logs.h"
@@ -33,7 +34,6 @@ namespace {
 using namespace controlarray;
 namespace status = iecmodule::IecOperationStatus;
 
-constexpr int kMarlix237 = 10;
 constexpr int kFirstStatisticsBox = 56;
 constexpr int kResetStatisticsButton = 8;
 constexpr int kBackupButton = 9;
@@ -111,7 +111,7 @@ void logEvent(ViewAccess& view, bool flagshipTypes, const QString& flagshipText,
   DeviceLogs* logs = view.as<DeviceLogs>();
   if (!logs) return;
   const qint16 type = view.KivType();
-  if (type == kMarlix237) logs->LogKivEvent(248, 1, 0, gUserName(), marlixText);
+  if (devfamily::isMarlix237(type)) logs->LogKivEvent(248, 1, 0, gUserName(), marlixText);
   else if (flagshipTypes) logs->LogKivEvent_960(2, flagshipText);
 }
 
@@ -207,7 +207,7 @@ void frmWiHart::afterLoad() {
   }
 }
 
-int frmWiHart::moduleSlot() const { return m_KivType == kMarlix237 ? m_ModulePoint - 1 : m_ModulePoint; }
+int frmWiHart::moduleSlot() const { return devfamily::isMarlix237(m_KivType) ? m_ModulePoint - 1 : m_ModulePoint; }
 
 bool frmWiHart::refusedForReadOnly() const {
   if (!mReadOnly) return false;
@@ -460,7 +460,7 @@ namespace {
 
 // The active advertising write of a device type, at the module's point.
 ParameterList advertisingWrite(qint16 kivType, qint16 modulePoint) {
-  if (kivType == kMarlix237)
+  if (devfamily::isMarlix237(kivType))
     return {{{20, modulePoint, 31}, ParameterValue(ValueType::of(QStringLiteral("INT32"), 4), qint64{-2147483648LL})}};
   return {{{139, modulePoint, 20}, ParameterValue(ValueType::of(QStringLiteral("UINT8"), 1), qint64{1})}};
 }
@@ -470,7 +470,7 @@ ParameterList advertisingWrite(qint16 kivType, qint16 modulePoint) {
 // The warm start that takes the new setting in: the flagship family's on
 // its types, the Marlix 237's on that one.
 bool frmWiHart::warmStartByType(ViewAccess& view) {
-  if (view.KivType() == kMarlix237) return KivSupport_230::WarmStart_230(view);
+  if (devfamily::isMarlix237(view.KivType())) return KivSupport_230::WarmStart_230(view);
   return KivSupport_960::WarmStart_960(view);
 }
 

@@ -2,6 +2,7 @@
 // Transmitter tab, and the look-ups of the WirelessHART catalogue the form
 // shows its codes by.
 #include "devfiles/frm_wihart.h"
+#include "dictionary/device_types.h"
 
 #include "devfiles/hart_catalogue.h"
 #include "devfiles/wihart_texts.h"
@@ -25,10 +26,6 @@ namespace {
 
 using namespace controlarray;
 
-constexpr qint16 kDevices = 177;
-constexpr qint16 kModulePointType = 139;
-constexpr qint16 kMarlixModules = 20;
-constexpr int kMarlix237 = 10;
 // The wireless adapter's expanded device type: its own burst message is
 // message 0, a device behind it bursts in message 1.
 constexpr qint64 kAdapterDeviceType = 9807;
@@ -392,7 +389,7 @@ void frmWiHart::beginBurstSettings() {
 
 void frmWiHart::SetupBurstTriggerModes() {
   if (m_ModulePoint <= 0 || !mParentView) return;
-  const bool marlix = m_KivType == kMarlix237;
+  const bool marlix = devfamily::isMarlix237(m_KivType);
   ParameterList revision{{{marlix ? kMarlixModules : kModulePointType, m_ModulePoint, marlix ? qint16{3} : qint16{6}}, {}}};
   if (readList(revision) != 0) return;
   // The revision's number decides: "IEC  1.10" is no later than "1.20", whatever its letters.

@@ -93,33 +93,31 @@ QString HartCatalogue::adapterTypeKey(qint64 code) {
 // Each look-up below: a failure of the catalogue (missing, unreadable, a
 // table or column it lacks) is reported once and leaves the fall-back.
 
-QString HartCatalogue::unitText(qint64 code) {
-  const QString fallback = unitFallback(code);
-  db::Connection* c = connection("HartUnits");
+QString HartCatalogue::lookupText(const char* lookup, const QString& sql, const db::Value& key, int column,
+                                 const QString& fallback) {
+  db::Connection* c = connection(lookup);
   if (!c) return fallback;
   try {
-    const Row row = firstRow(
-        *c, QStringLiteral("SELECT UnitCode, ShortDescription FROM tUnits WHERE UnitCode = ? ORDER BY UnitCode"), code);
-    if (row.found && !row.columns[1].isNull()) return row.columns[1].text();
+    const Row row = firstRow(*c, sql, key);
+    const auto at = static_cast<std::size_t>(column);
+    if (row.found && !row.columns[at].isNull()) return row.columns[at].text();
   } catch (const rt::Error& e) {
-    reportFailure("HartUnits", e.number(), e.description());
+    reportFailure(lookup, e.number(), e.description());
   }
   return fallback;
 }
 
+QString HartCatalogue::unitText(qint64 code) {
+  return lookupText("HartUnits",
+                    QStringLiteral("SELECT UnitCode, ShortDescription FROM tUnits WHERE UnitCode = ? ORDER BY UnitCode"),
+                    code, 1, unitFallback(code));
+}
+
 QString HartCatalogue::classificationText(qint64 code) {
-  const QString fallback = classificationFallback(code);
-  db::Connection* c = connection("DevVarClassUnits");
-  if (!c) return fallback;
-  try {
-    const Row row = firstRow(
-        *c, QStringLiteral("SELECT ClassCode, Description FROM tDevVarCodes WHERE ClassCode = ? ORDER BY ClassCode"),
-        code);
-    if (row.found && !row.columns[1].isNull()) return row.columns[1].text();
-  } catch (const rt::Error& e) {
-    reportFailure("DevVarClassUnits", e.number(), e.description());
-  }
-  return fallback;
+  return lookupText(
+      "DevVarClassUnits",
+      QStringLiteral("SELECT ClassCode, Description FROM tDevVarCodes WHERE ClassCode = ? ORDER BY ClassCode"), code,
+      1, classificationFallback(code));
 }
 
 HartCatalogue::DeviceType HartCatalogue::deviceType(qint64 code) {
@@ -145,32 +143,15 @@ HartCatalogue::DeviceType HartCatalogue::deviceType(qint64 code) {
 }
 
 QString HartCatalogue::adapterType(qint64 code) {
-  const QString fallback = QString::number(code);
-  db::Connection* c = connection("AttemptToDecodeAdapterType");
-  if (!c) return fallback;
-  try {
-    const Row row = firstRow(*c,
-                             QStringLiteral("SELECT ExpandedDeviceCode, Description FROM tExpandedDeviceTypeCodes "
-                                            "WHERE ExpandedDeviceCode = ? ORDER BY ExpandedDeviceCode"),
-                             adapterTypeKey(code));
-    if (row.found && !row.columns[1].isNull()) return row.columns[1].text();
-  } catch (const rt::Error& e) {
-    reportFailure("AttemptToDecodeAdapterType", e.number(), e.description());
-  }
-  return fallback;
+  return lookupText("AttemptToDecodeAdapterType",
+                    QStringLiteral("SELECT ExpandedDeviceCode, Description FROM tExpandedDeviceTypeCodes "
+                                   "WHERE ExpandedDeviceCode = ? ORDER BY ExpandedDeviceCode"),
+                    adapterTypeKey(code), 1, QString::number(code));
 }
 
 QString HartCatalogue::stateText(qint64 code) {
-  const QString fallback = QString::number(code);
-  db::Connection* c = connection("DV_StateDescription");
-  if (!c) return fallback;
-  try {
-    const Row row = firstRow(*c, QStringLiteral("SELECT Description FROM tDV_State WHERE Code = ?"), code);
-    if (row.found && !row.columns[0].isNull()) return row.columns[0].text();
-  } catch (const rt::Error& e) {
-    reportFailure("DV_StateDescription", e.number(), e.description());
-  }
-  return fallback;
+  return lookupText("DV_StateDescription", QStringLiteral("SELECT Description FROM tDV_State WHERE Code = ?"), code, 0,
+                    QString::number(code));
 }
 
 std::optional<std::array<qint64, 3>> HartCatalogue::setPoints(qint64 cls) {

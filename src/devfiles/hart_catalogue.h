@@ -21,6 +21,7 @@
 
 namespace db {
 class Connection;
+class Value;
 }
 
 namespace wihart {
@@ -31,8 +32,7 @@ class HartCatalogue {
   // look-up's name in the report of a failure.
   HartCatalogue(QString path, QString reportPlace);
   ~HartCatalogue();
-  HartCatalogue(const HartCatalogue&) = delete;
-  HartCatalogue& operator=(const HartCatalogue&) = delete;
+  Q_DISABLE_COPY(HartCatalogue)
 
   // The catalogue beside the program's dictionary.
   static QString programCataloguePath();
@@ -70,6 +70,10 @@ class HartCatalogue {
   // The open connection; null (after one report) when the catalogue cannot be used.
   db::Connection* connection(const char* lookup);
   void reportFailure(const char* lookup, int number, const QString& description);
+  // Column `column` of the first row `sql` finds for `key`; `fallback` when
+  // it finds none, the column is empty or the catalogue fails.
+  QString lookupText(const char* lookup, const QString& sql, const db::Value& key, int column,
+                     const QString& fallback);
 
   QString path_;
   QString place_;

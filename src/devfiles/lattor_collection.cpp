@@ -198,12 +198,12 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
   };
   const auto failed = [this, &keptEarlier] {
     keptEarlier();
-    status(QStringLiteral("Collect Device Data - FAILED."), kFailedColour);
+    status(QStringLiteral("Collect Device Data - FAILED."), collect::kFailedColour);
     return Outcome::Failed;
   };
   const auto cancelled = [this, &keptEarlier] {
     keptEarlier();
-    status(QStringLiteral("Collect Device Data - CANCELLED."), kCancelledColour);
+    status(QStringLiteral("Collect Device Data - CANCELLED."), collect::kCancelledColour);
     return Outcome::Cancelled;
   };
   // A step's end: on to the next step, or the collection's end.
@@ -251,7 +251,7 @@ Outcome LattorCollection::CollectLattorData(const QString& base, const Choice& c
     }
     if (cancel_) return cancelled();
     landSet();
-    status(QStringLiteral("Collect Device Data - COMPLETED."), kCompletedColour);
+    status(QStringLiteral("Collect Device Data - COMPLETED."), collect::kCompletedColour);
     outcome = Outcome::Completed;
   } catch (const rt::Error& e) {
     ui::reportError(formName + QStringLiteral(":CollectLattorData Error "), e, ui::Icon::Warning);
@@ -346,45 +346,41 @@ bool createFile(db::WholeFile& work, clsView& view, const KivReadWriteSupport::K
 
 }  // namespace
 
-LattorCollection::Step LattorCollection::collectAlarms(const QString& file) {
+LattorCollection::Step LattorCollection::collectLog(
+    const QString& file, const std::function<rt::Result<int>()>& read,
+    const std::function<rt::Outcome(const QString& path, qint32 kivHeaderId, const QString& target)>& save) {
   auto kept = std::make_shared<db::WholeFile>(file);
   db::WholeFile& work = *kept;
   qint32 kivHeaderId = 0;
   if (!createFile(work, *view_, header, kivHeaderId, formName)) return Step::Failed;
-  const LogSizes* sizes = dataOf(*view_).as<LogSizes>();
-  std::vector<KivReadWriteSupport::KivAlarmRecord> alarms(
-      static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumAlarms() : 0, 0)));
-  // The reader fills the rows from the first: the ones it did not reach stay empty and are not written.
-  const rt::Result<int> alarmsRead = KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr, 0);
-  FormFuncs::tellFailure(alarmsRead.failure());
-  const bool read = alarmsRead.has_value();
-  if (!read && !cancel_) return Step::Failed;
-  if (!FormFuncs::tellWriteFailure(
-           KivReadWriteSupport::SaveAlarmsToFile(work.path(), kivHeaderId, header, alarms, work.target()))
-           .ok())
-    return Step::Failed;
+  const rt::Result<int> recordsRead = read();
+  FormFuncs::tellFailure(recordsRead.failure());
+  if (!recordsRead.has_value() && !cancel_) return Step::Failed;
+  if (!FormFuncs::tellWriteFailure(save(work.path(), kivHeaderId, work.target())).ok()) return Step::Failed;
   pending_.push_back(kept);
   return cancel_ ? Step::Cancelled : Step::Done;
 }
 
+LattorCollection::Step LattorCollection::collectAlarms(const QString& file) {
+  const LogSizes* sizes = dataOf(*view_).as<LogSizes>();
+  std::vector<KivReadWriteSupport::KivAlarmRecord> alarms(
+      static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumAlarms() : 0, 0)));
+  return collectLog(
+      file, [&] { return KivReadWriteSupport::GetKivAlarms(*view_, alarms, nullptr, 0); },
+      [&](const QString& path, qint32 kivHeaderId, const QString& target) {
+        return KivReadWriteSupport::SaveAlarmsToFile(path, kivHeaderId, header, alarms, target);
+      });
+}
+
 LattorCollection::Step LattorCollection::collectEvents(const QString& file) {
-  auto kept = std::make_shared<db::WholeFile>(file);
-  db::WholeFile& work = *kept;
-  qint32 kivHeaderId = 0;
-  if (!createFile(work, *view_, header, kivHeaderId, formName)) return Step::Failed;
   const LogSizes* sizes = dataOf(*view_).as<LogSizes>();
   std::vector<KivReadWriteSupport::KivEventRecord> events(
       static_cast<std::size_t>(std::max<int>(sizes ? sizes->NumEvents() : 0, 0)));
-  const rt::Result<int> eventsRead = KivReadWriteSupport::GetKivEvents(*view_, events, nullptr, false, false, 0);
-  FormFuncs::tellFailure(eventsRead.failure());
-  const bool read = eventsRead.has_value();
-  if (!read && !cancel_) return Step::Failed;
-  if (!FormFuncs::tellWriteFailure(
-           KivReadWriteSupport::SaveEventsToFile(work.path(), kivHeaderId, header, events, false, work.target()))
-           .ok())
-    return Step::Failed;
-  pending_.push_back(kept);
-  return cancel_ ? Step::Cancelled : Step::Done;
+  return collectLog(
+      file, [&] { return KivReadWriteSupport::GetKivEvents(*view_, events, nullptr, false, false, 0); },
+      [&](const QString& path, qint32 kivHeaderId, const QString& target) {
+        return KivReadWriteSupport::SaveEventsToFile(path, kivHeaderId, header, events, false, target);
+      });
 }
 
 // --- the history --------------------------------------------------------------------------

@@ -23,8 +23,10 @@
 #include <optional>
 #include <vector>
 
+#include "collect/outcome_colours.h"
 #include "device/history_records.h"
 #include "device/kiv_header.h"
+#include "runtime/failure.h"
 
 class clsView;
 namespace db {
@@ -32,11 +34,6 @@ class WholeFile;
 }
 
 namespace lattor {
-
-// The status label's colours of the three outcomes.
-inline const QColor kCompletedColour(0, 255, 0);
-inline const QColor kFailedColour(255, 0, 0);
-inline const QColor kCancelledColour(255, 255, 0);
 
 // What the user ticked.
 struct Choice {
@@ -103,6 +100,11 @@ class LattorCollection {
   Step ReadTODprofiles(const QString& todFile, const QString& csvFile);
   Step collectAlarms(const QString& file);
   Step collectEvents(const QString& file);
+  // One log into a new file: `read` takes the device's records (the ones it
+  // does not reach stay empty), `save` writes them to the file's working
+  // path under the header given.
+  Step collectLog(const QString& file, const std::function<rt::Result<int>()>& read,
+                  const std::function<rt::Outcome(const QString& path, qint32 kivHeaderId, const QString& target)>& save);
   bool GetHistoryConfiguration_233();
   Step GetHistoryFromKiv_520(const QString& file, qint16 historyType);
   Step ReadPointHistory_520(qint16 historyType, HistoryRows& rows);

@@ -15,7 +15,7 @@
 #include "link/cls_comm.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "device/device_notes.h"
 #include "device/device_link_facts.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/device_identity.h"
@@ -42,6 +42,18 @@ constexpr std::uint8_t kPositionPointType = 24;  // the older series' point type
 bool replyHolds(const frame::Buffer& rxbuf, int rxLen, int end) {
   const int dataEnd = frame::kHeaderSize + rxbuf[frame::kPosDataLength];
   return dataEnd >= end && rxLen >= dataEnd;
+}
+
+// A count or a number the device's data cannot give (a byte sum beyond a
+// byte, a channel past the device's map) answers what was reached so far,
+// as a configuration file's count does: the reads of the points say what is
+// wrong with them. Any other failure is a fault of the program, told with
+// its report.
+void countFailed(const QString& place, const rt::Error& e) {
+  if (e.number() == rt::kOverflow || e.number() == rt::kSubscriptOutOfRange) return;
+  DeviceNotes notes;
+  addNote(notes, rt::errorReportText(place, e));
+  requestNotices().tell(notes);
 }
 
 qint16 invalidReply(int opcode) {
@@ -130,7 +142,7 @@ qint16 clsKiv::NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType) 
   try {
     return numPointsOrThrow(iPointType, bConvertKivToKivPlusPointType);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsKiv:NumPoints Error "), e, ui::Icon::Warning);
+    countFailed(QStringLiteral("clsKiv:NumPoints Error "), e);
     return 0;
   }
 }
@@ -168,7 +180,7 @@ qint16 clsKiv::IoPointNumber(qint16 iPointType, qint16 iLogicalPoint) {
   try {
     return ioPointNumberOrThrow(iPointType, iLogicalPoint);
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("clsKiv:IoPointNumber Error "), e, ui::Icon::Warning);
+    countFailed(QStringLiteral("clsKiv:IoPointNumber Error "), e);
     return ioPointResult_;
   }
 }

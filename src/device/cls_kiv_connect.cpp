@@ -113,6 +113,8 @@ bool clsKiv::openAndIdentify(qint32 lKivId, clsComm& comm) {
     setHasConnected(true);
     return true;
   }
+  // Why the link did not open is the connecting window's to tell.
+  if (const rt::Failure* failure = commForm().openFailure()) AddConnectNote(*this, failure->sentence);
   if (comm.CommPort() >= 1)
     KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Open Comm Port FAILED"));
   else if (comm.CommPort() < 0)

@@ -253,7 +253,8 @@ void clsKiv::finishIdentification(bool bReconnect) {
   // identification goes on without it.
   step([&] {
     if (!QFileInfo::exists(UserProgramDbSupport::userProgramDbFile())) return;
-    UserProgramDbSupport::UserProgramDbDataPut(*this);
+    if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataPut(*this))
+      AddConnectNote(*this, failure->sentence);
   });
   step([&] { loadDictionaryRecordsets(true); });
   step([&] {
@@ -270,7 +271,11 @@ bool clsKiv::Reconnect(ViewAccess& TheView) {
   const bool tcp = link().CommPort() == -1;
   if (tcp) {
     commForm().ClosePort();
-    if (!commForm().OpenCommPort(0, true)) return false;
+    if (!commForm().OpenCommPort(0, true)) {
+      if (const rt::Failure* failure = commForm().openFailure())
+        tellReconnectNotes({DeviceNote{failure->sentence, QString(), true}});
+      return false;
+    }
   }
   app::doEvents();
   ConfigDataStore* viewData = TheView.ConfigData();

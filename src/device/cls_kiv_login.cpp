@@ -13,7 +13,7 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "device/device_notes.h"
 #include "device/device_link_facts.h"
 #include "dictionary/feature_support.h"
 #include "device/device_opcodes.h"
@@ -83,8 +83,9 @@ qint16 loginResult(qint16 result, const frame::Buffer& rxbuf) {
   return result;
 }
 
-// Reports a failed login: its message, "Login FAILED" and the off-line badge.
-void reportLogin(qint16 result, bool longLogin) {
+// The message of a failed login; "" for a result the login says nothing of
+// (the link has said why on the status line).
+QString loginFailureText(qint16 result, bool longLogin) {
   QString text;
   switch (result) {
     case kBadIdOrPassword:
@@ -108,15 +109,17 @@ void reportLogin(qint16 result, bool longLogin) {
     default:
       break;
   }
-  if (text.isEmpty()) return;
-  ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
-  KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Login FAILED"));
-  KivReadWriteSupport::ShowOffLine();
+  return text;
 }
 
-// Reports a long login that found no usable session key in the device's reply.
-void reportKeyProblem(const QString& problem) {
-  ui::msgBox(QStringLiteral("Login failed:  ") + problem, ui::Buttons::OK, ui::Icon::Warning);
+// Tells a failed login's message (none for "") through the program's request
+// notices, whoever logged in (the connect, or a request that renewed its
+// login), with "Login FAILED" and the off-line badge.
+void tellLoginFailure(const QString& text) {
+  if (text.isEmpty()) return;
+  DeviceNotes notes;
+  addNote(notes, text);
+  requestNotices().tell(notes);
   KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Login FAILED"));
   KivReadWriteSupport::ShowOffLine();
 }
@@ -150,7 +153,7 @@ qint16 clsKiv::KivLoginShort(const QString& OperatorId, qint16 Password) {
     txBuf[11] = accessLevelByte();
     result = loginSend(txBuf, 6, rxbuf, rxLen);
   }
-  reportLogin(result, false);
+  tellLoginFailure(loginFailureText(result, false));
   return result;
 }
 
@@ -158,10 +161,8 @@ qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) 
   const SessionKey key = RequestSessionKey();
   if (!key.ok()) {
     // Without a session key there is nothing to encipher the password with.
-    if (key.problem.isEmpty())
-      reportLogin(key.result, true);
-    else
-      reportKeyProblem(key.problem);
+    tellLoginFailure(key.problem.isEmpty() ? loginFailureText(key.result, true)
+                                           : QStringLiteral("Login failed:  ") + key.problem);
     return key.result;
   }
   frame::Buffer txBuf{};
@@ -179,7 +180,7 @@ qint16 clsKiv::KivLoginLong(const QString& OperatorId, const QString& Password) 
     txBuf[76] = accessLevelByte();
     result = loginSend(txBuf, 71, rxbuf, rxLen);
   }
-  reportLogin(result, true);
+  tellLoginFailure(loginFailureText(result, true));
   return result;
 }
 

@@ -10,8 +10,9 @@
 #include "link/crc16.h"
 #include "link/link_services.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "device/device_notes.h"
 #include "device/device_link_facts.h"
+#include "dictionary/device_types.h"
 #include "dictionary/feature_support.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr int kLoginLost = 20;
 constexpr int kConfigurationLocked = 19;
 constexpr int kAuditLogFull = 251;
-constexpr int kKiv960L = 15;
 // The frame must leave room for its two CRC bytes.
 constexpr int kMaxFrameBeforeCrc = frame::kFrameSize - 2;
 
@@ -47,6 +47,13 @@ void clsKiv::AppendCrc(frame::Buffer& txBuf, int txLen) {
 qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf, int& rxLen) {
   // Until an exchange has returned, a failure must not read as success.
   qint16 result = kExchangeNoResponse;
+  // What the policy meets is told (or asked) through the program's request
+  // notices as it happens, in the policy's own words.
+  const auto notice = [](QString text) {
+    DeviceNote note{std::move(text), QString(), false};
+    note.information = true;
+    requestNotices().tell({note});
+  };
   try {
     if (txLen < frame::kHeaderSize || txLen > kMaxFrameBeforeCrc)
       throw rt::Error(rt::kInvalidArgument, QStringLiteral("Invalid request length ") + QString::number(txLen));
@@ -62,34 +69,33 @@ qint16 clsKiv::SendMessage(frame::Buffer& txBuf, int txLen, frame::Buffer& rxbuf
     if (comm.LastOpcodeError() == kAuditLogFull) {
       const QString full = QStringLiteral("The Audit Log is full and must be downloaded to disk      \n"
                                           "before device configuration changes can be made.");
-      ui::Answer answer;
       if (isLogin) {
-        answer = ui::msgBox(full + QStringLiteral("\n\nDo you want to download now?"), ui::Buttons::YesNo,
-                            ui::Icon::Question);
+        if (requestNotices().ask(full + QStringLiteral("\n\nDo you want to download now?"))) {
+          app::linkState().setAuditLogDownload(true);
+          return 0;
+        }
       } else {
-        answer = ui::msgBox(full, ui::Buttons::OK, ui::Icon::Information);
-      }
-      if (answer == ui::Answer::Yes) {
-        app::linkState().setAuditLogDownload(true);
-        return 0;
+        notice(full);
       }
       app::linkState().setAuditLogDownload(false);
     }
 
     if (result == kLoginLost && !isLogin) {
+      // A renewed login that fails has told why.
       if (KivLogin(sessionUser_, sessionPassword_) != 0) return kLoginLost;
       result = comm.Kiv_SendReceive(txBuf, txLen + 2, rxbuf, rxLen);
     }
 
     if (result == kExchangeErrorReply && comm.LastOpcodeError() == kConfigurationLocked &&
-        data().KivType == kKiv960L) {
-      ui::msgBox(QStringLiteral("You cannot change Read/Write_Conditional parameters\n"
-                                "when the device configuration is locked."),
-                 ui::Buttons::OK, ui::Icon::Information);
+        devfamily::isKiv960L(data().KivType)) {
+      notice(QStringLiteral("You cannot change Read/Write_Conditional parameters\n"
+                            "when the device configuration is locked."));
     }
     return result;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("SendMessage Error "), e, ui::Icon::Warning);
+    DeviceNotes notes;
+    addNote(notes, rt::errorReportText(QStringLiteral("SendMessage Error "), e));
+    requestNotices().tell(notes);
     return result == 0 ? static_cast<qint16>(kExchangeNoResponse) : result;
   }
 }

@@ -15,7 +15,8 @@
 #include "runtime/ansi.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
+#include "runtime/line_break.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -64,24 +65,20 @@ QByteArray carriedBytes(const QString& text, const QString& what) {
   return bytes;
 }
 
-QByteArray pathBytes(const QString& path) {
-  const QByteArray bytes = carriedBytes(path, QStringLiteral("path"));
-  if (bytes.size() > kPathField) {
-    throw rt::Error(rt::kInvalidArgument,
-                    QStringLiteral("The path is longer than %1 characters.").arg(kPathField));
-  }
+// The bytes of a path or a name that must go out whole in a field of
+// `width` bytes: cut short it could name another file or folder.
+QByteArray wholeFieldBytes(const QString& text, const QString& what, int width) {
+  const QByteArray bytes = carriedBytes(text, what);
+  if (bytes.size() > width)
+    throw rt::Error(rt::kInvalidArgument, QStringLiteral("The %1 is longer than %2 characters.").arg(what).arg(width));
   return bytes;
 }
 
-// A name that a delete or a size request names a file by: cut short it
-// could name another file, so a name that does not fit is refused.
+QByteArray pathBytes(const QString& path) { return wholeFieldBytes(path, QStringLiteral("path"), kPathField); }
+
+// A name that a delete or a size request names a file by.
 QByteArray wholeNameBytes(const QString& name) {
-  const QByteArray bytes = carriedBytes(name, QStringLiteral("file name"));
-  if (bytes.size() > kNameField) {
-    throw rt::Error(rt::kInvalidArgument,
-                    QStringLiteral("The file name is longer than %1 characters.").arg(kNameField));
-  }
-  return bytes;
+  return wholeFieldBytes(name, QStringLiteral("file name"), kNameField);
 }
 
 // The request of a delete or a size: the function, the path and the name,
@@ -200,14 +197,21 @@ bool DeviceListFolder(ViewAccess* view, const QString& folder, const std::functi
   }
 }
 
-bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& names) {
+rt::Result<QStringList> DeviceReadDirectory(ViewAccess* view, const QString& folder) {
+  const QString failed = QStringLiteral("Read Device Directory Contents FAILED");
   try {
-    if (DeviceListFolder(view, folder, [&names](const QString& name) { names << name; })) return true;
-    ui::msgBox(QStringLiteral("Read Device Directory Contents FAILED"), ui::Buttons::OK, ui::Icon::Warning);
-    return false;
+    QStringList names;
+    if (DeviceListFolder(view, folder, [&names](const QString& name) { names << name; })) return names;
+    return rt::Failure{rt::FailureKind::NoResponse, 0, failed, 0, 0};
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("DeviceReadDirectory Error "), e, ui::Icon::Warning);
-    return false;
+    // A reply that does not add up, or a folder the request cannot carry:
+    // said with the reason, after the listing's own words.
+    const bool outside = e.number() == rt::kInvalidArgument || e.number() == rt::kOverflow ||
+                         e.number() == rt::kSubscriptOutOfRange;
+    if (!outside)
+      return rt::Failure{rt::FailureKind::Program, e.number(),
+                         rt::errorReportText(QStringLiteral("DeviceReadDirectory Error "), e), 0, 0};
+    return rt::Failure{rt::FailureKind::BadReply, e.number(), failed + rt::kCrLf + e.description(), 0, 0};
   }
 }
 

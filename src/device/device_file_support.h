@@ -8,6 +8,8 @@
 // is checked before it is used.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -56,13 +58,13 @@ QString listingPath(const QString& folder, qint16 kivType);
 // an rt::Error. Entries handed over before a failure stay handed over.
 bool DeviceListFolder(ViewAccess* view, const QString& folder, const std::function<void(const QString&)>& entry);
 
-// Appends the names in a device folder to `names`, in the order the device
-// sends them (a name beginning with "/" is a folder). An empty folder lists
-// the root; a folder text holding the root is sent from the end of the root
-// on. A failed exchange shows "Read Device Directory Contents FAILED", a
-// reply that does not add up shows the "DeviceReadDirectory Error " report;
-// both answer false, and names listed before the failure stay in `names`.
-bool DeviceReadDirectory(ViewAccess* view, const QString& folder, QStringList& names);
+// The names in a device folder, in the order the device sends them (a name
+// beginning with "/" is a folder). An empty folder lists the root; a folder
+// text holding the root is sent from the end of the root on. Shows nothing:
+// a failed listing comes back as its failure, whose sentence the caller
+// tells: "Read Device Directory Contents FAILED", with the reason on the next
+// line where a reply did not add up or the folder cannot be sent.
+rt::Result<QStringList> DeviceReadDirectory(ViewAccess* view, const QString& folder);
 
 // Opens a device file (mode 0 reading, 4 writing; path up to 100
 // characters, only the first 25 characters of the name are sent) and

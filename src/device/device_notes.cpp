@@ -2,6 +2,8 @@
 // the window that connected takes them.
 #include "device/device_notes.h"
 
+#include "app/service_slot.h"
+
 
 #include <map>
 
@@ -11,6 +13,10 @@ namespace {
 std::map<const clsKiv*, DeviceNotes>& notesByDevice() {
   static std::map<const clsKiv*, DeviceNotes> notes;
   return notes;
+}
+
+std::shared_ptr<RequestNotices>& requestNoticesSlot() {
+  return app::serviceWithStandIn<RequestNotices, "RequestNotices">();
 }
 
 std::function<void(const DeviceNotes&)>& reconnectTeller() {
@@ -49,4 +55,10 @@ void setReconnectNotesTeller(std::function<void(const DeviceNotes&)> teller) { r
 
 void tellReconnectNotes(const DeviceNotes& notes) {
   if (!notes.empty() && reconnectTeller()) reconnectTeller()(notes);
+}
+
+RequestNotices& requestNotices() { return *requestNoticesSlot(); }
+
+void setRequestNotices(std::shared_ptr<RequestNotices> notices) {
+  requestNoticesSlot() = notices ? std::move(notices) : std::make_shared<RequestNotices>();
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct DeviceNote {
   // A warning; false for a note shown without an icon (a routine's report,
   // a directory entry that is gone).
   bool warning = true;
+  // Not a warning but a notice (a full audit log, a locked configuration):
+  // shown with the information icon.
+  bool information = false;
 };
 
 using DeviceNotes = std::vector<DeviceNote>;
@@ -44,3 +48,23 @@ void ForgetConnectNotes(const clsKiv& kiv);
 // (the main window shows each note); without one it is not told.
 void setReconnectNotesTeller(std::function<void(const DeviceNotes&)> teller);
 void tellReconnectNotes(const DeviceNotes& notes);
+
+// What the reply policy of a request meets while the request runs and a
+// person must hear or answer at once: a full audit log (a notice, or at a
+// login the question whether to download it now), a locked configuration,
+// a failed login (a renewed one too); and a fault of the program in a count
+// the device object gives. The device object shows nothing: it hands them to
+// the service the program installs (composition; `boxedRequestNotices()` in
+// directory/connect_notes.h shows them in boxes). The stand-in tells nothing
+// and answers every question No.
+class RequestNotices {
+ public:
+  virtual ~RequestNotices() = default;
+  // Tells the notes, in order.
+  virtual void tell(const DeviceNotes& /*notes*/) {}
+  // Asks `question` with Yes and No: true for Yes.
+  virtual bool ask(const QString& /*question*/) { return false; }
+};
+
+RequestNotices& requestNotices();
+void setRequestNotices(std::shared_ptr<RequestNotices> notices);

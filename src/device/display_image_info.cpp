@@ -7,7 +7,6 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 namespace {
 
@@ -68,7 +67,8 @@ bool GetDisplayFormType(const QByteArray& fileContents, int& theFormType, int& t
   return true;
 }
 
-bool GetMenuAndTreeDefinition(const QByteArray& fileContents, QString& sMenuDef, QString& sTreeDef) {
+bool GetMenuAndTreeDefinition(const QByteArray& fileContents, QString& sMenuDef, QString& sTreeDef,
+                              rt::Failure* failure) {
   sMenuDef.clear();
   sTreeDef.clear();
   try {
@@ -82,7 +82,12 @@ bool GetMenuAndTreeDefinition(const QByteArray& fileContents, QString& sMenuDef,
     sTreeDef = definitionFrom(fileContents, end + 2, end);
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("GetMenuAndTreeDefinition Error "), e, ui::Icon::Warning);
+    // Only a head that ends before its definitions (or puts them past the
+    // 16-bit positions) stops the walk: the image's fault.
+    if (failure)
+      *failure = rt::Failure{rt::FailureKind::BadReply, e.number(),
+                             QStringLiteral("Its menu and tree definitions do not end within the display's head, so "
+                                            "they are not shown.")};
     return false;
   }
 }

@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "runtime/failure.h"
+
 // The display name (from offset 10 to its zero byte, or to the image's end
 // when none ends it); numBytes receives its length in bytes.
 QString GetDisplayFormNameInfo(const QByteArray& fileContents, int& numBytes);
@@ -27,9 +29,10 @@ QString GetDisplayFormNameInfo(const QByteArray& fileContents, int& numBytes);
 bool GetDisplayFormType(const QByteArray& fileContents, int& theFormType, int& thePointType);
 
 // The menu and tree definitions; true when both were read. A head whose
-// definitions do not end within it is reported ("GetMenuAndTreeDefinition
-// Error ") and gives false, keeping what was read.
-bool GetMenuAndTreeDefinition(const QByteArray& fileContents, QString& sMenuDef, QString& sTreeDef);
+// definitions do not end within it gives false, keeping what was read, and
+// its failure in `failure` when one is given (the caller names the display).
+bool GetMenuAndTreeDefinition(const QByteArray& fileContents, QString& sMenuDef, QString& sTreeDef,
+                              rt::Failure* failure = nullptr);
 
 // Writes a new display number at offsets 8 and 9 as the display file's
 // 16-bit fields are written (rounded half to even, 65535 for anything

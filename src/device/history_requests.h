@@ -3,15 +3,20 @@
 // configuration file's history segments.
 #pragma once
 
+#include "runtime/failure.h"
+
 #include <QStringList>
 #include <vector>
 
 class HistoryTagSource {
  public:
   virtual ~HistoryTagSource() = default;
-  // History point tags and current periods of a history memory area (mid and single-box series).
-  virtual bool GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList,
-                                        QStringList& sHistoryTag, std::vector<qint16>& iHistoryPeriod) = 0;
+  // History point tags and current periods of a history memory area (mid
+  // and single-box series): 0 when they were read; else the exchange's
+  // result, with the failure of a reply that does not hold them or of a
+  // request that cannot be made. Shows nothing.
+  virtual rt::Outcome GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList,
+                                               QStringList& sHistoryTag, std::vector<qint16>& iHistoryPeriod) = 0;
 };
 
 class HistorySegmentCounts {

@@ -192,12 +192,8 @@ rt::Result<int> GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alar
     const bool flagship = devfamily::isFlagship(kivType);
     const int capacity = static_cast<int>(alarms.size());
     if (capacity > kMostLogRecords) throw rt::Error(rt::kOverflow, QStringLiteral("The alarm array is larger than a log."));
-    // The first fault a record gave on the way: a record that could not be
-    // decoded ends the read, one whose name could not be found is kept.
-    std::optional<rt::Failure> fault;
-    const auto noteFault = [&fault](const rt::Failure* f) {
-      if (f && !fault) fault = *f;
-    };
+    // A record that could not be decoded ends the read, one whose name could not be found is kept.
+    FirstFault fault;
 
     DeviceLogs& logs = supported(config->as<DeviceLogs>());
     frame::Buffer rx{};
@@ -228,23 +224,19 @@ rt::Result<int> GetKivAlarms(ViewAccess& view, std::vector<KivAlarmRecord>& alar
     log.take = [&](std::span<const std::uint8_t> reply, int offset) {
       const rt::Result<KivAlarmRecord> decoded = flagship ? GetAlarmData_960(reply, offset) : GetAlarmData(reply, offset);
       if (decoded.failure()) undecoded = true;
-      noteFault(decoded.failure());
+      fault.note(decoded.failure());
       KivAlarmRecord record = *decoded;
       if (record.AlarmTimeRaw <= lastAlarmTime || record.AlarmType == 0) return false;
-      if (flagship) noteFault(GetAlarmText_960(view, record).failure());
+      if (flagship) fault.note(GetAlarmText_960(view, record).failure());
       else GetAlarmText(record);
       alarms[static_cast<std::size_t>(count)] = record;
       ++count;
-      if (form) noteFault(UpdateAlarmGrid(form->MSHFlexGrid(), count, record).failure());
+      if (form) fault.note(UpdateAlarmGrid(form->MSHFlexGrid(), count, record).failure());
       return true;
     };
+    // The read runs first: it fills the count, the flag and the fault.
     const PagedLogResult result = readPagedLog(log, newest, form);
-    if (result == PagedLogResult::Closed) return std::nullopt;
-    if (!finishLogGrid(form, count)) return std::nullopt;
-    if (result == PagedLogResult::Failed || undecoded)
-      return logrecord::logReadFailure(kFailed, rt::FailureKind::NoResponse, -1, fault ? &*fault : nullptr);
-    if (fault) return {count, logrecord::logReadFailure(kFailed, fault->kind, fault->code, &*fault)};
-    return count;
+    return finishPagedLog(result, form, count, undecoded, fault.first(), kFailed);
   } catch (const rt::Error& e) {
     return rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(QStringLiteral("GetKivAlarms Error "), e)};
   }

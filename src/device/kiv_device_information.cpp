@@ -59,8 +59,10 @@ DeviceNotes KivDeviceInformation::read() {
     userData.ReadUserDisplayInfo(d.KivType);
     // Definitions cached from an earlier connect to the same programs are
     // taken from the user-program cache; only the rest are read below.
-    if (QFileInfo::exists(UserProgramDbSupport::userProgramDbFile()))
-      UserProgramDbSupport::UserProgramDbDataGet(kiv_);
+    if (QFileInfo::exists(UserProgramDbSupport::userProgramDbFile())) {
+      if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataGet(kiv_))
+        addNote(notes_, failure->sentence);
+    }
     status(QStringLiteral("Reading User Point Definition . . ."));
     const qint16 t = d.KivType;
     if (devfamily::isSingleBoxOrKiv610(t) || devfamily::isMarlix237(t) ||

@@ -14,6 +14,7 @@
 #include "app/service_slot.h"
 
 #include "device/cls_kiv_request_support.h"
+#include "device/frame_fields.h"
 #include "device/fst_version_support.h"
 #include "device/user_program_frames.h"
 #include "link/cls_comm.h"
@@ -21,7 +22,6 @@
 #include "link/line_state.h"
 #include "runtime/error.h"
 #include "ui/controls.h"
-#include "ui/interaction.h"
 
 #include <algorithm>
 #include <span>
@@ -46,15 +46,8 @@ constexpr int kKeypadOffsetAt = 10;
 constexpr int kKeypadHeaderBytes = 8;
 constexpr int kKeypadBytesAt = frame::kPosData + kKeypadHeaderBytes;
 
-void putLe32(frame::Buffer& tx, int position, quint32 value) {
-  for (int b = 0; b < 4; ++b) tx[static_cast<std::size_t>(position + b)] = static_cast<std::uint8_t>(value >> (8 * b));
-}
-
-quint32 le32(const frame::Buffer& rx, int position) {
-  quint32 v = 0;
-  for (int b = 3; b >= 0; --b) v = (v << 8) | rx[static_cast<std::size_t>(position + b)];
-  return v;
-}
+using framefield::le32;
+using framefield::putLe32;
 
 [[noreturn]] void badReply(const QString& what) { throw rt::Error(rt::kSubscriptOutOfRange, what); }
 
@@ -73,6 +66,14 @@ void takePiece(const frame::Buffer& rx, int dataEnd, int from, int count, QByteA
   if (count == 0) badReply(QStringLiteral("The reply carried no bytes before the whole had arrived."));
   if (offset + count > image.size()) badReply(QStringLiteral("The reply runs past the total length."));
   std::copy_n(rx.begin() + from, count, image.begin() + offset);
+}
+
+// The failure of a transfer stopped by `e`: a reply that cannot be a
+// display or a definition says so in its words; anything else is a fault
+// reported under `place`.
+rt::Failure replyFailure(const QString& place, const rt::Error& e) {
+  if (e.number() == rt::kSubscriptOutOfRange) return rt::Failure{rt::FailureKind::BadReply, e.number(), e.description()};
+  return rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(place, e)};
 }
 
 // Counts `done` bytes of the transfer as moved and moves its progress bar along.
@@ -137,12 +138,7 @@ rt::Outcome KivDisplayRequests::ReadKivDisplay_960(qint16 iDisplayNumber, QByteA
     bytes = image;
     return {};
   } catch (const rt::Error& e) {
-    // A reply that cannot be a display says so; anything else is a fault.
-    if (e.number() == rt::kSubscriptOutOfRange)
-      return {static_cast<qint16>(e.number()), rt::Failure{rt::FailureKind::BadReply, e.number(), e.description()}};
-    return {static_cast<qint16>(e.number()),
-            rt::Failure{rt::FailureKind::Program, e.number(),
-                        rt::errorReportText(QStringLiteral("ReadKivDisplay_960 Error "), e)}};
+    return {static_cast<qint16>(e.number()), replyFailure(QStringLiteral("ReadKivDisplay_960 Error "), e)};
   }
 }
 
@@ -153,6 +149,7 @@ bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer) {
 
 bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer) {
   transfer.done = transfer.total = 0;
+  keypadFailure_.reset();
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -205,7 +202,7 @@ bool KivDisplayRequests::ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTran
     buffer = image;
     return true;
   } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadKivKeypadDisplay_960 Error "), e, ui::Icon::Warning);
+    keypadFailure_ = replyFailure(QStringLiteral("ReadKivKeypadDisplay_960 Error "), e);
     return false;
   }
 }
@@ -218,6 +215,7 @@ bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer) {
 bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer, KeypadTransfer& transfer) {
   transfer.done = 0;
   transfer.total = buffer.size();
+  keypadFailure_.reset();
   try {
     const qint64 total = buffer.size();
     // Nothing to write is no successful write.
@@ -241,8 +239,9 @@ bool KivDisplayRequests::WriteKivKeypadDisplay_960(const QByteArray& buffer, Key
     }
     return true;
   } catch (const rt::Error& e) {
-    ui::msgBox(rt::errorReportText(QStringLiteral("WriteKivKeypadDisplay_960 Error "), e), ui::Buttons::OK,
-               ui::Icon::None);
+    // Nothing the device said: a definition the write cannot carry is the caller's fault.
+    keypadFailure_ = rt::Failure{rt::FailureKind::Program, e.number(),
+                                 rt::errorReportText(QStringLiteral("WriteKivKeypadDisplay_960 Error "), e)};
     return false;
   }
 }

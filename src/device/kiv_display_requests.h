@@ -9,6 +9,8 @@
 #include "device/fst_version_source.h"
 #include "device/user_display_source.h"
 
+#include <optional>
+
 class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule {
  public:
   using DeviceRequestModule::DeviceRequestModule;
@@ -25,6 +27,7 @@ class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule
   // pieces the device took (it keeps them).
   bool ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer) override;
   bool WriteKivKeypadDisplay_960(const QByteArray& buffer, KeypadTransfer& transfer) override;
+  const rt::Failure* keypadFailure() const override { return keypadFailure_ ? &*keypadFailure_ : nullptr; }
   // A user display into a slot (opcode 100 kind 5), and its removal. An
   // empty image, one too long for the length field or a slot beyond a byte
   // is rt::Error 5 before any request.
@@ -34,6 +37,8 @@ class KivDisplayRequests : public UserDisplaySource, private DeviceRequestModule
  private:
   // One kind-5 request: `count` bytes of `bytes` from `offset`, with `total`.
   bool sendDisplayBlock(qint16 iDisplayIndex, quint32 total, quint32 offset, const QByteArray& bytes, int count);
+
+  std::optional<rt::Failure> keypadFailure_;
 };
 
 // KivFstVersions: an FST's version and description texts of the device, from

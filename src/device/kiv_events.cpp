@@ -487,12 +487,8 @@ rt::Result<int> GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& even
     const bool smallAudit = measurementCanada && hasSmallAuditLog(kivType);
     const int capacity = static_cast<int>(events.size());
     if (capacity > kMostLogRecords) throw rt::Error(rt::kOverflow, QStringLiteral("The event array is larger than a log."));
-    // The first fault a record gave on the way: a record that could not be
-    // decoded ends the read, one whose texts could not be made is kept.
-    std::optional<rt::Failure> fault;
-    const auto noteFault = [&fault](const rt::Failure* f) {
-      if (f && !fault) fault = *f;
-    };
+    // A record that could not be decoded ends the read, one whose texts could not be made is kept.
+    FirstFault fault;
 
     DeviceLogs& logs = supported(config->as<DeviceLogs>());
     frame::Buffer rx{};
@@ -529,24 +525,20 @@ rt::Result<int> GetKivEvents(ViewAccess& view, std::vector<KivEventRecord>& even
     log.take = [&](Bytes reply, int offset) {
       const rt::Result<KivEventRecord> decoded =
           flagship ? GetEventData_960(view, reply, offset) : GetEventData(view, reply, offset, measurementCanada);
-      noteFault(decoded.failure());
+      fault.note(decoded.failure());
       KivEventRecord record = *decoded;
       // A record that could not be decoded comes back empty (type 0, time 0).
       if (decoded.failure() && record.EventType == 0 && record.EventTimeRaw == 0) undecoded = true;
       if (record.EventTimeRaw <= lastTime || record.EventType < 0) return false;
-      noteFault((flagship ? GetEventText_960(view, record) : GetEventText(view, record)).failure());
+      fault.note((flagship ? GetEventText_960(view, record) : GetEventText(view, record)).failure());
       events[static_cast<std::size_t>(count)] = record;
       ++count;
-      if (form) noteFault(UpdateEventGrid(form->MSHFlexGrid(), count, record, measurementCanada).failure());
+      if (form) fault.note(UpdateEventGrid(form->MSHFlexGrid(), count, record, measurementCanada).failure());
       return true;
     };
+    // The read runs first: it fills the count, the flag and the fault.
     const PagedLogResult result = readPagedLog(log, pointer, form);
-    if (result == PagedLogResult::Closed) return std::nullopt;
-    if (!finishLogGrid(form, count)) return std::nullopt;
-    if (result == PagedLogResult::Failed || undecoded)
-      return logrecord::logReadFailure(kFailed, rt::FailureKind::NoResponse, -1, fault ? &*fault : nullptr);
-    if (fault) return {count, logrecord::logReadFailure(kFailed, fault->kind, fault->code, &*fault)};
-    return count;
+    return finishPagedLog(result, form, count, undecoded, fault.first(), kFailed);
   } catch (const rt::Error& e) {
     return rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(QStringLiteral("GetKivEvents Error "), e)};
   }

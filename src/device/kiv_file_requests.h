@@ -6,6 +6,7 @@
 #pragma once
 
 #include "device/device_request_module.h"
+#include "runtime/failure.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ class KivFileRequests : private DeviceRequestModule {
 
   // The transactions of a history segment from an offset, and one transaction;
   // the reply stays in rxbuf. ReadTransaction answers -1 without a request
-  // for a transaction number below 1. A run-time failure is reported and
-  // answers the exchange's failure, never 0.
-  qint16 ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen);
-  qint16 ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf, int& rxLen);
+  // for a transaction number below 1. They show nothing: a field the request
+  // cannot carry answers the exchange's failure (never 0) with its sentence.
+  rt::Outcome ListTransactions(int iSegment, qint32 iTransOffset, frame::Buffer& rxbuf, int& rxLen);
+  rt::Outcome ReadTransaction(int segment, qint32 iTransactionNum, qint32 iOffset, frame::Buffer& rxbuf, int& rxLen);
 };

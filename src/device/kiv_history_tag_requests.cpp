@@ -4,15 +4,13 @@
 #include "device/kiv_history_tag_requests.h"
 
 #include "device/cls_kiv_request_support.h"
-#include "link/hex_conversion.h"
+#include "link/cls_comm.h"
 #include "runtime/ansi.h"
-#include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
+#include "runtime/failure.h"
 
-#include <span>
+#include <limits>
 #include "device/device_opcodes.h"
-#include "runtime/line_break.h"
 
 namespace {
 
@@ -33,8 +31,9 @@ QString tagText(const frame::Buffer& reply, int position) {
 
 }  // namespace
 
-bool KivHistoryTagRequests::GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList,
-                                                     QStringList& sHistoryTag, std::vector<qint16>& iHistoryPeriod) {
+rt::Outcome KivHistoryTagRequests::GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList,
+                                                            QStringList& sHistoryTag,
+                                                            std::vector<qint16>& iHistoryPeriod) {
   try {
     // An empty list stands for one that was never dimensioned.
     if (iPointList.empty())
@@ -44,6 +43,9 @@ bool KivHistoryTagRequests::GetHistoryTagAndLocation(qint16 iRamArea, const std:
     if (frame::kPosData + 2 + n > frame::kFrameSize - 2)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("Too many history points for one request: ") +
                                                     QString::number(n));
+    // The caller's lists take one entry a point.
+    if (sHistoryTag.size() < n || iHistoryPeriod.size() < iPointList.size())
+      throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The lists for the tags hold fewer places than points."));
 
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -51,31 +53,52 @@ bool KivHistoryTagRequests::GetHistoryTagAndLocation(qint16 iRamArea, const std:
     kivrequest::putByte(tx, frame::kPosData, iRamArea, "History area");
     tx[frame::kPosData + 1] = static_cast<std::uint8_t>(n);
     for (int i = 0; i < n; ++i) kivrequest::putByte(tx, frame::kPosData + 2 + i, iPointList[i], "History point");
-    if (send(tx, n + 2, rx, rxLen) != 0) return false;
+    // A refused or lost exchange the link has said on the status line.
+    if (const qint16 result = send(tx, n + 2, rx, rxLen); result != 0)
+      return rt::Outcome(result, rt::Failure{result == kExchangeErrorReply ? rt::FailureKind::DeviceRefused
+                                                                            : rt::FailureKind::NoResponse,
+                                             result, QString(), 0, 0});
 
     // Every record must lie within the reply's data before any is taken.
     const int end = kivrequest::replyDataEnd(rx, rxLen);
     const int recordsAt = kRecordsStart + n;
     if (recordsAt + kRecordBytes * n > end) {
-      throw rt::Error(rt::kSubscriptOutOfRange,
-                      QStringLiteral("The reply holds %1 data bytes, too few for %2 history points.")
-                          .arg(end - frame::kPosData)
-                          .arg(n));
+      return rt::Outcome(kExchangeInvalid,
+                         rt::Failure{rt::FailureKind::BadReply, kExchangeInvalid,
+                                     QStringLiteral("The device's reply holds %1 data bytes, too few for the tags "
+                                                    "of %2 history points.")
+                                         .arg(end - frame::kPosData)
+                                         .arg(n),
+                                     0, 0});
     }
 
+    // Every period is checked before any entry is written: a reply is taken whole or not at all.
+    QStringList tags;
+    std::vector<qint16> periods;
     for (int i = 0; i < n; ++i) {
       const int record = recordsAt + kRecordBytes * i;
-      if (i >= sHistoryTag.size()) throw rt::Error(rt::kSubscriptOutOfRange);
-      sHistoryTag[i] = tagText(rx, record);
-      if (static_cast<std::size_t>(i) >= iHistoryPeriod.size()) throw rt::Error(rt::kSubscriptOutOfRange);
-      iHistoryPeriod[static_cast<std::size_t>(i)] =
-          rt::cInt(HexConversion::HexToUINT16(std::span<const std::uint8_t>(rx), record + kTagBytes));
+      tags << tagText(rx, record);
+      // Two bytes, low byte first.
+      const auto at = static_cast<std::size_t>(record + kTagBytes);
+      const quint16 period = static_cast<quint16>(rx[at] | (rx[at + 1] << 8));
+      if (period > std::numeric_limits<qint16>::max()) {
+        return rt::Outcome(kExchangeInvalid,
+                           rt::Failure{rt::FailureKind::BadReply, rt::kOverflow,
+                                       QStringLiteral("The device names a history period of %1 for history point "
+                                                      "%2, more than a period can be (32767).")
+                                           .arg(period)
+                                           .arg(iPointList[static_cast<std::size_t>(i)]),
+                                       0, 0});
+      }
+      periods.push_back(static_cast<qint16>(period));
     }
-    return true;
+    for (int i = 0; i < n; ++i) {
+      sHistoryTag[i] = tags[i];
+      iHistoryPeriod[static_cast<std::size_t>(i)] = periods[static_cast<std::size_t>(i)];
+    }
+    return 0;
   } catch (const rt::Error& e) {
-    ui::msgBox(QStringLiteral("GetHistoryTagAndLocation: Error ") + QString::number(e.number()) +
-                   rt::kCrLf + e.description(),
-               ui::Buttons::OK, ui::Icon::None);
-    return false;
+    return rt::Outcome(-1, rt::Failure{rt::FailureKind::Program, e.number(),
+                                       rt::errorReportText(QStringLiteral("GetHistoryTagAndLocation: Error "), e), 0, 0});
   }
 }

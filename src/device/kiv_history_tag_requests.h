@@ -13,7 +13,7 @@ class KivHistoryTagRequests : public HistoryTagSource, private DeviceRequestModu
   using DeviceRequestModule::DeviceRequestModule;
 
   // At most 18 points a call; entry i of the two arrays (sized by the caller)
-  // receives point i's.
-  bool GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList, QStringList& sHistoryTag,
-                                std::vector<qint16>& iHistoryPeriod) override;
+  // receives point i's; nothing is taken from a reply too short for them all.
+  rt::Outcome GetHistoryTagAndLocation(qint16 iRamArea, const std::vector<qint16>& iPointList, QStringList& sHistoryTag,
+                                       std::vector<qint16>& iHistoryPeriod) override;
 };

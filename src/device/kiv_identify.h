@@ -9,7 +9,6 @@
 #include "app/program_options.h"
 #include "runtime/error.h"
 #include "device/connect_services.h"
-#include "ui/interaction.h"
 
 #include <QtGlobal>
 #include <memory>
@@ -45,20 +44,6 @@ void setReconnectServices(std::shared_ptr<ReconnectServices> services);
 
 namespace kividentify {
 
-// Runs one step of the identification sequence: a run-time failure inside it
-// is reported and the sequence goes on with its next step.
-template <class Step>
-void step(Step&& run) {
-  try {
-    run();
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ReadInitialKivInfo Error "), e, ui::Icon::Warning);
-  }
-}
-
-// Warns where the device's firmware is older than the program fully supports
-// (not on a reconnect: the warning was given at the connect).
-void warnAboutFirmware(const ConfigDataStore& d);
 // Whether the program supports the identified device type.
 bool supportedType(qint16 kivType);
 

@@ -9,7 +9,6 @@
 #include "link/status_line.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <cmath>
 #include <limits>
@@ -39,8 +38,28 @@ qint32 sum32(qint64 a, qint64 b) {
   return static_cast<qint32>(s);
 }
 
-void report(const char* prefix, const rt::Error& e, ui::Icon icon) {
-  ui::reportError(QString::fromLatin1(prefix), e, icon);
+// A number of the device's table-start definitions that leaves the device's
+// arithmetic (an overflow, a length beyond 32767) is the device's reply's
+// fault, said in words; any other error is a fault reported under `place`.
+rt::Failure mapFailure(const char* place, const rt::Error& e, const QString& what) {
+  if (e.number() == rt::kOverflow) {
+    const QString own = e.description().trimmed();
+    return rt::Failure{rt::FailureKind::BadReply, e.number(),
+                       QStringLiteral("%1 cannot be worked out: %2")
+                           .arg(what, own.endsWith(QLatin1Char('.'))
+                                          ? own
+                                          : QStringLiteral("the device's table-start definitions give numbers beyond "
+                                                           "its memory addresses."))};
+  }
+  return rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(QString::fromLatin1(place), e)};
+}
+
+QString addressNamed(qint32 address) {
+  return QStringLiteral("The TLP at memory address %1").arg(QString::number(static_cast<quint32>(address), 16).toUpper());
+}
+
+QString tlpNamed(qint16 pointType, qint16 logical, qint16 parameter) {
+  return QStringLiteral("The memory address of point type %1, point %2, parameter %3").arg(pointType).arg(logical).arg(parameter);
 }
 
 }  // namespace
@@ -62,6 +81,7 @@ bool clsKivMem::parameterLength(qint16 pointType, qint16 parameter, qint32& leng
 }
 
 bool clsKivMem::ReadTableStartDef(ViewAccess* ParentView) {
+  failure_.reset();
   try {
     mParentView = ParentView;
     // The reads go to the mapped view's device, not to whichever view is active.
@@ -71,7 +91,11 @@ bool clsKivMem::ReadTableStartDef(ViewAccess* ParentView) {
     auto read = [&](qint32 address, int needed) {
       int received = 0;
       std::fill(block.begin(), block.end(), 0);
-      if (KivReadWriteSupport::KivReadMemory(address, block, mParentView, &received) != 0) return false;
+      const rt::Outcome memory = KivReadWriteSupport::KivReadMemory(address, block, mParentView, &received);
+      if (!memory.ok()) {
+        if (const rt::Failure* failure = memory.failure()) failure_ = *failure;
+        return false;
+      }
       if (received >= needed) return true;
       KivReadWriteSupport::UpdateStatusBar(QStringLiteral("Read Memory FAILED."));
       return false;
@@ -105,13 +129,14 @@ bool clsKivMem::ReadTableStartDef(ViewAccess* ParentView) {
     }
     return true;
   } catch (const rt::Error& e) {
-    report("ReadTableStartDef Error ", e, ui::Icon::Warning);
+    failure_ = mapFailure("ReadTableStartDef Error ", e, QStringLiteral("The device's memory map"));
     return false;
   }
 }
 
 bool clsKivMem::ConvertTlpToAddress(qint16 iPointType, qint16 iLogical, qint16 iParameter, qint32& lAddress) {
   lAddress = 0;
+  failure_.reset();
   try {
     if (iPointType < 0 || iPointType >= kPointTypes) return false;
     const TableStartRecord& entry = mTableStart[static_cast<std::size_t>(iPointType)];
@@ -128,12 +153,13 @@ bool clsKivMem::ConvertTlpToAddress(qint16 iPointType, qint16 iLogical, qint16 i
     return true;
   } catch (const rt::Error& e) {
     lAddress = 0;
-    report("ConvertTlpToAddress Error ", e, ui::Icon::None);
+    failure_ = mapFailure("ConvertTlpToAddress Error ", e, tlpNamed(iPointType, iLogical, iParameter));
     return false;
   }
 }
 
 bool clsKivMem::ConvertAddressToTlp(qint32 lAddress, qint16& iPointType, qint16& iLogical, qint16& iParameter) {
+  failure_.reset();
   try {
     for (int t = 0; t < kPointTypes; ++t) {
       const TableStartRecord& entry = mTableStart[static_cast<std::size_t>(t)];
@@ -157,12 +183,13 @@ bool clsKivMem::ConvertAddressToTlp(qint32 lAddress, qint16& iPointType, qint16&
     }
     return false;
   } catch (const rt::Error& e) {
-    report("ConvertAddressToTlp Error ", e, ui::Icon::None);
+    failure_ = mapFailure("ConvertAddressToTlp Error ", e, addressNamed(lAddress));
     return false;
   }
 }
 
 bool clsKivMem::PT10_452_AddressToTlp(qint32 lAddress, qint16& iType, qint16& iLogical, qint16& iParameter) {
+  failure_.reset();
   try {
     iType = kHistoryPointType;
     const TableStartRecord& entry = mTableStart[kHistoryPointType];
@@ -181,7 +208,7 @@ bool clsKivMem::PT10_452_AddressToTlp(qint32 lAddress, qint16& iType, qint16& iL
     iParameter = rt::cInt(slotCount);
     return iParameter >= kFirstSlotParameter && iParameter <= kLastSlotParameter;
   } catch (const rt::Error& e) {
-    report("PT10_452_AddressToTlp Error ", e, ui::Icon::None);
+    failure_ = mapFailure("PT10_452_AddressToTlp Error ", e, addressNamed(lAddress));
     return false;
   }
 }

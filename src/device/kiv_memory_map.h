@@ -8,6 +8,9 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "runtime/failure.h"
 
 class ViewAccess;
 
@@ -27,9 +30,15 @@ class clsKivMem {
   clsKivMem(const clsKivMem&) = delete;
   clsKivMem& operator=(const clsKivMem&) = delete;
 
+  // These show nothing. One that fails on a fault (not on a point or
+  // parameter the map lacks) leaves why in failure(): a number of the
+  // device's definitions that leaves its arithmetic, a memory reply that
+  // cannot be read, or a programming fault.
+
   // Reads the table-start definitions from the view's device. True when the
   // whole definition block was read and parsed; a failed memory read answers
-  // false (it has reported itself), a length beyond 32767 is reported.
+  // false (a refusal or lost reply is the status line's), and so does a
+  // length beyond 32767.
   bool ReadTableStartDef(ViewAccess* ParentView);
   // The address of a parameter (logical numbers from 1); false with lAddress 0
   // when the point type, point or parameter is not in the map or dictionary.
@@ -44,6 +53,8 @@ class clsKivMem {
   // The entry of a point type 0 to 59 (all zero until the table was read).
   const TableStartRecord& tableStart(int pointType) const { return mTableStart.at(static_cast<std::size_t>(pointType)); }
   ViewAccess* parentView() const { return mParentView; }
+  // Why the last of the routines above failed, when a fault stopped it.
+  const rt::Failure* failure() const { return failure_ ? &*failure_ : nullptr; }
 
   // Where the table-start pointers lie in device memory.
   static constexpr qint32 kRootAddress = 268435456;  // 2 to the power 28
@@ -58,4 +69,5 @@ class clsKivMem {
 
   ViewAccess* mParentView = nullptr;  // the view whose device is mapped; not owned
   std::array<TableStartRecord, kPointTypes> mTableStart{};
+  std::optional<rt::Failure> failure_;
 };

@@ -4,7 +4,6 @@
 
 #include "dictionary/form_funcs_values.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 
 #include <QStringList>
 #include <span>
@@ -170,58 +169,56 @@ bool IsFirmwareModule(qint16 moduleType) {
 }
 
 QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWord, int firstHartChannel) {
-  try {
-    const double w = statusWord;
-    QStringList out;
-    namedBit(out, w, 31, slotCode == kLcdSlot ? "Controller Failure" : "Communication Failure");
-    namedBit(out, w, 30, "Invalid Module for Slot");
-    namedBit(out, w, 29, "Module/Sensor Mismatch");
-    namedBit(out, w, 28, "Module in Boot Mode");
-    namedBit(out, w, 27, "Module Failure");
-    for (const BitName& b : moduleBitNames(moduleType)) namedBit(out, w, b.bit, b.name);
-    switch (moduleType) {
-      case 28:
-        numberedBits(out, w, 0, 2, 1, "RTD-", " Out of Range");
-        break;
-      case 29:
-        numberedBits(out, w, 0, 7, 1, "AI-", " Out of Range");
-        break;
-      case 30:
-        numberedBits(out, w, 0, 5, 1, "DO-", " Relay Failure");
-        break;
-      case 31:
-        numberedBits(out, w, 0, 5, 1, "AO-", " Readback Error");
-        break;
-      case 33: {
-        static const char* const kKinds[] = {" Out of Range", " Readback Error", " Comm Error", " Field Error"};
-        for (int c = 0; c < 4; ++c) {
-          for (int k = 0; k < 4; ++k) {
-            if (FormFuncs::IsBitSet(static_cast<qint16>(c + 4 * k), w))
-              out << QStringLiteral("HRT-") + QString::number(firstHartChannel + c) + QString::fromLatin1(kKinds[k]);
-          }
+  // A word no 32 bits hold names no condition: the box says what it holds.
+  if (!(statusWord >= -2147483648.0 && statusWord <= 4294967295.0))
+    return QStringLiteral("Status word %1 is outside 32 bits").arg(QString::number(statusWord, 'f', 0));
+  const double w = statusWord;
+  QStringList out;
+  namedBit(out, w, 31, slotCode == kLcdSlot ? "Controller Failure" : "Communication Failure");
+  namedBit(out, w, 30, "Invalid Module for Slot");
+  namedBit(out, w, 29, "Module/Sensor Mismatch");
+  namedBit(out, w, 28, "Module in Boot Mode");
+  namedBit(out, w, 27, "Module Failure");
+  for (const BitName& b : moduleBitNames(moduleType)) namedBit(out, w, b.bit, b.name);
+  // The I/O modules whose channels each have one condition bit, from bit 0.
+  static constexpr struct {
+    qint16 type;
+    int lastBit;
+    const char* prefix;
+    const char* suffix;
+  } kChannelBits[] = {{28, 2, "RTD-", " Out of Range"},
+                      {29, 7, "AI-", " Out of Range"},
+                      {30, 5, "DO-", " Relay Failure"},
+                      {31, 5, "AO-", " Readback Error"}};
+  for (const auto& c : kChannelBits)
+    if (c.type == moduleType) numberedBits(out, w, 0, c.lastBit, 1, c.prefix, c.suffix);
+  switch (moduleType) {
+    case 33: {
+      static const char* const kKinds[] = {" Out of Range", " Readback Error", " Comm Error", " Field Error"};
+      for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k < 4; ++k) {
+          if (FormFuncs::IsBitSet(static_cast<qint16>(c + 4 * k), w))
+            out << QStringLiteral("HRT-") + QString::number(firstHartChannel + c) + QString::fromLatin1(kKinds[k]);
         }
-        break;
       }
-      case 36:
-        namedBit(out, w, 24, "Network Error");
-        numberedBits(out, w, 0, 19, 1, "Device ", " Error");
-        break;
-      case 43:
-        namedBit(out, w, 25, "Network Error");
-        numberedBits(out, w, 0, 24, 1, "Device ", " Error");
-        break;
-      case 37:
-        numberedBits(out, w, 0, 3, 1, "AI-", " Out of Range");
-        numberedBits(out, w, 4, 5, -3, "DO-", " Relay Failure");
-        break;
-      default:
-        break;
+      break;
     }
-    return out.join(QStringLiteral(", "));
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("ModuleIntegrity_230 Error "), e, ui::Icon::Warning);
-    return QString();
+    case 36:
+      namedBit(out, w, 24, "Network Error");
+      numberedBits(out, w, 0, 19, 1, "Device ", " Error");
+      break;
+    case 43:
+      namedBit(out, w, 25, "Network Error");
+      numberedBits(out, w, 0, 24, 1, "Device ", " Error");
+      break;
+    case 37:
+      numberedBits(out, w, 0, 3, 1, "AI-", " Out of Range");
+      numberedBits(out, w, 4, 5, -3, "DO-", " Relay Failure");
+      break;
+    default:
+      break;
   }
+  return out.join(QStringLiteral(", "));
 }
 
 }  // namespace KivSupport_230

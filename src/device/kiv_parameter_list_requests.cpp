@@ -244,6 +244,13 @@ namespace {
 // The failure of a list write the exchange ended with `result`: the rows of
 // the request from `first` on, `count` of them, were not written.
 rt::Failure writeFailure(qint16 result, qint16 deviceCode, std::size_t first, std::size_t count) {
+  // The device refused the request for a lost login, and the device object's
+  // renewal of it failed (and said why): nothing of the request was taken.
+  constexpr qint16 kLoginLost = 20;
+  if (result == kLoginLost)
+    return {rt::FailureKind::DeviceRefused, result,
+            QStringLiteral("the device refused it: the login was lost and could not be renewed (error code 20)"),
+            first, count};
   if (result == kExchangeErrorReply || deviceCode != 0) {
     const int code = deviceCode != 0 ? deviceCode : result;
     return {rt::FailureKind::DeviceRefused, code,

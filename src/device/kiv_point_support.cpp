@@ -5,7 +5,6 @@
 #include "dictionary/config_data_store.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 #include "dictionary/config_reply_cache.h"
 #include "dictionary/feature_support.h"
 
@@ -103,13 +102,6 @@ qint16 numPoints230(const ConfigDataStore& c, qint16 t) {
 
 }  // namespace
 
-qint16 NumPoints_230(const ConfigDataStore& configData, qint16 iPointType) {
-  try {
-    return numPoints230(configData, iPointType);
-  } catch (const rt::Error& e) {
-    ui::reportError(QStringLiteral("NumPoints_230 Error "), e, ui::Icon::Warning);
-    return 0;
-  }
-}
+qint16 NumPoints_230(const ConfigDataStore& configData, qint16 iPointType) { return numPoints230(configData, iPointType); }
 
 }  // namespace KivSupport_230

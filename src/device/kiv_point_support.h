@@ -28,8 +28,8 @@ qint16 olderSeriesNumPoints(const ConfigDataStore& configData, qint16 kivType, q
 namespace KivSupport_230 {
 
 // The number of logical points of a point type on a Marlix 237 (device type
-// 10), from the stored configuration reply alone. A run-time failure shows
-// "NumPoints_230 Error ..." and answers 0.
+// 10), from the stored configuration reply alone. A data object without
+// its configuration reply is rt::Error 438, for the caller's own handler.
 qint16 NumPoints_230(const ConfigDataStore& configData, qint16 iPointType);
 
 }  // namespace KivSupport_230

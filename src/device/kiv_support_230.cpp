@@ -13,7 +13,6 @@
 #include "runtime/convert.h"
 #include "runtime/error.h"
 #include "runtime/version_text.h"
-#include "ui/interaction.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ bool readSlots(ViewAccess& view, qint16 parameter, std::vector<QString>& values)
 }
 
 template <typename T, typename Convert>
-std::vector<T> slotValues(ViewAccess& view, qint16 parameter, const char* place, bool withDescription, Convert convert) {
+std::vector<T> slotValues(ViewAccess& view, qint16 parameter, const char* place, rt::Failure* failure, Convert convert) {
   try {
     std::vector<QString> texts;
     if (!readSlots(view, parameter, texts)) return {};
@@ -58,9 +57,15 @@ std::vector<T> slotValues(ViewAccess& view, qint16 parameter, const char* place,
     for (const QString& t : texts) out.push_back(convert(t));
     return out;
   } catch (const rt::Error& e) {
-    QString text = QString::fromLatin1(place) + QString::number(e.number());
-    if (withDescription) text += QStringLiteral("\n") + e.description();
-    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
+    if (!failure) return {};
+    // A slot value that is no number of its type is the device's reply's fault.
+    if (e.number() == rt::kOverflow || e.number() == rt::kTypeMismatch)
+      *failure = rt::Failure{rt::FailureKind::BadReply, e.number(),
+                             QStringLiteral("The device's module slots could not be read: a value of parameter %1 is "
+                                            "not a number of its type.")
+                                 .arg(parameter)};
+    else
+      *failure = rt::Failure{rt::FailureKind::Program, e.number(), rt::errorReportText(QString::fromLatin1(place), e)};
     return {};
   }
 }
@@ -108,18 +113,18 @@ bool IsUserPointType_230(qint16 pointType) {
          (pointType >= 178 && pointType <= 189);
 }
 
-std::vector<qint16> GetInstalledModules_230(ViewAccess& view) {
-  return slotValues<qint16>(view, kInstalledType, "GetInstalledModules_230 Error ", true,
+std::vector<qint16> GetInstalledModules_230(ViewAccess& view, rt::Failure* failure) {
+  return slotValues<qint16>(view, kInstalledType, "GetInstalledModules_230 Error ", failure,
                             [](const QString& t) { return rt::cInt(t); });
 }
 
-std::vector<qint16> GetActualModules_230(ViewAccess& view) {
-  return slotValues<qint16>(view, kActualType, "GetActualModules_230 Error ", false,
+std::vector<qint16> GetActualModules_230(ViewAccess& view, rt::Failure* failure) {
+  return slotValues<qint16>(view, kActualType, "GetActualModules_230 Error ", failure,
                             [](const QString& t) { return rt::cInt(t); });
 }
 
-std::vector<qint32> GetModuleConfiguration_230(ViewAccess& view) {
-  return slotValues<qint32>(view, kConfiguration, "GetModuleConfiguration_230 Error ", false,
+std::vector<qint32> GetModuleConfiguration_230(ViewAccess& view, rt::Failure* failure) {
+  return slotValues<qint32>(view, kConfiguration, "GetModuleConfiguration_230 Error ", failure,
                             [](const QString& t) {
                               // An unsigned 32-bit value keeps its bit pattern.
                               double v = rt::val(t);
@@ -128,7 +133,8 @@ std::vector<qint32> GetModuleConfiguration_230(ViewAccess& view) {
                             });
 }
 
-bool GetModuleInfo_230(ViewAccess& view, const ModuleInfoRequest& request, std::vector<std::vector<QString>>& result) {
+bool GetModuleInfo_230(ViewAccess& view, const ModuleInfoRequest& request, std::vector<std::vector<QString>>& result,
+                       rt::Failure* failure) {
   try {
     const std::size_t p = request.PointNumbers.size();
     const std::size_t d = request.Parameters.size();
@@ -151,8 +157,11 @@ bool GetModuleInfo_230(ViewAccess& view, const ModuleInfoRequest& request, std::
     result = std::move(table);
     return true;
   } catch (const rt::Error& e) {
-    ui::msgBox(QStringLiteral("GetModuleInfo_230 Error ") + QString::number(e.number()), ui::Buttons::OK,
-               ui::Icon::Warning);
+    // A point or parameter number beyond the request's fields, or a view
+    // without its device: the caller's fault.
+    if (failure)
+      *failure = rt::Failure{rt::FailureKind::Program, e.number(),
+                             rt::errorReportText(QStringLiteral("GetModuleInfo_230 Error "), e)};
     return false;
   }
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include "runtime/failure.h"
 #include <vector>
 
 class ViewAccess;
@@ -28,11 +29,13 @@ bool IsUserPointType_230(qint16 pointType);
 
 // One value per module slot (point type 20): the installed module types
 // (parameter 0), the detected module types (1), the module configuration
-// values (11). Empty when the slots could not be read (reported when a
-// run-time error caused it): an unread slot is never "Not Installed".
-std::vector<qint16> GetInstalledModules_230(ViewAccess& view);
-std::vector<qint16> GetActualModules_230(ViewAccess& view);
-std::vector<qint32> GetModuleConfiguration_230(ViewAccess& view);
+// values (11). Empty when the slots could not be read: an unread slot is
+// never "Not Installed". They show nothing: a value that is no number of its
+// type (or a programming fault) gives `failure`, when one is given; a refusal
+// or a lost reply is the status line's.
+std::vector<qint16> GetInstalledModules_230(ViewAccess& view, rt::Failure* failure = nullptr);
+std::vector<qint16> GetActualModules_230(ViewAccess& view, rt::Failure* failure = nullptr);
+std::vector<qint32> GetModuleConfiguration_230(ViewAccess& view, rt::Failure* failure = nullptr);
 
 // Point numbers count from 0 here.
 struct ModuleInfoRequest {
@@ -42,8 +45,10 @@ struct ModuleInfoRequest {
 };
 // Reads every parameter of every point of the request in one list; on success
 // `result` becomes one row per point and one column per parameter (value texts).
-// False, with `result` untouched, when the read failed.
-bool GetModuleInfo_230(ViewAccess& view, const ModuleInfoRequest& request, std::vector<std::vector<QString>>& result);
+// False, with `result` untouched, when the read failed; a programming fault
+// (a number beyond the request's fields) gives `failure`, when one is given.
+bool GetModuleInfo_230(ViewAccess& view, const ModuleInfoRequest& request, std::vector<std::vector<QString>>& result,
+                       rt::Failure* failure = nullptr);
 
 // --- names and integrity texts ---------------------------------------------------------
 
@@ -58,7 +63,8 @@ bool IsFirmwareModule(qint16 moduleType);
 // The conditions of the set status bits, joined by ", " (empty when none).
 // The status word is 32 bits; values above 2147483647 are taken as unsigned.
 // A HART interface module's channels are named from `firstHartChannel`, the
-// logical channel of its first row (the second module's is 5).
+// logical channel of its first row (the second module's is 5). A word
+// outside 32 bits gives a text that says so (it names no condition).
 QString ModuleIntegrity_230(qint16 slotCode, qint16 moduleType, double statusWord, int firstHartChannel = 1);
 
 }  // namespace KivSupport_230

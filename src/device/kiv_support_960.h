@@ -41,7 +41,8 @@ int GetDataTypeLength(int code);
 
 // Whether the application of that name (point type 94 of the active view's
 // device) is loaded in the required version or later (text comparison), and
-// whether it is running.
+// whether it is running. They show nothing; without an active view they
+// throw rt::Error 91 for the caller's handler.
 bool CheckAppversion(const QString& appName, const QString& requiredVersion);
 bool CheckAppRunningStatus(const QString& appName);
 // The same on a view's own Config object (a window's parent view).

@@ -122,9 +122,12 @@ void KivUserDataRequests::ReadDisplayHeads(int slotCount, DisplayTables& t) {
       t.displayPointTypes[j] = static_cast<std::uint8_t>(pointType);
     }
     QString menu, tree;
-    if (GetMenuAndTreeDefinition(head, menu, tree)) {
+    rt::Failure unread;
+    if (GetMenuAndTreeDefinition(head, menu, tree, &unread)) {
       t.menus[j] = menu;
       t.trees[j] = tree;
+    } else {
+      note(QStringLiteral("User display %1 \"%2\" of the device: %3").arg(j + 1).arg(t.names[j], unread.sentence));
     }
   }
 }

@@ -14,7 +14,6 @@
 #include "dictionary/view_access.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 #include "dictionary/feature_support.h"
 #include "dictionary/user_display_tables.h"
 #include "dictionary/user_programs.h"
@@ -35,9 +34,20 @@ const QString kNoProgram = QStringLiteral("No Program");
 
 bool cachedFamily(qint16 kivType) { return devfamily::hasUserProgramPoints(kivType); }
 
-void report(const QString& name, const rt::Error& e) {
-  ui::msgBox(name + QString::number(e.number()) + QStringLiteral("\n") + e.description(), ui::Buttons::OK,
-             ui::Icon::Warning, ui::appTitle());
+// The cache as a person reads it named in a failure.
+QString cacheName() { return QStringLiteral("The user program cache \"%1\"").arg(userProgramDbFile()); }
+
+// The failure of a step that changes the cache: a read-only, full or damaged
+// file in words; anything else the program's fault, under the routine's name.
+rt::Failure writeFailure(const QString& routine, const rt::Error& e) { return rt::failureOfError(e, routine, cacheName()); }
+
+// The failure of a step that reads the cache; a count or a parameter number
+// that does not fit is a damaged file, named with its row.
+rt::Failure readFailure(const QString& routine, const rt::Error& e) {
+  if (e.number() == rt::kSubscriptOutOfRange && !e.description().isEmpty())
+    return rt::Failure{rt::FailureKind::FileRefused, e.number(),
+                       cacheName() + QStringLiteral(" could not be read: ") + e.description(), 0, 0};
+  return rt::failureOfReadError(e, routine, cacheName());
 }
 
 db::Connection openCache() { return db::Connection(userProgramDbFile(), db::OpenMode::ReadWrite); }
@@ -109,11 +119,11 @@ QString userProgramDbFile() {
   return QDir(folder).filePath(kFileName);
 }
 
-void UserProgramDbDataPut(ConfigSource& TheDevice) {
+std::optional<rt::Failure> UserProgramDbDataPut(ConfigSource& TheDevice) {
   try {
     ConfigDataStore& d = metadataOf(TheDevice);
     const qint16 kivType = d.KivType;
-    if (!cachedFamily(kivType)) return;
+    if (!cachedFamily(kivType)) return std::nullopt;
     clsUserDataPoints* points = d.UserDataPoints();
     db::Connection cn = openCache();
     const int slotCount = TheDevice.NumPoints(pointtype::kUserProgram, true);
@@ -183,12 +193,13 @@ void UserProgramDbDataPut(ConfigSource& TheDevice) {
     }
     transaction.commit();
     for (const auto& [slot, id] : newIds) supported(d.as<UserProgramTable>()).SetUserProgramId(slot, id);
+    return std::nullopt;
   } catch (const rt::Error& e) {
-    report(QStringLiteral("UserProgramDbDataPut Error "), e);
+    return writeFailure(QStringLiteral("UserProgramDbDataPut Error "), e);
   }
 }
 
-void UserProgramDbDataGet(ConfigSource& TheDevice) {
+std::optional<rt::Failure> UserProgramDbDataGet(ConfigSource& TheDevice) {
   try {
     ConfigDataStore& d = metadataOf(TheDevice);
     clsUserDataPoints* points = d.UserDataPoints();
@@ -280,12 +291,13 @@ void UserProgramDbDataGet(ConfigSource& TheDevice) {
         }
       }
     }
+    return std::nullopt;
   } catch (const rt::Error& e) {
-    report(QStringLiteral("UserProgramDbDataGet Error "), e);
+    return readFailure(QStringLiteral("UserProgramDbDataGet Error "), e);
   }
 }
 
-bool UserProgramDbDisplayPut(ViewAccess& TheView, qint16 iDisplayNumber, const QByteArray& Buf) {
+CacheStep UserProgramDbDisplayPut(ViewAccess& TheView, qint16 iDisplayNumber, const QByteArray& Buf) {
   try {
     const UserDisplayTables* tables = nullptr;
     const qint32 program = displayProgram(TheView, iDisplayNumber, tables);
@@ -298,12 +310,11 @@ bool UserProgramDbDisplayPut(ViewAccess& TheView, qint16 iDisplayNumber, const Q
                 Buf.left(kDisplayDataBytes), Buf.mid(kDisplayDataBytes)});
     return true;
   } catch (const rt::Error& e) {
-    report(QStringLiteral("UserProgramDbDisplayPut Error"), e);
-    return false;
+    return {false, writeFailure(QStringLiteral("UserProgramDbDisplayPut Error "), e)};
   }
 }
 
-bool UserProgramDbDisplayGet(ViewAccess& TheView, qint16 iDisplayNumber, QByteArray& Buf) {
+CacheStep UserProgramDbDisplayGet(ViewAccess& TheView, qint16 iDisplayNumber, QByteArray& Buf) {
   try {
     const UserDisplayTables* tables = nullptr;
     const qint32 program = displayProgram(TheView, iDisplayNumber, tables);
@@ -315,12 +326,11 @@ bool UserProgramDbDisplayGet(ViewAccess& TheView, qint16 iDisplayNumber, QByteAr
     Buf = bytes;
     return true;
   } catch (const rt::Error& e) {
-    report(QStringLiteral("UserProgramDbDisplayGet Error"), e);
-    return false;
+    return {false, readFailure(QStringLiteral("UserProgramDbDisplayGet Error "), e)};
   }
 }
 
-bool UserProgramDbDisplayDelete(ViewAccess& TheView, qint16 iDisplayNumber) {
+CacheStep UserProgramDbDisplayDelete(ViewAccess& TheView, qint16 iDisplayNumber) {
   try {
     const UserDisplayTables* tables = nullptr;
     const qint32 program = displayProgram(TheView, iDisplayNumber, tables);
@@ -331,8 +341,7 @@ bool UserProgramDbDisplayDelete(ViewAccess& TheView, qint16 iDisplayNumber) {
     cn.execute(QStringLiteral("DELETE FROM tKivDisplay WHERE rowid = ?"), {row});
     return true;
   } catch (const rt::Error& e) {
-    report(QStringLiteral("UserProgramDbDisplayDelete Error"), e);
-    return false;
+    return {false, writeFailure(QStringLiteral("UserProgramDbDisplayDelete Error "), e)};
   }
 }
 

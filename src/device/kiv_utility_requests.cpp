@@ -19,7 +19,6 @@
 #include "link/pc_com_ports.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 #include "dictionary/config_reply_cache.h"
 
 #include <algorithm>
@@ -35,9 +34,16 @@ constexpr int kEnhancedCommModule = 45;
 
 using kivrequest::configOf;
 
-void warn(const QString& place, const rt::Error& e) {
-  ui::msgBox(QStringLiteral("%1%2\n%3").arg(place).arg(e.number()).arg(e.description()), ui::Buttons::OK,
-             ui::Icon::Warning);
+// The failure of a request stopped by `e`: a reply that does not hold what
+// it names (error 9 with the program's own sentence) is the reply's fault,
+// a value the request cannot carry is refused before anything is sent, and
+// anything else is a fault reported under `place`.
+rt::Outcome failed(const QString& place, const rt::Error& e, bool replyRead) {
+  rt::FailureKind kind = rt::FailureKind::Program;
+  if (replyRead && e.number() == rt::kSubscriptOutOfRange) kind = rt::FailureKind::BadReply;
+  else if (!replyRead && e.number() == rt::kOverflow) kind = rt::FailureKind::ValueRefused;
+  const QString sentence = kind == rt::FailureKind::Program ? rt::errorReportText(place, e) : e.description();
+  return {kRequestFailed, rt::Failure{kind, e.number(), sentence}};
 }
 
 std::shared_ptr<ModuleTypeLookup>& moduleTypeLookup() { return app::service<ModuleTypeLookup, "ModuleTypeLookup">(); }
@@ -121,7 +127,7 @@ DeviceReply ReadPortOwner(DeviceRequests& device, std::uint8_t portPoint) {
   return exchange(device, opcode::kReadList, portOwnerAddress(portPoint));
 }
 
-bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines) {
+rt::Outcome ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines) {
   try {
     ConfigSource& config = configOf(&view);
     for (int line = 0; line < 21; line += kLinesPerReply) {
@@ -132,20 +138,24 @@ bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDis
       kivrequest::putByte(tx, 6, displayNumber, "The display number");
       tx[7] = kLinesPerReply;
       tx[8] = static_cast<std::uint8_t>(line);
-      if (supported(config.as<DeviceRequests>()).SendMessage(tx, 9, rx, rxLen) != 0) return false;
-      if (kivrequest::replyDataEnd(rx, rxLen) < 9 + 80 * kLinesPerReply) return false;  // lines missing
+      if (const qint16 status = supported(config.as<DeviceRequests>()).SendMessage(tx, 9, rx, rxLen); status != 0)
+        return status;
+      if (kivrequest::replyDataEnd(rx, rxLen) < 9 + 80 * kLinesPerReply)
+        return {kRequestFailed, rt::Failure{rt::FailureKind::BadReply, 0,
+                                            QStringLiteral("The device's reply holds fewer than the three lines of "
+                                                           "display %1 it was asked for.")
+                                                .arg(displayNumber + 1)}};
       for (int k = 0; k < kLinesPerReply; ++k) {
         std::copy_n(rx.begin() + 9 + 80 * k, 80, lines[static_cast<std::size_t>(line + k)].begin());
       }
     }
-    return true;
+    return {};
   } catch (const rt::Error& e) {
-    warn(QStringLiteral("ReadOldStyleDisplayFromKiv Error "), e);
-    return false;
+    return failed(QStringLiteral("ReadOldStyleDisplayFromKiv Error "), e, false);
   }
 }
 
-qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view, int* received) {
+rt::Outcome KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view, int* received) {
   try {
     frame::Buffer tx{}, rx{};
     int rxLen = 0;
@@ -163,14 +173,13 @@ qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* v
     }
     std::copy_n(rx.begin() + frame::kPosData, n, data.begin());
     if (received) *received = n;
-    return 0;
+    return {};
   } catch (const rt::Error& e) {
-    warn(QStringLiteral("KivReadMemory Error "), e);
-    return kRequestFailed;
+    return failed(QStringLiteral("KivReadMemory Error "), e, true);
   }
 }
 
-qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32 first, qint16 count,
+rt::Outcome KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32 first, qint16 count,
                       ViewAccess* view) {
   try {
     if (count < 0 || count > kMaxMemoryWrite) {
@@ -187,8 +196,7 @@ qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32
     std::copy_n(data.begin() + first, count, tx.begin() + 10);
     return supported(configOf(view).as<DeviceRequests>()).SendMessage(tx, count + 10, rx, rxLen);
   } catch (const rt::Error& e) {
-    warn(QStringLiteral("KivWriteMemory Error "), e);
-    return kRequestFailed;
+    return failed(QStringLiteral("KivWriteMemory Error "), e, false);
   }
 }
 

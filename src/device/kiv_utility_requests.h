@@ -6,6 +6,7 @@
 
 #include "device/device_exchange.h"
 #include "dictionary/config_source.h"
+#include "runtime/failure.h"
 
 #include <array>
 #include <cstdint>
@@ -43,19 +44,25 @@ qint16 SetKivClock(ViewAccess& view, const KivClock& clock, qint16* deviceError 
 DeviceReply WritePortOwner(DeviceRequests& device, std::uint8_t portPoint, std::uint8_t owner);
 DeviceReply ReadPortOwner(DeviceRequests& device, std::uint8_t portPoint);
 
-// True when all 21 lines were read; the lines read before a failed request stay.
-bool ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines);
+// These show nothing: a request that failed gives the request's non-zero
+// status (a refusal or a lost reply, which the status line said), or
+// kRequestFailed with its failure (a reply that does not hold what it names,
+// a value the request cannot carry, a programming fault). Test with ok().
 
-// Reads the bytes the device returns from `address` into data from index 0.
-// 0, the request's non-zero status, or kRequestFailed after a reported
-// failure (more bytes than `data` holds). Works on `view`'s device (none: the active view's).
-// `received`, when given, is set to the number of bytes the reply held.
-qint16 KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view = nullptr,
-                     int* received = nullptr);
+// 0 when all 21 lines were read; the lines read before a failed request stay.
+rt::Outcome ReadOldStyleDisplayFromKiv(ViewAccess& view, int displayNumber, OldStyleDisplayLines& lines);
+
+// Reads the bytes the device returns from `address` into data from index 0
+// (a reply of more bytes than `data` holds fails). Works on `view`'s device
+// (none: the active view's). `received`, when given, is set to the number of
+// bytes the reply held.
+rt::Outcome KivReadMemory(qint32 address, std::span<std::uint8_t> data, ViewAccess* view = nullptr,
+                          int* received = nullptr);
 // Writes data[first] to data[first + count - 1] (at most 244 bytes) at
-// `address`. The request's status, or kRequestFailed after a reported failure.
-qint16 KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32 first, qint16 count,
-                      ViewAccess* view = nullptr);
+// `address`: the request's status, or kRequestFailed for bytes outside
+// `data` or more than one request carries.
+rt::Outcome KivWriteMemory(qint32 address, std::span<const std::uint8_t> data, qint32 first, qint16 count,
+                           ViewAccess* view = nullptr);
 constexpr int kMaxMemoryWrite = 244;
 
 // The module type the view's slot table holds for a slot (45: Enhanced

@@ -7,6 +7,7 @@
 #include "app/long_operation.h"
 #include "device/cls_kiv_request_support.h"
 #include "device/kiv_log_support.h"
+#include "device/log_records_p.h"
 
 namespace KivReadWriteSupport {
 namespace {
@@ -66,6 +67,17 @@ bool finishLogGrid(LogReadWindow* form, int count) {
   form->MSHFlexGrid().setRows(count == 0 ? 2 : count + 1);
   form->MSHFlexGrid().refresh();
   return true;
+}
+
+rt::Result<int> finishPagedLog(PagedLogResult result, LogReadWindow* form, int count, bool undecoded,
+                               const std::optional<rt::Failure>& fault, const QString& own) {
+  if (result == PagedLogResult::Closed) return std::nullopt;
+  if (!finishLogGrid(form, count)) return std::nullopt;
+  const rt::Failure* reason = fault ? &*fault : nullptr;
+  if (result == PagedLogResult::Failed || undecoded)
+    return logrecord::logReadFailure(own, rt::FailureKind::NoResponse, -1, reason);
+  if (reason) return {count, logrecord::logReadFailure(own, reason->kind, reason->code, reason)};
+  return count;
 }
 
 }  // namespace KivReadWriteSupport

@@ -9,9 +9,11 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "link/frame.h"
+#include "runtime/failure.h"
 
 class LogReadWindow;
 
@@ -39,5 +41,27 @@ PagedLogResult readPagedLog(const PagedLog& log, int newest, LogReadWindow* form
 // The end of a log read: the grid shows `count` rows (one empty row when
 // none). False when `form` asked to close meanwhile.
 bool finishLogGrid(LogReadWindow* form, int count);
+
+// The first fault the records of a read gave on the way (a record that could
+// not be decoded or named); the later ones are not kept.
+class FirstFault {
+ public:
+  void note(const rt::Failure* failure) {
+    if (failure && !first_) first_ = *failure;
+  }
+  const std::optional<rt::Failure>& first() const { return first_; }
+
+ private:
+  std::optional<rt::Failure> first_;
+};
+
+// The end of a paged read that took `count` records: the grid finished as
+// above, and the read's result: `count`; or the log's failure, `own` ("Read
+// Alarms from device FAILED.") with the reason `fault` (the first fault a
+// record gave) on its next line: the read fails when a page failed or a
+// record could not be decoded (`undecoded`), and a fault of any other
+// record comes with the count. None when `form` closed.
+rt::Result<int> finishPagedLog(PagedLogResult result, LogReadWindow* form, int count, bool undecoded,
+                               const std::optional<rt::Failure>& fault, const QString& own);
 
 }  // namespace KivReadWriteSupport

@@ -52,8 +52,15 @@ class UserDisplaySource {
   // By default the plain read answers, and both are hidden once it succeeded.
   virtual rt::Outcome ReadKivDisplay_960(qint16 iDisplayNumber, QByteArray& bytes, ui::ProgressBar* progress,
                                          ui::Label* label);
+  // The keypad display definition, read and written whole. They show
+  // nothing: a read or write that failed gives false, and keypadFailure()
+  // says why when the status line has not (a reply that cannot be a
+  // definition, a file that could not be read or changed, a fault).
   virtual bool ReadKivKeypadDisplay_960(QByteArray& buffer) = 0;
   virtual bool WriteKivKeypadDisplay_960(const QByteArray& buffer) = 0;
+  // Why the last keypad display read or write failed; null after one that
+  // worked, and after a refusal or a lost reply (the link said those).
+  virtual const rt::Failure* keypadFailure() const { return nullptr; }
   // The keypad display moved with its progress. By default the plain read or
   // write answers at once: all or nothing of it counts as moved.
   virtual bool ReadKivKeypadDisplay_960(QByteArray& buffer, KeypadTransfer& transfer);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "device/cls_kiv_request_support.h"
+#include "device/frame_fields.h"
 #include "runtime/error.h"
 #include "device/device_opcodes.h"
 
@@ -15,15 +16,8 @@ namespace {
 // Data of a display frame: function, display, total (4), offset (4), length, [owner].
 constexpr int kDisplayHeaderBytes = 11;
 
-void putLe32(frame::Buffer& tx, int position, quint32 value) {
-  for (int b = 0; b < 4; ++b) tx[static_cast<std::size_t>(position + b)] = static_cast<std::uint8_t>(value >> (8 * b));
-}
-
-quint32 le32(const frame::Buffer& rx, int position) {
-  quint32 v = 0;
-  for (int b = 3; b >= 0; --b) v = (v << 8) | rx[static_cast<std::size_t>(position + b)];
-  return v;
-}
+using framefield::le32;
+using framefield::putLe32;
 
 }  // namespace
 

@@ -45,11 +45,14 @@ const QString kTable = QStringLiteral("tSoftPointDescriptionFiles");
 
 SoftPointFileRead fromDevice(ViewAccess* view, const SoftPointFileAccess& access, const QString& name) {
   SoftPointFileRead r;
-  QStringList names;
-  if (!access.readDirectory || !access.readDirectory(view, QString(), names)) {
+  rt::Result<QStringList> listing =
+      access.readDirectory ? access.readDirectory(view, QString()) : rt::Result<QStringList>(std::nullopt);
+  if (!listing) {
     r.outcome = SoftPointFileRead::kListingFailed;
+    if (listing.failure()) r.failure = *listing.failure();
     return r;
   }
+  const QStringList& names = *listing;
   if (!names.contains(name, Qt::CaseSensitive)) return r;  // listed, and not there
   r.outcome = SoftPointFileRead::kFailed;
   const QString handle = access.openFile ? access.openFile(view, QString(), name, 0) : QString();
@@ -133,7 +136,10 @@ QString SoftPointDescriptions::description(ViewAccess* view, int softPoint, int 
     switch (r.outcome) {
       case SoftPointFileRead::kFound: kept_->insert(name, rt::fromAnsi(r.content)); break;
       case SoftPointFileRead::kMissing: kept_->insert(name, QString()); break;
-      case SoftPointFileRead::kListingFailed: listingFailed_ = true; return {};
+      case SoftPointFileRead::kListingFailed:
+        listingFailed_ = true;
+        if (!failure_) failure_ = r.failure;
+        return {};
       case SoftPointFileRead::kFailed:
         failed_.insert(name);
         if (!failure_) failure_ = r.failure;

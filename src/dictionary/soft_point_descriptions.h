@@ -54,10 +54,10 @@ QString field(const QString& text, int parameter);
 // (views::softPointFileAccess() gives the program's own).
 struct SoftPointFileAccess {
   // The device's file requests: list a folder ("" the default folder; the
-  // listing reports its own failure), open a file (its handle, "" when it
+  // names, or the listing's failure), open a file (its handle, "" when it
   // cannot be opened), read an open file whole into `into` (at most
   // `maxBytes`), close it.
-  std::function<bool(ViewAccess* view, const QString& folder, QStringList& names)> readDirectory;
+  std::function<rt::Result<QStringList>(ViewAccess* view, const QString& folder)> readDirectory;
   std::function<QString(ViewAccess* view, const QString& path, const QString& name, int mode)> openFile;
   std::function<bool(ViewAccess* view, const QString& handle, QIODevice& into, qint64 maxBytes)> readFile;
   std::function<bool(ViewAccess* view, const QString& handle)> closeFile;
@@ -70,12 +70,13 @@ struct SoftPointFileRead {
   enum Outcome {
     kFound,          // `content` holds the file (empty for a row without data)
     kMissing,        // the device or the configuration file does not hold it
-    kListingFailed,  // the device's folder could not be listed (the listing said so)
+    kListingFailed,  // the device's folder could not be listed (`failure` says why)
     kFailed,         // it could not be opened or read, or a run-time error stopped the read (`failure`)
   };
   Outcome outcome = kMissing;
   QByteArray content;
-  // Why a read stopped on a run-time error (kFailed); none otherwise.
+  // Why a read stopped on a run-time error (kFailed), or why the listing
+  // failed (kListingFailed); none otherwise.
   std::optional<rt::Failure> failure;
 };
 

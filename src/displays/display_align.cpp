@@ -38,20 +38,53 @@ Objects nonLines(const Objects& all) {
   return out;
 }
 
+// One direction of an object: a line's two ends on it, else its box's start and extent.
+struct Axis {
+  int DisplayObjectRecord::*end1;
+  int DisplayObjectRecord::*end2;
+  int DisplayObjectRecord::*start;
+  int DisplayObjectRecord::*extent;
+};
+constexpr Axis kAcross{&DisplayObjectRecord::X1, &DisplayObjectRecord::X2, &DisplayObjectRecord::Left,
+                       &DisplayObjectRecord::Width};
+constexpr Axis kDown{&DisplayObjectRecord::Y1, &DisplayObjectRecord::Y2, &DisplayObjectRecord::Top,
+                     &DisplayObjectRecord::Height};
+
+int nearEdge(const DisplayObjectRecord& o, const Axis& a) { return isLine(o) ? o.*a.end1 : o.*a.start; }
+int farEdge(const DisplayObjectRecord& o, const Axis& a) { return isLine(o) ? o.*a.end2 : o.*a.start + o.*a.extent; }
+
+// Every object's near edge on the nearest of them; a line keeps its length.
+void alignNearEdges(const Objects& sel, const Axis& a) {
+  int ref = nearEdge(*sel.front(), a);
+  for (const DisplayObjectRecord* o : sel) ref = std::min(ref, nearEdge(*o, a));
+  for (DisplayObjectRecord* o : sel) {
+    if (isLine(*o)) {
+      o->*a.end2 = ref + (o->*a.end2 - o->*a.end1);
+      o->*a.end1 = ref;
+    } else {
+      o->*a.start = ref;
+    }
+  }
+}
+
+// Every object's far edge on the farthest of them (and of `from`); a line keeps its length.
+void alignFarEdges(const Objects& sel, const Axis& a, int from) {
+  int ref = from;
+  for (const DisplayObjectRecord* o : sel) ref = std::max(ref, farEdge(*o, a));
+  for (DisplayObjectRecord* o : sel) {
+    if (isLine(*o)) {
+      o->*a.end1 = ref - (o->*a.end2 - o->*a.end1);
+      o->*a.end2 = ref;
+    } else {
+      o->*a.start = ref - o->*a.extent;
+    }
+  }
+}
+
 // false: too few objects, nothing changed.
 bool alignLefts(const Objects& sel) {
   if (sel.size() < 2) return false;
-  const auto left = [](const DisplayObjectRecord* o) { return isLine(*o) ? o->X1 : o->Left; };
-  int ref = left(sel.front());
-  for (const DisplayObjectRecord* o : sel) ref = std::min(ref, left(o));
-  for (DisplayObjectRecord* o : sel) {
-    if (isLine(*o)) {
-      o->X2 = ref + (o->X2 - o->X1);
-      o->X1 = ref;
-    } else {
-      o->Left = ref;
-    }
-  }
+  alignNearEdges(sel, kAcross);
   return true;
 }
 
@@ -76,32 +109,13 @@ bool alignCenters(const Objects& sel) {
 
 bool alignRights(const Objects& sel) {
   if (sel.size() < 2) return false;
-  int ref = 0;
-  for (const DisplayObjectRecord* o : sel) ref = std::max(ref, isLine(*o) ? o->X2 : o->Left + o->Width);
-  for (DisplayObjectRecord* o : sel) {
-    if (isLine(*o)) {
-      o->X1 = ref - (o->X2 - o->X1);
-      o->X2 = ref;
-    } else {
-      o->Left = ref - o->Width;
-    }
-  }
+  alignFarEdges(sel, kAcross, 0);
   return true;
 }
 
 bool alignTops(const Objects& sel) {
   if (sel.empty()) return false;
-  const auto top = [](const DisplayObjectRecord* o) { return isLine(*o) ? o->Y1 : o->Top; };
-  int ref = top(sel.front());
-  for (const DisplayObjectRecord* o : sel) ref = std::min(ref, top(o));
-  for (DisplayObjectRecord* o : sel) {
-    if (isLine(*o)) {
-      o->Y2 = ref + (o->Y2 - o->Y1);
-      o->Y1 = ref;
-    } else {
-      o->Top = ref;
-    }
-  }
+  alignNearEdges(sel, kDown);
   return true;
 }
 
@@ -117,17 +131,7 @@ bool alignMiddles(const Objects& sel) {
 
 bool alignBottoms(const Objects& sel) {
   if (sel.empty()) return false;
-  const auto bottom = [](const DisplayObjectRecord* o) { return isLine(*o) ? o->Y2 : o->Top + o->Height; };
-  int ref = bottom(sel.front());
-  for (const DisplayObjectRecord* o : sel) ref = std::max(ref, bottom(o));
-  for (DisplayObjectRecord* o : sel) {
-    if (isLine(*o)) {
-      o->Y1 = ref - (o->Y2 - o->Y1);
-      o->Y2 = ref;
-    } else {
-      o->Top = ref - o->Height;
-    }
-  }
+  alignFarEdges(sel, kDown, farEdge(*sel.front(), kDown));
   return true;
 }
 

@@ -22,8 +22,7 @@ class BusyPointer {
  public:
   BusyPointer() { ui::setScreenMousePointer(ui::MousePointer::Hourglass); }
   ~BusyPointer() { ui::setScreenMousePointer(ui::MousePointer::Default); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
+  Q_DISABLE_COPY(BusyPointer)
 };
 
 void reportError(const char* routine, const rt::Error& e) {

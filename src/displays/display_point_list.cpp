@@ -25,8 +25,7 @@ class Raised {
   ~Raised() {
     if (window_) *flag_ = before_;
   }
-  Raised(const Raised&) = delete;
-  Raised& operator=(const Raised&) = delete;
+  Q_DISABLE_COPY(Raised)
 
  private:
   QPointer<QWidget> window_;

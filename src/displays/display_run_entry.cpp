@@ -40,8 +40,7 @@ class FlagUp {
   ~FlagUp() {
     if (form_) *flag_ = before_;
   }
-  FlagUp(const FlagUp&) = delete;
-  FlagUp& operator=(const FlagUp&) = delete;
+  Q_DISABLE_COPY(FlagUp)
 
  private:
   QPointer<QObject> form_;

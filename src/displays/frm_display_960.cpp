@@ -60,6 +60,7 @@
 #include "ui/percent_scroll_area.h"
 #include "ui/twip_canvas.h"
 #include "views/views.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "runtime/line_break.h"
 
@@ -99,8 +100,7 @@ class RaisedFlag {
   ~RaisedFlag() {
     if (form_) *flag_ = before_;
   }
-  RaisedFlag(const RaisedFlag&) = delete;
-  RaisedFlag& operator=(const RaisedFlag&) = delete;
+  Q_DISABLE_COPY(RaisedFlag)
   bool wasRaised() const { return before_; }
 
  private:
@@ -699,7 +699,13 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
     QByteArray bytes;
     bool fromDevice = false;
     // Otherwise the copy the user-program database keeps for this device.
-    if (path.isEmpty() && UserProgramDbSupport::UserProgramDbDisplayGet(*view, iDisplayNumber, bytes) && !bytes.isEmpty()) {
+    // A copy that cannot be read is said, and the device is read instead.
+    const auto kept = [&] {
+      const UserProgramDbSupport::CacheStep step = UserProgramDbSupport::UserProgramDbDisplayGet(*view, iDisplayNumber, bytes);
+      if (step.failure) FormFuncs::tellFailure(&*step.failure);
+      return step.done;
+    };
+    if (path.isEmpty() && kept() && !bytes.isEmpty()) {
       if (!self) return false;
       const QString copy = keepDisplayBytes(bytes, false);
       UserDisplayDocument probe(DisplayCatalogue::LoadObjectPropertyDefs(app::files().displayDbFile()));
@@ -709,7 +715,7 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
         // A copy that does not show: forget it and read the device again.
         QFile::remove(copy);
         if (cached && cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayRemove(iDisplayNumber);
-        UserProgramDbSupport::UserProgramDbDisplayDelete(*view, iDisplayNumber);
+        FormFuncs::tellFailure(UserProgramDbSupport::UserProgramDbDisplayDelete(*view, iDisplayNumber).failure);
       }
     }
     if (!self) return false;
@@ -762,7 +768,7 @@ bool frmDisplay960::readAndShowFromKiv(qint16 iDisplayNumber, qint16 iPointNumbe
       return shown;
     }
     if (cached && !cached->IsCachedDisplay(iDisplayNumber)) cached->CachedDisplayAdd(iDisplayNumber);
-    if (fromDevice) UserProgramDbSupport::UserProgramDbDisplayPut(*view, iDisplayNumber, bytes);
+    if (fromDevice) FormFuncs::tellFailure(UserProgramDbSupport::UserProgramDbDisplayPut(*view, iDisplayNumber, bytes).failure);
     const QString before = members_->cachedDisplayFiles.value(cacheKey);
     if (!before.isEmpty() && before != path) QFile::remove(before);
     members_->cachedDisplayFiles.insert(cacheKey, path);

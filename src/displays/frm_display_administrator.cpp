@@ -3,6 +3,7 @@
 // the removal of a slot's display, the display flash space, and the refresh
 // of the display table, the tree branch and the menus after each change.
 #include "displays/frm_display_administrator.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include <QApplication>
@@ -80,8 +81,7 @@ class Busy {
     if (frmDisplayAdministrator* f = form_.get()) f->mBusy = false;
     ui::setScreenMousePointer(ui::MousePointer::Default);
   }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
+  Q_DISABLE_COPY(Busy)
 
  private:
   ui::FormRef<frmDisplayAdministrator> form_;
@@ -495,7 +495,7 @@ void forgetDisplay(ViewAccess& view, qint16 number) {
   if (ConfigDataStore* data = view.ConfigData())
     if (CachedDisplays* cached = data->as<CachedDisplays>())
       if (cached->IsCachedDisplay(number)) cached->CachedDisplayRemove(number);
-  UserProgramDbSupport::UserProgramDbDisplayDelete(view, number);
+  FormFuncs::tellFailure(UserProgramDbSupport::UserProgramDbDisplayDelete(view, number).failure);
 }
 
 bool refusedReadOnly(bool readOnly) {

@@ -13,6 +13,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/tlp_text.h"
 #include "formkit/control_arrays.h"
+#include "formkit/write_failure.h"
 #include "formkit/form_utils.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -58,7 +59,14 @@ void frmOldStyleDisplay::ViewDisplayFromKiv(qint16 iDisplayNumber, int mode) {
   file_.clear();
   setCaption(QStringLiteral("Display # ") + QString::number(iDisplayNumber + 1));
   KivReadWriteSupport::OldStyleDisplayLines grid{};
-  if (!mParentView || !KivReadWriteSupport::ReadOldStyleDisplayFromKiv(*mParentView, iDisplayNumber, grid)) {
+  if (!mParentView) {
+    Unload();
+    return;
+  }
+  // A display the device's reply cannot give is said; a refusal or lost reply is the status line's.
+  if (const rt::Outcome read = KivReadWriteSupport::ReadOldStyleDisplayFromKiv(*mParentView, iDisplayNumber, grid);
+      !read.ok()) {
+    FormFuncs::tellReadFailure(read.failure());
     Unload();
     return;
   }

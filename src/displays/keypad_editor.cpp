@@ -24,6 +24,7 @@
 #include "dictionary/tlp_text.h"
 #include "displays/keypad_image.h"
 #include "formkit/form_services.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/frm_select_point_types.h"
 #include "runtime/error.h"
@@ -469,8 +470,10 @@ void frmKeypadDisplayEditor::Setup() {
     if (mParentView && mParentView->ViewType() == 3) {
       QByteArray bytes;
       auto* source = mParentView->as<UserDisplaySource>();
-      if (source && source->ReadKivKeypadDisplay_960(bytes) && bytes.size() >= 2 &&
-          keypad::ReadDisplayImage(*model_, bytes, QStringLiteral("Configuration File"))) {
+      const bool read = source && source->ReadKivKeypadDisplay_960(bytes);
+      // A file whose definition cannot be read opens the editor empty, and says why.
+      if (source && !read) FormFuncs::tellReadFailure(source->keypadFailure());
+      if (read && bytes.size() >= 2 && keypad::ReadDisplayImage(*model_, bytes, QStringLiteral("Configuration File"))) {
         setCaption(kCaption + QStringLiteral(" - from Configuration File"));
         control(QStringLiteral("cmdButton"), 2).setEnabled(true);
         button3.setCaption(QStringLiteral("Save"));
@@ -1271,11 +1274,11 @@ bool frmKeypadDisplayEditor::Download() {
     const bool written = target->WriteKivKeypadDisplay_960(*bytes, transfer);
     endTransfer();
     if (!written) {
-      // The device keeps the pieces it took: say how far the write got.
-      ui::msgBox(QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.")
-                     .arg(transfer.done)
-                     .arg(transfer.total),
-                 ui::Buttons::OK, ui::Icon::Warning);
+      // The device keeps the pieces it took: say how far the write got, and why it stopped.
+      const QString own = QStringLiteral("Write configuration to device FAILED.\n%1 of %2 bytes were written.")
+                              .arg(transfer.done)
+                              .arg(transfer.total);
+      ui::msgBox(FormFuncs::withReadReason(own, target->keypadFailure()), ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     ui::msgBox(QStringLiteral("Write configuration to device COMPLETED."), ui::Buttons::OK, ui::Icon::Information);
@@ -1296,7 +1299,9 @@ bool frmKeypadDisplayEditor::ReadDisplayFromDevice() {
     const bool read = source->ReadKivKeypadDisplay_960(bytes, transfer);
     endTransfer();
     if (!read) {
-      ui::msgBox(QStringLiteral("Read configuration from device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read configuration from device FAILED."),
+                                           source->keypadFailure()),
+                 ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     // A bad image is reported by the reader and leaves the editor empty.
@@ -1325,9 +1330,7 @@ bool frmKeypadDisplayEditor::WriteDisplayToConfigFile() {
     if (!target) return false;
     if (!target->WriteKivKeypadDisplay_960(*bytes)) {
       // The file says why it did not take the display; the editor tells it.
-      if (auto* file = dynamic_cast<clsConfigFile_960*>(mParentView->Config()))
-        if (const std::optional<rt::Failure>& failure = file->keypadFailure())
-          FormFuncs::tellWriteFailure(rt::Outcome(-1, *failure));
+      if (const rt::Failure* failure = target->keypadFailure()) FormFuncs::tellWriteFailure(rt::Outcome(-1, *failure));
       return false;
     }
     ui::msgBox(QStringLiteral("Display saved to Configuration File."), ui::Buttons::OK, ui::Icon::Information);

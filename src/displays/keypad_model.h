@@ -76,8 +76,7 @@ class KeypadDisplayModel {
   // program's display.mdb. Starts cleared: the root alone.
   explicit KeypadDisplayModel(ViewAccess* view);
   ~KeypadDisplayModel();
-  KeypadDisplayModel(const KeypadDisplayModel&) = delete;
-  KeypadDisplayModel& operator=(const KeypadDisplayModel&) = delete;
+  Q_DISABLE_COPY(KeypadDisplayModel)
 
   ViewAccess* view() const { return view_; }
 

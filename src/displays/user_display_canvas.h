@@ -23,8 +23,7 @@ class UserDisplayCanvas {
  public:
   explicit UserDisplayCanvas(QWidget* parent = nullptr);
   ~UserDisplayCanvas();
-  UserDisplayCanvas(const UserDisplayCanvas&) = delete;
-  UserDisplayCanvas& operator=(const UserDisplayCanvas&) = delete;
+  Q_DISABLE_COPY(UserDisplayCanvas)
 
   ui::TwipCanvas* canvas() const { return canvas_; }
 

@@ -148,8 +148,7 @@ class UserDisplayDocument {
  public:
   explicit UserDisplayDocument(std::shared_ptr<const DisplayCatalogue> catalogue);
   ~UserDisplayDocument();
-  UserDisplayDocument(const UserDisplayDocument&) = delete;
-  UserDisplayDocument& operator=(const UserDisplayDocument&) = delete;
+  Q_DISABLE_COPY(UserDisplayDocument)
 
   const DisplayCatalogue& catalogue() const { return *catalogue_; }
   const std::shared_ptr<const DisplayCatalogue>& sharedCatalogue() const { return catalogue_; }

@@ -1244,8 +1244,7 @@ class ImportExportState {
     doc_.mDisplayKivType = kivType_;
     doc_.mPointTypes = pointTypes_;
   }
-  ImportExportState(const ImportExportState&) = delete;
-  ImportExportState& operator=(const ImportExportState&) = delete;
+  Q_DISABLE_COPY(ImportExportState)
   // The display's own settings are put back too (an import reads another header).
   void keepHeader() { headerKept_ = true; }
 

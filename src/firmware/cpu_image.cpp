@@ -1,5 +1,6 @@
 // CPU image headers: reading, the information lines and the series rule.
 #include "firmware/cpu_image.h"
+#include "firmware/image_bytes.h"
 
 #include <QFile>
 #include <span>
@@ -14,11 +15,7 @@ namespace firmware {
 
 namespace {
 
-quint32 word32(const QByteArray& b, int at) {
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return v;
-}
+quint32 word32(const QByteArray& b, int at) { return firmware::littleEndianOr0(b, at, 4); }
 
 QString text(const QByteArray& b, int at, int length) { return CleanHeaderText(rt::fromAnsi(b.mid(at, length))); }
 

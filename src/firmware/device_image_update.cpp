@@ -1,5 +1,6 @@
 // The device image requests of opcode 202 and the application module's request.
 #include "firmware/device_image_update.h"
+#include "firmware/image_bytes.h"
 
 #include "app/clock.h"
 #include "device/device_requests.h"
@@ -27,11 +28,8 @@ constexpr int kUnitStopped3 = 3;
 constexpr int kModuleInfoReply = 3;
 
 quint32 le(const QByteArray& b, int at, int width) {
-  if (at + width > b.size())
-    throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply to opcode 202 ends before byte %1.").arg(at + width));
-  quint32 v = 0;
-  for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return v;
+  if (const std::optional<quint32> v = firmware::littleEndianAt(b, at, width)) return *v;
+  throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply to opcode 202 ends before byte %1.").arg(at + width));
 }
 QString text(const QByteArray& b, int at, int width) { return QString::fromLatin1(b.mid(at, width)); }
 

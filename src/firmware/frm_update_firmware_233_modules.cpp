@@ -149,7 +149,9 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
       request.PointNumbers.push_back(s);
     }
     std::vector<std::vector<QString>> info;
-    const bool read = !request.PointNumbers.empty() && KivSupport_230::GetModuleInfo_230(view, request, info);
+    rt::Failure unread;
+    const bool read = !request.PointNumbers.empty() && KivSupport_230::GetModuleInfo_230(view, request, info, &unread);
+    if (!read && !unread.sentence.isEmpty()) FormFuncs::tellReadFailure(&unread);
     auto text = [&](int s, int column) {
       const int p = position[static_cast<size_t>(s)];
       if (!read || p < 0 || p >= static_cast<int>(info.size()) || column >= static_cast<int>(info[p].size())) return QString();

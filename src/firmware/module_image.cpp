@@ -1,5 +1,6 @@
 // Reading the header of a module image file.
 #include "firmware/module_image.h"
+#include "firmware/image_bytes.h"
 
 #include <QFile>
 
@@ -19,11 +20,8 @@ constexpr qint64 kMaxDisplay = 65535;
 constexpr int kMaxSubType = 255;
 
 quint32 le(const QByteArray& b, int at, int width) {
-  if (at + width > b.size())
-    throw rt::Error(kInputPastEndOfFile, QStringLiteral("Input past end of file"));
-  quint32 v = 0;
-  for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return v;
+  if (const std::optional<quint32> v = firmware::littleEndianAt(b, at, width)) return *v;
+  throw rt::Error(kInputPastEndOfFile, QStringLiteral("Input past end of file"));
 }
 
 QString textAt(const QByteArray& b, int at, int width) {

@@ -1,5 +1,6 @@
 // The module image file of the Marlix 233's own modules.
 #include "firmware/module_image_233.h"
+#include "firmware/image_bytes.h"
 
 #include <QFile>
 
@@ -9,11 +10,7 @@ namespace firmware {
 
 namespace {
 
-qint32 le32At(const QByteArray& b, int at) {
-  quint32 v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<quint32>(static_cast<quint8>(b[at + i])) << (8 * i);
-  return static_cast<qint32>(v);
-}
+qint32 le32At(const QByteArray& b, int at) { return static_cast<qint32>(firmware::littleEndianOr0(b, at, 4)); }
 
 QString hexOf(qint32 v) { return QStringLiteral("0x") + QString::number(static_cast<quint32>(v), 16).toUpper(); }
 

@@ -1,5 +1,6 @@
 // Reading and showing the small and mid series' main-unit image files.
 #include "firmware/small_image.h"
+#include "firmware/image_bytes.h"
 
 #include <QFile>
 #include <span>
@@ -14,14 +15,8 @@ namespace {
 
 using rt::kCrLf;
 
-qint32 le32(const QByteArray& b, int at) {
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return static_cast<qint32>(v);
-}
-qint32 le16(const QByteArray& b, int at) {
-  return static_cast<qint32>(static_cast<quint8>(b[at]) | (static_cast<quint8>(b[at + 1]) << 8));
-}
+qint32 le32(const QByteArray& b, int at) { return static_cast<qint32>(firmware::littleEndianOr0(b, at, 4)); }
+qint32 le16(const QByteArray& b, int at) { return static_cast<qint32>(firmware::littleEndianOr0(b, at, 2)); }
 
 QByteArray readHead(const QString& path, int bytes, qint64* length = nullptr) {
   QFile f(path);

@@ -1,5 +1,6 @@
 // The small series' user program files and their download.
 #include "firmware/small_user_program.h"
+#include "firmware/image_bytes.h"
 #include "formkit/write_failure.h"
 
 #include <QFile>
@@ -51,12 +52,7 @@ constexpr quint32 kProductC7 = 230;
 const QString kSizeMismatch = QStringLiteral("File size does not match HEADER + IMAGE + DISPLAY(S).");
 const QString kNotValidImage = QStringLiteral("Please select a valid image file.");
 
-qint64 le32(const QByteArray& b, int at) {
-  if (at < 0 || at + 4 > b.size()) return 0;
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return v;
-}
+qint64 le32(const QByteArray& b, int at) { return firmware::littleEndianOr0(b, at, 4); }
 
 qint32 signed32(const QByteArray& b, int at) { return static_cast<qint32>(static_cast<quint32>(le32(b, at))); }
 

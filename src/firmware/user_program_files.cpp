@@ -1,5 +1,6 @@
 // The flagship administrator's program files and slot status texts.
 #include "firmware/user_program_files.h"
+#include "firmware/image_bytes.h"
 
 #include <cmath>
 
@@ -15,11 +16,7 @@ constexpr int kBlock = 512;
 constexpr int kDisplayNumberByte = 9;
 constexpr int kHeaderLength = 192;
 
-quint32 le32(const QByteArray& b, int at) {
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b[at + i]);
-  return v;
-}
+quint32 le32(const QByteArray& b, int at) { return firmware::littleEndianOr0(b, at, 4); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "runtime/line_break.h"
 
 #include <QString>
+#include <optional>
 
 namespace FormFuncs {
 
@@ -33,6 +34,7 @@ void tellFailure(const rt::Failure* failure);
 inline void tellFailure(const rt::Outcome& outcome) {
   if (!outcome.ok()) tellFailure(outcome.failure());
 }
+inline void tellFailure(const std::optional<rt::Failure>& failure) { tellFailure(failure ? &*failure : nullptr); }
 
 // The same for a failed write.
 inline QString withWriteReason(const QString& own, const rt::Outcome& outcome) {

@@ -1,6 +1,7 @@
 // frmTLP: the "Select TLP" dialog, its handlers and the building of its
 // three lists.
 #include "formkit/frm_tlp.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
@@ -624,30 +625,45 @@ void frmTLP::BuildParameterList(qint16 pointType) {
   }
 }
 
-void frmTLP::GetParmameterInfo(qint16 pointType, qint16 parameter, QString& dataType, QString& access) {
+void frmTLP::ParameterTypeAndAccess(ViewAccess& view, qint16 pointType, qint16 parameter, QString& dataType,
+                                    QString& access) {
   dataType.clear();
   access.clear();
-  try {
-    ConfigDataStore* data = view_ ? view_->ConfigData() : nullptr;
-    if (!data) throw rt::Error(91);
-    const qint16 t = view_->KivType();
-    std::shared_ptr<db::Recordset> source = data->rsKivParameters;
-    const bool extraFamily = devfamily::isSingleBoxOrKiv610(t) && isOneOf(pointType, {6, 7}) && parameter >= 231;
-    const bool extraVu = devfamily::isMarlix237(t) &&
-                         devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kExtraFst237) &&
-                         isOneOf(pointType, {7, 46, 48}) && parameter >= 231;
-    if (extraFamily || extraVu) source = data->rsExtraFstParameters;
-    if (!source) return;
-    db::Recordset rows = source->Clone();
-    if (rows.RecordCount() == 0) return;
-    rows.MoveFirst();
-    rows.Find(QStringLiteral("PointType = %1").arg(pointType));
-    if (rows.Eof()) return;
-    rows.Find(QStringLiteral("Parameter = %1").arg(parameter));
-    if (rows.Eof()) return;
+  ConfigDataStore* data = view.ConfigData();
+  if (!data) throw rt::Error(91);
+  const qint16 t = view.KivType();
+  const bool extraFamily = devfamily::isSingleBoxOrKiv610(t) && isOneOf(pointType, {6, 7});
+  const bool extra237 = devfamily::isMarlix237(t) &&
+                        devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kExtraFst237) &&
+                        isOneOf(pointType, {7, 46, 48});
+  const bool extra = parameter > 230 && (extraFamily || extra237);
+  const std::shared_ptr<db::Recordset> source = extra ? data->rsExtraFstParameters : data->rsKivParameters;
+  if (!source) return;
+  db::Recordset rows = source->Clone();
+  if (rows.RecordCount() == 0) return;
+  rows.MoveFirst();
+  rows.Find(QStringLiteral("PointType = %1").arg(pointType));
+  // Only a row of this point type is this parameter. The dictionary's rows
+  // lie in point-type order, so the search ends at the next point type; the
+  // extra FST parameters keep their stored order, which need not group them.
+  for (; !rows.Eof(); rows.MoveNext()) {
+    if (fieldInt(rows, QStringLiteral("PointType")) != pointType) {
+      if (extra) continue;
+      return;
+    }
+    const db::Value number = rows.Fields(QStringLiteral("Parameter")).Value();
+    if (number.isNull() || number.toDouble() != parameter) continue;
     access = fieldText(rows, QStringLiteral("Access")).toLower();
     dataType = fieldText(rows, QStringLiteral("DataType"));
     if (dataType == QLatin1String("AC")) dataType += fieldText(rows, QStringLiteral("Length"));
+    return;
+  }
+}
+
+void frmTLP::GetParmameterInfo(qint16 pointType, qint16 parameter, QString& dataType, QString& access) {
+  try {
+    if (!view_) throw rt::Error(91);
+    ParameterTypeAndAccess(*view_, pointType, parameter, dataType, access);
   } catch (const rt::Error& e) {
     dataType.clear();
     access.clear();
@@ -686,8 +702,9 @@ QHash<QString, QString>* frmTLP::softPointFilesOfView() {
 
 QString frmTLP::SoftPointDescription(qint16 softPoint, qint16 parameter) {
   const QString text = softPointDescriptions_.description(view_, softPoint, parameter);
+  // A failed listing is said in its own words whatever its kind.
   if (const std::optional<rt::Failure> failure = softPointDescriptions_.takeFailure())
-    FormFuncs::tellReadFailure(&*failure);
+    FormFuncs::tellFailure(&*failure);
   return text;
 }
 

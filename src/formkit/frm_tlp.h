@@ -50,6 +50,12 @@ class frmTLP : public ui::Form {
   // return, else its first en dash, else its first " (".
   static QString ShortenDescription(const QString& text);
   static QString GetUndefinedText(qint16 listNumber);
+  // The access (lower case) and data type ("AC" with its length) of a
+  // parameter in a view's dictionary (the extra FST parameters above 230 of
+  // the series that have them from their own rows); both empty when the
+  // dictionary lacks it. A view without its dictionary is error 91.
+  static void ParameterTypeAndAccess(ViewAccess& view, qint16 pointType, qint16 parameter, QString& dataType,
+                                     QString& access);
 
   // State a caller or a test may read.
   qint16 listNumberInForce() const { return listInForce_; }

@@ -6,20 +6,32 @@
 
 namespace FormFuncs {
 
-QString writeFailureText(const rt::Outcome& outcome) {
-  const rt::Failure* failure = outcome.failure();
-  if (outcome.ok() || !failure) return QString();
-  switch (failure->kind) {
+namespace {
+
+// Whether a failure of the kind is told in its own sentence: a refused value
+// or file and a programming fault always, a reply that could not be read
+// only by a read; a refusal or silence of the device never.
+bool toldInItsSentence(rt::FailureKind kind, bool read) {
+  switch (kind) {
     case rt::FailureKind::ValueRefused:
     case rt::FailureKind::FileRefused:
     case rt::FailureKind::Program:
-      return failure->sentence;
+      return true;
+    case rt::FailureKind::BadReply:
+      return read;
     case rt::FailureKind::DeviceRefused:
     case rt::FailureKind::NoResponse:
-    case rt::FailureKind::BadReply:
       break;
   }
-  return QString();
+  return false;
+}
+
+}  // namespace
+
+QString writeFailureText(const rt::Outcome& outcome) {
+  const rt::Failure* failure = outcome.failure();
+  if (outcome.ok() || !failure || !toldInItsSentence(failure->kind, false)) return QString();
+  return failure->sentence;
 }
 
 rt::Outcome tellWriteFailure(rt::Outcome outcome) {
@@ -32,18 +44,7 @@ rt::Outcome tellWriteFailure(rt::Outcome outcome) {
 }
 
 QString readFailureText(const rt::Failure* failure) {
-  if (!failure) return QString();
-  switch (failure->kind) {
-    case rt::FailureKind::BadReply:
-    case rt::FailureKind::ValueRefused:
-    case rt::FailureKind::FileRefused:
-    case rt::FailureKind::Program:
-      return failure->sentence;
-    case rt::FailureKind::DeviceRefused:
-    case rt::FailureKind::NoResponse:
-      break;
-  }
-  return QString();
+  return failure && toldInItsSentence(failure->kind, true) ? failure->sentence : QString();
 }
 
 void tellReadFailure(const rt::Failure* failure) {

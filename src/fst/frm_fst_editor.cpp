@@ -2,6 +2,7 @@
 // the step grid's keys, clipboard and in-cell tools over the editor model.
 #include "fst/frm_fst_editor.h"
 #include "formkit/control_arrays.h"
+#include "formkit/failure_sentence.h"
 
 #include "device/kiv_fst_support.h"
 #include "device/kiv_memory_map.h"
@@ -1110,7 +1111,9 @@ void frmFstEditor::setupDeviceMap() {
     const bool read = map->ReadTableStartDef(view.get());
     if (!self) return;
     mKivMem = std::move(map);
-    if (!read) ui::msgBox(QStringLiteral("ReadTableStartDef FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    if (!read)
+      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("ReadTableStartDef FAILED."), mKivMem->failure()),
+                 ui::Buttons::OK, ui::Icon::Warning);
   }
   mExtraParams = std::make_unique<fst::FstExtraParameters>(*view, mKivMem.get());
   if (mKivMem && facts.fstCount > 0) mExtraParams->Setup();

@@ -174,10 +174,12 @@ class Compiler {
   }
   // A line of the listing that does not stop the compile.
   void warning(const QString& line) { listing_.append(line + kCrLf, ListingColour::Amber); }
-  [[noreturn]] void stop(const char* what, int row, int arg) {
-    ui::msgBox(QString::fromLatin1(what) + QString::number(row - 1) + QStringLiteral(", Arg ") + QString::number(arg) +
-                   QStringLiteral(".\nCan't compile FST."),
-               ui::Buttons::OK, ui::Icon::Warning);
+  // `why`, when given, is the reason a lower routine gave, said on its own line.
+  [[noreturn]] void stop(const char* what, int row, int arg, const rt::Failure* why = nullptr) {
+    QString text = QString::fromLatin1(what) + QString::number(row - 1) + QStringLiteral(", Arg ") + QString::number(arg) +
+                   QStringLiteral(".");
+    if (why && !why->sentence.isEmpty()) text += QStringLiteral("\n") + why->sentence;
+    ui::msgBox(text + QStringLiteral("\nCan't compile FST."), ui::Buttons::OK, ui::Icon::Warning);
     throw CompileStopped{};
   }
 
@@ -421,7 +423,8 @@ void Compiler::encodePoint(QByteArray& out, int row, int k, const QString& comma
   const qint16 logical = io ? config->LogicalPointNumber(tlp.PointType, tlp.Logical) : static_cast<qint16>(tlp.Logical + 1);
   qint32 address = 0;
   if (tlp.PointType == 10 && tlp.Parameter > 20) {
-    if (!target_.kivMem->ConvertTlpToAddress(10, logical, 20, address)) stop("ConvertTlpToAddress FAILED at Step ", row, k);
+    if (!target_.kivMem->ConvertTlpToAddress(10, logical, 20, address))
+      stop("ConvertTlpToAddress FAILED at Step ", row, k, target_.kivMem->failure());
     address += (tlp.Parameter - 20) * 4;
   } else if ((tlp.PointType == 6 || tlp.PointType == 7) && tlp.Parameter > 230) {
     if (!target_.extra->GetExtraParameterAddress(tlp.PointType, logical, tlp.Parameter, address))
@@ -430,7 +433,7 @@ void Compiler::encodePoint(QByteArray& out, int row, int k, const QString& comma
     pointReference(config->IoPointNumber(tlp.PointType, logical));
     return;
   } else if (!target_.kivMem->ConvertTlpToAddress(tlp.PointType, logical, tlp.Parameter, address)) {
-    stop("ConvertTlpToAddress FAILED at Step ", row, k);
+    stop("ConvertTlpToAddress FAILED at Step ", row, k, target_.kivMem->failure());
   }
   const qsizetype at = out.size();
   out.append(QByteArray(kArgumentSize, '\0'));

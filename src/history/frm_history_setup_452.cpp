@@ -107,15 +107,8 @@ void frmHistorySetup_452::SetupTheGrid() {
   setupArchiveColumns(std::max<int>(mNumHistoryPoints, 1), 27);
   // With no history points the single row is grey.
   if (mNumHistoryPoints == 0) greyRows(1, 1);
-  g.setRedraw(true);
-  g.setRow(0);
-  g.setCol(0);
-  QTableWidget* table = g.tableWidget();
-  table->setFixedWidth(g.widthForColumns());
   // The grid takes the height the window is given.
-  table->setMinimumHeight(ui::twipsToPixels(4695));
-  table->setMaximumHeight(QWIDGETSIZE_MAX);
-  table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  finishGridSetup(4695, GridSize::FixedWidth);
 }
 
 void frmHistorySetup_452::ShowTheForm(qint16, qint16 Mode) {

@@ -45,12 +45,7 @@ void frmHistorySetup_520::SetupTheGrid() {
   g.setRedraw(false);
   setupArchiveColumns(kNumHistoryPoints, 25);
   if (!mIsLT) greyRows(1, kLockedRows);
-  g.setRedraw(true);
-  g.setRow(0);
-  g.setCol(0);
-  QTableWidget* table = g.tableWidget();
-  table->setFixedWidth(g.widthForColumns());
-  table->setFixedHeight(ui::twipsToPixels(4695));
+  finishGridSetup(4695, GridSize::Fixed);
 }
 
 void frmHistorySetup_520::ShowTheForm(qint16, qint16 Mode) {

@@ -27,6 +27,7 @@
 #include "formkit/write_failure.h"
 
 #include "dictionary/device_types.h"
+#include "dictionary/point_type_numbers.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,10 +44,6 @@ namespace {
 
 const QString& kButton = controlarray::kCommandButton;
 using rt::kCrLf;
-constexpr int kSmallSeries = 10;
-constexpr qint16 kStationType = 112;
-constexpr qint16 kOrificeType = 113;
-constexpr qint16 kTurbineType = 115;
 constexpr qint16 kSegmentType = 124;
 constexpr qint16 kMeterType = 46;
 constexpr qint16 kMeterValuesType = 47;
@@ -201,7 +198,7 @@ void frmHistoryWizard::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
   GetArchiveTypes();
   GetArchiveDef();
   if (flagship()) GetMeterData_960();
-  else if (kivType() == kSmallSeries) GetMeterData_230();
+  else if (devfamily::isMarlix237(kivType())) GetMeterData_230();
   if (!self) return;
   FillMeterList();
   ui::ComboBox& list = ComboBox(0);
@@ -212,7 +209,7 @@ void frmHistoryWizard::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
     TextBox(1).setVisible(false);
     BuildTree_960();
     selectTreeNodeOfList();
-  } else if (kivType() == kSmallSeries) {
+  } else if (devfamily::isMarlix237(kivType())) {
     TextBox(1).setVisible(true);
     picLeft_->setVisible(false);
     // The bound boxes of the first meter: the standard history size and the meter's kind.
@@ -241,7 +238,7 @@ bool frmHistoryWizard::GetArchiveTypes() {
   mArchiveTypeList.clear();
   QString table;
   if (flagship()) table = QStringLiteral("tArchiveType");
-  else if (kivType() == kSmallSeries) table = QStringLiteral("tArchiveTypeStandardHistory_230");
+  else if (devfamily::isMarlix237(kivType())) table = QStringLiteral("tArchiveTypeStandardHistory_230");
   else return false;
   try {
     db::Recordset rs;
@@ -259,7 +256,7 @@ bool frmHistoryWizard::GetArchiveTypes() {
 
 bool frmHistoryWizard::GetArchiveDef() {
   templates_.clear();
-  if (!flagship() && kivType() != kSmallSeries) return false;
+  if (!flagship() && !devfamily::isMarlix237(kivType())) return false;
   try {
     for (Template t : kTemplates) {
       db::Recordset rs;
@@ -284,27 +281,28 @@ bool frmHistoryWizard::GetMeterData_960() {
   ConfigSource* c = config();
   if (!c) return false;
   try {
-    const int s = numPoints(kStationType), o = numPoints(kOrificeType), t = numPoints(kTurbineType);
+    const int s = numPoints(pointtype::kStation), o = numPoints(pointtype::kOrificeRun),
+              t = numPoints(pointtype::kTurbineRun);
     mMeters.clear();
     mKFactorMeters.clear();
     mStationSegments.clear();
     if (o + t < 1) return false;
-    for (int k = 1; k <= o; ++k) mMeters.push_back({kOrificeType, static_cast<qint16>(k), 0, 0, 0, 0});
-    for (int k = 1; k <= t; ++k) mMeters.push_back({kTurbineType, static_cast<qint16>(k), 1, 0, 0, 0});
+    for (int k = 1; k <= o; ++k) mMeters.push_back({pointtype::kOrificeRun, static_cast<qint16>(k), 0, 0, 0, 0});
+    for (int k = 1; k <= t; ++k) mMeters.push_back({pointtype::kTurbineRun, static_cast<qint16>(k), 1, 0, 0, 0});
     ParameterList stations;
     for (const MeterRecord& m : mMeters)
-      stations.push_back({{m.PointType, m.PointNumber, static_cast<qint16>(m.PointType == kOrificeType ? 11 : 10)}, {}});
+      stations.push_back({{m.PointType, m.PointNumber, static_cast<qint16>(m.PointType == pointtype::kOrificeRun ? 11 : 10)}, {}});
     if (FormFuncs::tellReadFailure(c->ReadValues(stations)) == 0)
       for (size_t k = 0; k < mMeters.size(); ++k) mMeters[k].Station = numberOf(stations[k].value);
     if (t > 0) {
       mKFactorMeters.assign(static_cast<size_t>(t), 0);
-      if (std::optional<ParameterList> v = readEach(*c, kTurbineType, t, 24))
+      if (std::optional<ParameterList> v = readEach(*c, pointtype::kTurbineRun, t, 24))
         for (int k = 0; k < t; ++k) mKFactorMeters[static_cast<size_t>(k)] = numberOf((*v)[static_cast<size_t>(k)].value);
     }
     // Each meter's segment is its station's; a meter whose station the device
     // lacks is reported and offered without a segment, the others go on.
     if (s >= 1) {
-      if (std::optional<ParameterList> v = readEach(*c, kStationType, s, 12)) {
+      if (std::optional<ParameterList> v = readEach(*c, pointtype::kStation, s, 12)) {
         mStationSegments.assign(static_cast<size_t>(s), 0);
         for (int k = 0; k < s; ++k) mStationSegments[static_cast<size_t>(k)] = numberOf((*v)[static_cast<size_t>(k)].value);
       }
@@ -320,7 +318,7 @@ bool frmHistoryWizard::GetMeterData_960() {
       }
     }
     if (t > 0)
-      if (std::optional<ParameterList> v = readEach(*c, kTurbineType, t, 49))
+      if (std::optional<ParameterList> v = readEach(*c, pointtype::kTurbineRun, t, 49))
         for (int k = 0; k < t; ++k) mMeters[static_cast<size_t>(o + k)].Mass = numberOf((*v)[static_cast<size_t>(k)].value);
     if (!outside.isEmpty())
       reportError(QStringLiteral("GetMeterData_960"),
@@ -364,10 +362,10 @@ void frmHistoryWizard::FillMeterList() {
   list.Clear();
   if (mMeters.empty()) return;
   if (flagship()) {
-    const QStringList orifice = tagsOf(kOrificeType, numPoints(kOrificeType));
-    const QStringList turbine = tagsOf(kTurbineType, numPoints(kTurbineType));
+    const QStringList orifice = tagsOf(pointtype::kOrificeRun, numPoints(pointtype::kOrificeRun));
+    const QStringList turbine = tagsOf(pointtype::kTurbineRun, numPoints(pointtype::kTurbineRun));
     for (const MeterRecord& m : mMeters) {
-      const QStringList& tags = m.PointType == kOrificeType ? orifice : turbine;
+      const QStringList& tags = m.PointType == pointtype::kOrificeRun ? orifice : turbine;
       list.AddItem(meterhistory::meterText(m, m.PointNumber, tags.value(m.PointNumber - 1)));
     }
   } else {
@@ -391,8 +389,8 @@ bool frmHistoryWizard::BuildTree_960() {
     for (int i = 0; i < segments; ++i)
       tree.Nodes.Add(QStringLiteral("root"), ui::Relationship::Child, QStringLiteral("seg") + QString::number(i),
                      QStringLiteral("Segment ") + QString::number(i) + QStringLiteral(" - ") + segmentTags.value(i), seg);
-    const int stations = numPoints(kStationType);
-    const QStringList stationTags = tagsOf(kStationType, stations);
+    const int stations = numPoints(pointtype::kStation);
+    const QStringList stationTags = tagsOf(pointtype::kStation, stations);
     for (int j = 0; j < stations; ++j) {
       const qint16 s = j < static_cast<int>(mStationSegments.size()) ? mStationSegments[static_cast<size_t>(j)] : 0;
       const QString parent = QStringLiteral("seg") + QString::number(s);
@@ -436,14 +434,14 @@ void frmHistoryWizard::selectTreeNodeOfList() {
 
 qint16 frmHistoryWizard::historyPointType() const {
   if (flagship()) return mCurrentSegment >= 0 ? KivSupport_960::GetHistorySegmentPointType(mCurrentSegment) : 0;
-  if (kivType() == kSmallSeries) return kStandardHistoryType;
+  if (devfamily::isMarlix237(kivType())) return kStandardHistoryType;
   return 0;
 }
 
 void frmHistoryWizard::LoadHistoryPoints() {
   enableActions(false);
   if (flagship()) GetFormData_960();
-  else if (kivType() == kSmallSeries) GetFormData_230();
+  else if (devfamily::isMarlix237(kivType())) GetFormData_230();
   else SetupTheGrid(0);
 }
 
@@ -641,7 +639,7 @@ void frmHistoryWizard::pointListClick(int index) {
 
 void frmHistoryWizard::meterChanged() {
   const int e = ComboBox(0).ListIndex();
-  if (kivType() == kSmallSeries) {
+  if (devfamily::isMarlix237(kivType())) {
     // The meter's kind text; the history points are the meter's and the others' alike.
     if (ConfigSource* c = config()) {
       ParameterList bound = parameterList({{kMeterValuesType, static_cast<qint16>(e + 1), 72}});
@@ -694,7 +692,7 @@ void frmHistoryWizard::CreateMeterHistory() {
   ui::FormRef<frmHistoryWizard> self(this);
   ui::ComboBox& list = ComboBox(0);
   const int e = list.ListIndex();
-  const int orifice = flagship() ? numPoints(kOrificeType) : 0;
+  const int orifice = flagship() ? numPoints(pointtype::kOrificeRun) : 0;
   const Template t = meterhistory::templateFor(kivType(), mMeters, e, orifice, mKFactorMeters);
   if (t == Template::None) return;
   try {

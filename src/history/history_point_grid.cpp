@@ -119,16 +119,23 @@ void HistoryPointGrid::setupArchiveColumns(int dataRows, int archivePointPad,
   g.setFillStyle(ui::Grid::kFillSingle);
 }
 
-void HistoryPointGrid::finishGridSetup(int minHeightTwips) {
+void HistoryPointGrid::finishGridSetup(int heightTwips, GridSize size) {
   ui::Grid& g = *grid_;
   g.setRedraw(true);
   g.setRow(0);
   g.setCol(0);
   QTableWidget* table = g.tableWidget();
-  table->setMinimumWidth(g.widthForColumns());
-  table->setMinimumHeight(ui::twipsToPixels(minHeightTwips));
+  const int width = g.widthForColumns();
+  const int height = ui::twipsToPixels(heightTwips);
+  if (size == GridSize::Grows) table->setMinimumWidth(width);
+  else table->setFixedWidth(width);
+  if (size == GridSize::Fixed) {
+    table->setFixedHeight(height);
+    return;
+  }
+  table->setMinimumHeight(height);
   table->setMaximumHeight(QWIDGETSIZE_MAX);
-  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  table->setSizePolicy(size == GridSize::Grows ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
 QVBoxLayout& HistoryPointGrid::gridColumn() {

@@ -110,9 +110,13 @@ class HistoryPointGrid : public HistoryForm {
   ui::CommandButton& addButtonBeforeUpdate(int index, const QString& caption);
   // Hides the list, text and picker overlays.
   void hideCellEditors() { hideEditors(); }
+  // How the grid's size follows the window's: in both directions, in height
+  // only (as wide as its columns), or not at all.
+  enum class GridSize { Grows, FixedWidth, Fixed };
   // Ends a grid's setup: redrawing on, (0, 0) current, every column in
-  // sight, and the height the window gives it from `minHeightTwips` on.
-  void finishGridSetup(int minHeightTwips);
+  // sight, and the height the window gives it from `heightTwips` on (a
+  // fixed grid: that height).
+  void finishGridSetup(int heightTwips, GridSize size = GridSize::Grows);
   // Locked cells' look: the button face over the rows given (columns 1 to the last).
   void greyRows(int firstRow, int lastRow);
   // Reports a run-time error of a procedure in the layout the forms share

@@ -11,8 +11,7 @@ class HistoryWaitBox {
  public:
   explicit HistoryWaitBox(const QString& text);
   ~HistoryWaitBox();
-  HistoryWaitBox(const HistoryWaitBox&) = delete;
-  HistoryWaitBox& operator=(const HistoryWaitBox&) = delete;
+  Q_DISABLE_COPY(HistoryWaitBox)
   void close();
 
  private:

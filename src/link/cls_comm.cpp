@@ -133,7 +133,16 @@ qint16 clsComm::Kiv_SendReceive(std::span<const std::uint8_t> xmtBuf, int numByt
   busy_ = outerBusy;
   busyLink_ = outerLink;
   recordFailure(result, lastOpcodeError_);
-  if (!fault.isEmpty()) lastFailureText() = fault;
+  if (!fault.isEmpty()) {
+    lastFailureText() = fault;
+  } else if (result == kExchangeNoResponse && !linkstate::lineLost()) {
+    // A line the transport could not write to, or a link that never opened,
+    // says why in the transport's words rather than as a silent device.
+    if (const rt::Failure* failed = link->lastAttemptFailure())
+      lastFailureText() = failed->sentence;
+    else if (const rt::Failure* unopened = link->openFailure(); unopened && !(link->transport() && link->transport()->isOpen()))
+      lastFailureText() = unopened->sentence;
+  }
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include "link/crc16.h"
 #include "app/link_state.h"
 #include "app/program_context.h"
+#include "link/link_notices.h"
 #include "link/link_settings.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
@@ -12,7 +13,6 @@
 #include "runtime/ansi.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
-#include "ui/interaction.h"
 #include "link/window_ids.h"
 #include "link/wire_work.h"
 
@@ -44,7 +44,8 @@ constexpr auto kLineLostText =
     "The connection to the device was lost.\n\n"
     "Check the cable, the network or the device, then connect to it again.";
 
-void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+// What a person is told of the line and the modem, in the texts they know.
+rt::Failure lineNotice(const QString& text) { return rt::Failure{rt::FailureKind::NoResponse, 0, text, 0, 0}; }
 
 qint32 milliseconds(float seconds) { return rt::cLng(static_cast<double>(seconds) * 1000.0); }
 
@@ -166,7 +167,7 @@ void frmComm::onPortClosed() {
     callDisconnected_ = false;
     ShowOffLine();
     UpdateStatusBar(QStringLiteral("Call has been disconnected."));
-    warn(QStringLiteral("Call has been disconnected."));
+    tellLinkNotice(lineNotice(QStringLiteral("Call has been disconnected.")));
   }
   modemConnected_ = false;
   callUp_ = false;
@@ -215,7 +216,7 @@ void frmComm::reportLineLost() {
   // A new connection since the loss has nothing to report.
   if (!lineLost_ || lossReported_) return;
   lossReported_ = true;
-  warn(QString::fromLatin1(kLineLostText));
+  tellLinkNotice(lineNotice(QString::fromLatin1(kLineLostText)));
 }
 
 void frmComm::watchCarrier() {
@@ -230,6 +231,7 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
   // The open yields: the form stays alive for it even when it is unloaded meanwhile.
   const std::shared_ptr<frmComm> self = weak_from_this().lock();
   if (unloaded_) return false;
+  openFailure_.reset();
   kivId_ = lKivId;
   reconnect_ = bReconnect;
   try {
@@ -275,14 +277,32 @@ bool frmComm::OpenCommPort(qint32 lKivId, bool bReconnect) {
     return openModem();
   } catch (const rt::Error& e) {
     // A form unloaded during the open just fails: the link is gone.
-    if (!unloaded_) ui::reportError(win::frmComm.toString() + QStringLiteral(":OpenCommPort Error "), e);
+    if (!unloaded_) openFailed(e);
     return false;
+  }
+}
+
+void frmComm::openFailed(const rt::Error& e) {
+  // A port, modem or address the settings name that cannot be used is said
+  // in the transport's own words, with what a person can do about it; any
+  // other failure is a programming fault, in the handler's words.
+  if (e.number() == rt::kInvalidArgument) {
+    openFailure_ = rt::Failure{rt::FailureKind::NoResponse, e.number(),
+                               e.description() + QStringLiteral(" Check the port and its settings in the device's "
+                                                                "directory entry, and that no other program uses the "
+                                                                "port, then connect again."),
+                               0, 0};
+  } else {
+    openFailure_ = rt::Failure{rt::FailureKind::Program, e.number(),
+                               rt::errorReportText(win::frmComm.toString() + QStringLiteral(":OpenCommPort Error "), e),
+                               0, 0};
   }
 }
 
 bool frmComm::OpenTransport(std::unique_ptr<comm::Transport> port) {
   const std::shared_ptr<frmComm> self = weak_from_this().lock();
   if (unloaded_ || !port) return false;
+  openFailure_.reset();
   try {
     closeControlPort();
     retired_.clear();
@@ -298,7 +318,7 @@ bool frmComm::OpenTransport(std::unique_ptr<comm::Transport> port) {
     }
     return port_->isOpen();
   } catch (const rt::Error& e) {
-    if (!unloaded_) ui::reportError(win::frmComm.toString() + QStringLiteral(":OpenCommPort Error "), e);
+    if (!unloaded_) openFailed(e);
     return false;
   }
 }
@@ -317,6 +337,11 @@ bool frmComm::openModem() {
   if (d.entryEditorLoaded()) d.hideEntryEditor();
   d.showCallProgress();
   return dialModem();
+}
+
+bool frmComm::giveUp(const QString& text) {
+  openFailure_ = lineNotice(text);
+  return giveUp();
 }
 
 bool frmComm::giveUp() {
@@ -339,10 +364,7 @@ bool frmComm::dialModem() {
   }
   app::doEvents();
   if (cancel_) return giveUp();
-  if (!modemConnected_) {
-    warn(QString::fromLatin1(kNoModemLine));
-    return giveUp();
-  }
+  if (!modemConnected_) return giveUp(QString::fromLatin1(kNoModemLine));
 
   // The modem must answer "OK" (after the echo of the command).
   auto expectOk = [&](const QString& command) {
@@ -350,7 +372,7 @@ bool frmComm::dialModem() {
     if (cancel_) return false;
     if (reply != QLatin1String("OK")) {
       d.setCallProgressStatus(QString::fromLatin1(kNotResponding));
-      warn(QString::fromLatin1(kNotResponding));
+      openFailure_ = lineNotice(QString::fromLatin1(kNotResponding));
       return false;
     }
     return true;
@@ -363,8 +385,7 @@ bool frmComm::dialModem() {
 
   const QString s7Reply = modemCommand(QStringLiteral("ATS7?"), 1.0);
   if (s7Reply.toUpper().indexOf(QLatin1String("OK"), 1) < 0) {
-    if (!cancel_) warn(QString::fromLatin1(kNotResponding));
-    return giveUp();
+    return cancel_ ? giveUp() : giveUp(QString::fromLatin1(kNotResponding));
   }
   const double s7 = rt::val(s7Reply);
 
@@ -384,8 +405,7 @@ bool frmComm::dialModem() {
   }
   const QString text = reply.isEmpty() ? QString::fromLatin1(kNotResponding) : reply;
   d.setCallProgressStatus(text);
-  warn(text);
-  giveUp();
+  giveUp(text);
   modemConnected_ = false;
   return false;
 }
@@ -613,6 +633,7 @@ qint16 frmComm::awaitReply(const LinkSettings& settings, std::span<const std::ui
 qint16 frmComm::Kiv_SendReceive(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen,
                                 frame::Buffer& rxbuf, int& rxLen) {
   rxLen = 0;
+  attemptFailure_.reset();
   // The attempt waits in the event loop: the form stays alive for it even
   // when it is unloaded meanwhile, and then the attempt fails.
   const std::shared_ptr<frmComm> self = weak_from_this().lock();
@@ -632,7 +653,16 @@ qint16 frmComm::Kiv_SendReceive(const LinkSettings& settings, std::span<const st
     if (e.number() == rt::kObjectDoesNotSupport) {
       result = kTransportUnavailable;
     } else {
-      ui::reportError(win::frmComm.toString() + QStringLiteral(":Kiv_SendReceive Error "), e, ui::Icon::None);
+      // A line the transport could not write to is said in its own words;
+      // anything else is a programming fault, in the handler's. The exchange
+      // gives it as the reason it failed.
+      attemptFailure_ =
+          e.number() == rt::kInvalidArgument
+              ? rt::Failure{rt::FailureKind::NoResponse, e.number(),
+                            e.description() + QStringLiteral(" Check the cable or the network, then try again."), 0, 0}
+              : rt::Failure{rt::FailureKind::Program, e.number(),
+                            rt::errorReportText(win::frmComm.toString() + QStringLiteral(":Kiv_SendReceive Error "), e),
+                            0, 0};
       result = kTransportFailed;
     }
   }
@@ -667,7 +697,10 @@ void frmComm::ClosePort() {
     d.unloadCallProgress();
     d.setMainWindowEnabled(true);
   } catch (const rt::Error& e) {
-    ui::reportError(win::frmComm.toString() + QStringLiteral(":ClosePort Error "), e);
+    // No caller waits for the close's outcome: the program's teller says it.
+    tellLinkNotice(rt::Failure{rt::FailureKind::Program, e.number(),
+                               rt::errorReportText(win::frmComm.toString() + QStringLiteral(":ClosePort Error "), e), 0,
+                               0});
   }
   // Every connection starts from a fresh form.
   reset();
@@ -677,6 +710,8 @@ void frmComm::ClosePort() {
 
 void frmComm::reset() {
   carrierWatch_.stop();
+  openFailure_.reset();
+  attemptFailure_.reset();
   retire();
   clearFlags();
   rxCount_ = 0;

@@ -10,12 +10,14 @@
 #include "app/timer.h"
 #include "comm/transport.h"
 #include "link/frame.h"
+#include "runtime/failure.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,7 +26,7 @@ enum TransportResult : qint16 {
   kTransportOk = 0,
   kTransportTimeout = -1,       // no complete reply in time, or a reply over 256 bytes
   kTransportNotAnswered = -2,   // only replies to another request came in time; the last is in the buffer
-  kTransportFailed = -20,       // the comm control failed (its message has been shown)
+  kTransportFailed = -20,       // the comm control failed (why: lastAttemptFailure())
   kTransportUnavailable = -21,  // no comm control
 };
 
@@ -43,13 +45,15 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
 
   QString caption() const { return QStringLiteral("Comm: Serial Port and Modem HANDLER"); }
 
-  // Opens the link gComm() describes. True when the link is open.
+  // Opens the link gComm() describes. True when the link is open; else
+  // openFailure() says why, for the caller to tell. The form shows nothing.
   bool OpenCommPort(qint32 lKivId, bool bReconnect);
   // Opens the link over a transport the caller made, one with no port of the
   // PC underneath (the simulator's in-memory line). True when it is open; the
   // link settings' time-out and retries apply as on any link.
   bool OpenTransport(std::unique_ptr<comm::Transport> port);
-  // Closes the link (hanging up a modem call) and leaves a fresh form.
+  // Closes the link (hanging up a modem call) and leaves a fresh form. A
+  // failure on the way is handed to the link's notice teller.
   void ClosePort();
   // The comm control's baud rate: the open serial line goes to `rate` at
   // once, without closing. False without an open serial line, or for a rate
@@ -57,6 +61,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool setBaudRate(qint32 rate);
   // One raw attempt, keyed, timed and checked by `settings` (those of the
   // exchange it serves, which may no longer be the program's); a TransportResult.
+  // A lost line is handed to the link's notice teller once, at the end of
+  // the attempt that met it.
   qint16 Kiv_SendReceive(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen,
                          frame::Buffer& rxbuf, int& rxLen);
   // An exchange starts: its first attempt is a new request, even when it
@@ -70,6 +76,15 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool IsTapiConnected() const { return modemConnected_; }
   // The user cancelled the modem call.
   void CancelTheCall();
+
+  // Why the last OpenCommPort or OpenTransport did not open the link, in
+  // words a person can act on (a port that would not open, a modem that is
+  // not set up or did not answer, in its own words); null when it opened, or
+  // when there is nothing to tell (a cancelled call, no modem chosen, a
+  // TCP/IP peer that did not answer in time).
+  const rt::Failure* openFailure() const { return openFailure_ ? &*openFailure_ : nullptr; }
+  // Why the last raw attempt failed with kTransportFailed; null otherwise.
+  const rt::Failure* lastAttemptFailure() const { return attemptFailure_ ? &*attemptFailure_ : nullptr; }
 
   // What OpenCommPort was last given; recorded only.
   qint32 kivId() const { return kivId_; }
@@ -98,6 +113,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool openModem();
   bool dialModem();
   bool giveUp();
+  bool giveUp(const QString& text);
+  void openFailed(const rt::Error& e);
   QString modemCommand(const QString& command, double waitSeconds);
   void onData(const QByteArray& bytes);
   void onPortClosed();
@@ -135,6 +152,8 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool reconnect_ = false;
   bool unloaded_ = false;
   quint64 closings_ = 0;
+  std::optional<rt::Failure> openFailure_;
+  std::optional<rt::Failure> attemptFailure_;
   app::Timer carrierWatch_;
   // The replies still owed to the attempts of one opcode that timed out. The
   // protocol carries no sequence number: a device that answers after the

@@ -294,8 +294,9 @@ bool frmHistoryDisplay_520::refreshFstPositions(const std::vector<int>& fstRecor
       QStringList tagList;
       for (std::size_t i = 0; i < numbers.size(); ++i) tagList << QString();
       std::vector<qint16> periods(numbers.size(), 0);
-      const bool ok = tags->GetHistoryTagAndLocation(static_cast<qint16>(areas ? j : 0), numbers, tagList, periods);
-      if (!self || !ok) return false;
+      const rt::Outcome read = tags->GetHistoryTagAndLocation(static_cast<qint16>(areas ? j : 0), numbers, tagList, periods);
+      if (!self) return false;
+      if (!FormFuncs::tellReadFailure(read).ok()) return false;
       for (std::size_t i = 0; i < places.size() && i < periods.size(); ++i)
         mPointSelection[static_cast<std::size_t>(places[i])].HistoryPeriod = periods[i];
       numbers.clear();

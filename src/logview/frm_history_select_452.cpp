@@ -2,6 +2,7 @@
 // tags in batches, the selection table's segment 0, the check-box list and
 // the hand-over to the history viewer.
 #include "logview/frm_history_select_452.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/control_arrays.h"
 
 #include "device/cls_kiv_request_support.h"
@@ -56,7 +57,9 @@ void fetchTags(HistoryTagSource* source, int area, Waiting& waiting) {
   QStringList tags;
   for (int m = 0; m < b; ++m) tags << QString();
   std::vector<qint16> periods(static_cast<size_t>(b), 0);
-  if (source && source->GetHistoryTagAndLocation(static_cast<qint16>(area), waiting.positions, tags, periods)) {
+  const rt::Outcome read = source ? source->GetHistoryTagAndLocation(static_cast<qint16>(area), waiting.positions, tags, periods)
+                                  : rt::Outcome(-1);
+  if (read.ok()) {
     auto& segment = gHistoryPointSelection()[0];
     for (int m = 0; m < b; ++m) {
       QString tag = tags[m];
@@ -68,7 +71,7 @@ void fetchTags(HistoryTagSource* source, int area, Waiting& waiting) {
       r.HistoryPeriod = periods[static_cast<size_t>(m)];
     }
   } else {
-    ui::msgBox(kTagsFailed, ui::Buttons::OK, ui::Icon::Warning);
+    ui::msgBox(FormFuncs::withReadReason(kTagsFailed, read.failure()), ui::Buttons::OK, ui::Icon::Warning);
   }
   waiting = {};
 }

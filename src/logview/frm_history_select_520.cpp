@@ -1,6 +1,7 @@
 // The mid-series history selection: the history point configuration read
 // from the device, the list of one kind of points, and the hand-over.
 #include "logview/frm_history_select_520.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
@@ -139,8 +140,9 @@ bool frmHistorySelect_520::readStandardTags(ConfigSource& config, const std::vec
     // The lists are the caller's, one place per point of the batch.
     QStringList tagList(static_cast<int>(batch.size()));
     std::vector<qint16> periods(batch.size(), 0);
-    if (!tags.GetHistoryTagAndLocation(0, batch, tagList, periods)) {
-      warn("Read history point Tag FAILED.");
+    if (const rt::Outcome read = tags.GetHistoryTagAndLocation(0, batch, tagList, periods); !read.ok()) {
+      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read history point Tag FAILED."), read.failure()),
+                 ui::Buttons::OK, ui::Icon::Warning);
       return false;
     }
     for (std::size_t b = 0; b < batch.size(); ++b) {

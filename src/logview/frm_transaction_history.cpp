@@ -198,13 +198,17 @@ bool frmTransactionHistory::DisplayTransactionHistoryFromDevice(const QString& s
   return values;
 }
 
-bool frmTransactionHistory::LoadTransactionPointsFromDevice() {
-  QPointer<frmTransactionHistory> self(this);
+void frmTransactionHistory::startPointsLoad() {
   grid().setRedraw(false);
   SetupTheGrid();
   grid().setRows(1);
   rowSlots_.clear();
   rowTlps_.clear();
+}
+
+bool frmTransactionHistory::LoadTransactionPointsFromDevice() {
+  QPointer<frmTransactionHistory> self(this);
+  startPointsLoad();
   const auto resume = [&] {
     if (self) grid().setRedraw(true);
   };
@@ -291,7 +295,10 @@ bool frmTransactionHistory::GetTransactionFromDevice() {
     for (;;) {
       frame::Buffer rx{};
       int rxLen = 0;
-      if (requests->ReadTransaction(set_, number_, offset, rx, rxLen) != 0) break;
+      if (const rt::Outcome read = requests->ReadTransaction(set_, number_, offset, rx, rxLen); !read.ok()) {
+        if (self) FormFuncs::tellReadFailure(read.failure());
+        break;
+      }
       if (!self) return success;
       const transactionread::Block block = transactionread::itemBlock(rx, rxLen);
       bool ended = false;
@@ -370,11 +377,7 @@ bool frmTransactionHistory::DisplayTransactionHistoryFromFile(const QString& sFi
 
 bool frmTransactionHistory::LoadTransactionPointsFromFile(const QString& sFile) {
   QPointer<frmTransactionHistory> self(this);
-  grid().setRedraw(false);
-  SetupTheGrid();
-  grid().setRows(1);
-  rowSlots_.clear();
-  rowTlps_.clear();
+  startPointsLoad();
   bool loaded = false;
   try {
     if (!QFileInfo(sFile).isFile()) throw rt::Error(53, QStringLiteral("File not found: ") + sFile);

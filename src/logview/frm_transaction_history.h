@@ -59,6 +59,8 @@ class frmTransactionHistory : public LogViewWindow {
   void formQueryUnload(bool& cancel, int mode) override;
   void formUnload(bool& cancel) override;
 
+  // An empty grid, its drawing held until the load that follows lets it go.
+  void startPointsLoad();
   bool LoadTransactionPointsFromDevice();
   bool GetTransactionFromDevice();
   bool LoadTransactionPointsFromFile(const QString& sFile);

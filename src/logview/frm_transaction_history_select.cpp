@@ -1,6 +1,7 @@
 // The transaction selection: the sets read as parameters, the transactions
 // of a set page by page, and the hand-over of the chosen key to one viewer.
 #include "logview/frm_transaction_history_select.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include "device/kiv_file_requests.h"
@@ -209,11 +210,12 @@ void frmTransactionHistorySelect::ListSetTransactions(int setIndex) {
     do {
       frame::Buffer rx{};
       int rxLen = 0;
-      const qint16 result = requests->ListTransactions(setIndex, offset, rx, rxLen);
+      const rt::Outcome result = requests->ListTransactions(setIndex, offset, rx, rxLen);
       if (!self) return;
-      if (result != 0) {
+      if (!result.ok()) {
         unchoosable(QStringLiteral("List Transactions FAILED."));
-        ui::msgBox(QStringLiteral("List Transactions FAILED."), ui::Buttons::OK, ui::Icon::Critical);
+        ui::msgBox(FormFuncs::withReadReason(QStringLiteral("List Transactions FAILED."), result.failure()),
+                   ui::Buttons::OK, ui::Icon::Critical);
         return;
       }
       const transactionread::ListReply reply = transactionread::listReply(rx, rxLen);

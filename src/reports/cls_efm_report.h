@@ -61,8 +61,7 @@ class clsEfmReport : public std::enable_shared_from_this<clsEfmReport> {
  public:
   clsEfmReport() = default;
   ~clsEfmReport();
-  clsEfmReport(const clsEfmReport&) = delete;
-  clsEfmReport& operator=(const clsEfmReport&) = delete;
+  Q_DISABLE_COPY(clsEfmReport)
 
   std::shared_ptr<clsView> mParentView;
 

@@ -33,7 +33,9 @@
 class QLineEdit;
 class QScrollArea;
 class QSlider;
+class ConfigDataStore;
 class ConfigSource;
+class clsUserDataPoints;
 class ViewAccess;
 class clsView;
 class LinkSettingsHold;
@@ -304,6 +306,11 @@ class frmRtuNetwork : public BoundForm {
   QString UserPointTypeDescriptionRead(qint16 device, qint16 pointType, bool showFailures);
   QString UserPointTypeDescriptionRead_237(qint16 device, qint16 pointType, bool showFailures);
   QString UserPointTypeDescriptionRead_960(qint16 device, qint16 pointType, bool showFailures);
+  // A user point type read from a device entered into its view's user data
+  // points (the dictionary looked up again, the device's user programs kept);
+  // its description, or "" when the points refuse it.
+  QString enterUserPointType(qint16 device, ViewAccess& view, ConfigDataStore& data, clsUserDataPoints& points,
+                             qint16 pointType, const QString& description, qint16 count);
   // The parameter definitions read from the device (online only) into the
   // view's user data points; false, with nothing stored, when any request
   // failed or the definitions do not add up.
@@ -653,6 +660,9 @@ class frmRtuNetwork : public BoundForm {
   void waitPointers(bool on);
   // The Module/Network tab's Update (3) and Apply (2).
   void moduleUpdateOrApply(int index);
+  // The device connected again after a warm start; false (said, while the
+  // window is open) when it did not answer.
+  bool reconnectAfterRestart();
   // The key boxes' move to the next box once a word is whole.
   void keyBoxChanged(int index);
   // The field rules of the Module/Network tab: true refuses the text (said).

@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "device/cls_kiv.h"
 #include "device/kiv_support_960.h"
 #include "device/program_user.h"
 #include "dictionary/config_data_store.h"
@@ -375,14 +374,7 @@ void frmRtuNetwork::ApplyEncryptionKey() {
     if (!KivSupport_960::WarmStart_960(*mParentView)) {
       if (self) ui::msgBox(QStringLiteral("Warm Start request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     }
-    if (!self) return;
-    auto* kiv = dynamic_cast<clsKiv*>(mParentView->Config());
-    const bool reconnected = kiv && kiv->Reconnect(*mParentView);
-    if (!self) return;
-    if (!reconnected) {
-      ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-      return;
-    }
+    if (!self || !reconnectAfterRestart()) return;
   }
   // The module's fields and the tab read again.
   BoundForm::cmdButtonClick(3);

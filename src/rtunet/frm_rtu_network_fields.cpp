@@ -64,13 +64,6 @@ std::optional<int> wholeNumber(const QString& text) {
   return value;
 }
 
-ui::Answer askWarmStart() {
-  return ui::msgBox(
-      QStringLiteral("Output values may change due to a Warm Start after the configuration is downloaded.\r\n"
-                     "Take appropriate action to prevent impact to field devices.\r\n\r\nDo you want to continue?"),
-      ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("WARNING"), 2);
-}
-
 }  // namespace
 
 // --- keys and ranges ----------------------------------------------------------------------------------
@@ -185,6 +178,15 @@ void frmRtuNetwork::keyBoxChanged(int index) {
 
 // --- Update and Apply ----------------------------------------------------------------------------------
 
+bool frmRtuNetwork::reconnectAfterRestart() {
+  ui::FormRef<frmRtuNetwork> self(this);
+  auto* kiv = dynamic_cast<clsKiv*>(mParentView->Config());
+  const bool reconnected = kiv && kiv->Reconnect(*mParentView);
+  if (!self) return false;
+  if (!reconnected) ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+  return reconnected;
+}
+
 QStringList frmRtuNetwork::moduleNetworkSettings() const {
   // The network word, the access point setting and the network size as the controls show them.
   return {TextBox(16).Text().trimmed(), QString::number(control<ui::CheckBox>(controlarray::kCheckBox, 0).Value()),
@@ -232,7 +234,7 @@ void frmRtuNetwork::moduleUpdateOrApply(int index) {
   const bool live = state_.mOnline;
   if (apply && live && !before.isEmpty() && moduleNetworkSettings() != before) {
     // The device restarts to take them: asked first, as for a download.
-    if (askWarmStart() != ui::Answer::Yes) return;
+    if (ConfirmWarmStart() != static_cast<int>(ui::Answer::Yes)) return;
     if (!self) return;
   }
   BoundForm::cmdButtonClick(index);
@@ -252,14 +254,7 @@ void frmRtuNetwork::moduleUpdateOrApply(int index) {
     if (self) ui::msgBox(QStringLiteral("Warm Start request FAILED."), ui::Buttons::OK, ui::Icon::Warning);
     return;
   }
-  if (!self) return;
-  auto* kiv = dynamic_cast<clsKiv*>(mParentView->Config());
-  const bool reconnected = kiv && kiv->Reconnect(*mParentView);
-  if (!self) return;
-  if (!reconnected) {
-    ui::msgBox(QStringLiteral("Reconnect to device FAILED."), ui::Buttons::OK, ui::Icon::Warning);
-    return;
-  }
+  if (!self || !reconnectAfterRestart()) return;
   // An access point that became a network device, or the other way: the window opens again for what it now is.
   if (before.value(1) != after.value(1) && !devfamily::isMarlix237(mParentView->KivType())) {
     // Without a main window to open it again the window stays as it is.

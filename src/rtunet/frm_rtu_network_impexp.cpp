@@ -87,41 +87,56 @@ void frmRtuNetwork::ImpExpCfgRead(qint16 d) {
     qint16 slot;   // the record's index
     qint16 entry;  // the device's entry, from 0
   };
-  std::vector<Entry> exports;
   QStringList bad;
-  const qint16 n = entriesOf(*config, kExportTable);
-  if (n > 0) {
+  // The entries of a table whose data ID (parameter `parameter`) is in use,
+  // each with its ID; an ID that is no number is noted in `bad`. False
+  // (said) when the read failed or the window closed.
+  struct InUse {
+    qint16 entry;
+    qint32 id;
+  };
+  const auto readDataIds = [&](qint16 table, qint16 parameter, const QString& kind, std::vector<InUse>& inUse) {
+    const qint16 n = entriesOf(*config, table);
+    if (n <= 0) return true;
     ParameterList ids;
-    for (qint16 i = 0; i < n; ++i) ids.push_back({{kExportTable, static_cast<qint16>(i + 1), 3}, {}});
+    for (qint16 i = 0; i < n; ++i) ids.push_back({{table, static_cast<qint16>(i + 1), parameter}, {}});
     const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(ids));
-    if (!self) return;
+    if (!self) return false;
     if (rc != 0 || ids.size() != static_cast<size_t>(n)) {
-      warn(QStringLiteral("Read Export DataIDs from device ") + device + QStringLiteral(" FAILED."));
-      return;
+      warn(QStringLiteral("Read ") + kind + QStringLiteral(" DataIDs from device ") + device + QStringLiteral(" FAILED."));
+      return false;
     }
     for (qint16 i = 0; i < n; ++i) {
       const std::optional<qint64> id = dataIdOf(ids[static_cast<size_t>(i)].value);
       if (!id) {
-        bad << QStringLiteral("export entry ") + QString::number(i + 1) + QStringLiteral(": its data ID is no number");
+        bad << kind.toLower() + QStringLiteral(" entry ") + QString::number(i + 1) +
+                   QStringLiteral(": its data ID is no number");
         continue;
       }
-      if (*id == 0) continue;
-      rtunet::RtuNetExportRecord e;
-      e.RtuSrc = d;
-      e.ExpLogical = static_cast<qint16>(i + 1);
-      e.DataId = static_cast<qint32>(*id);
-      e.Downloaded = true;
-      s.mExports.push_back(e);
-      const qint16 slot = s.exportCount();
-      // The row through which the values pass finds the export.
-      rtunet::RtuNetImportRecord row;
-      row.ExportId = slot;
-      row.RtuSrc = d;
-      row.ExpLogical = e.ExpLogical;
-      row.Downloaded = true;
-      s.mImports.push_back(row);
-      exports.push_back({slot, i});
+      if (*id != 0) inUse.push_back({i, static_cast<qint32>(*id)});
     }
+    return true;
+  };
+
+  std::vector<Entry> exports;
+  std::vector<InUse> exportIds;
+  if (!readDataIds(kExportTable, 3, QStringLiteral("Export"), exportIds)) return;
+  for (const InUse& x : exportIds) {
+    rtunet::RtuNetExportRecord e;
+    e.RtuSrc = d;
+    e.ExpLogical = static_cast<qint16>(x.entry + 1);
+    e.DataId = x.id;
+    e.Downloaded = true;
+    s.mExports.push_back(e);
+    const qint16 slot = s.exportCount();
+    // The row through which the values pass finds the export.
+    rtunet::RtuNetImportRecord row;
+    row.ExportId = slot;
+    row.RtuSrc = d;
+    row.ExpLogical = e.ExpLogical;
+    row.Downloaded = true;
+    s.mImports.push_back(row);
+    exports.push_back({slot, x.entry});
   }
   if (!exports.empty()) {
     ParameterList texts;
@@ -152,31 +167,16 @@ void frmRtuNetwork::ImpExpCfgRead(qint16 d) {
 
   // The imports in use.
   std::vector<Entry> imports;
-  const qint16 m = entriesOf(*config, kImportTable);
-  if (m > 0) {
-    ParameterList ids;
-    for (qint16 i = 0; i < m; ++i) ids.push_back({{kImportTable, static_cast<qint16>(i + 1), 2}, {}});
-    const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(ids));
-    if (!self) return;
-    if (rc != 0 || ids.size() != static_cast<size_t>(m)) {
-      warn(QStringLiteral("Read Import DataIDs from device ") + device + QStringLiteral(" FAILED."));
-      return;
-    }
-    for (qint16 i = 0; i < m; ++i) {
-      const std::optional<qint64> id = dataIdOf(ids[static_cast<size_t>(i)].value);
-      if (!id) {
-        bad << QStringLiteral("import entry ") + QString::number(i + 1) + QStringLiteral(": its data ID is no number");
-        continue;
-      }
-      if (*id == 0) continue;
-      rtunet::RtuNetImportRecord r;
-      r.RtuDst = d;
-      r.ImpLogical = static_cast<qint16>(i + 1);
-      r.DataId = static_cast<qint32>(*id);
-      r.Downloaded = true;
-      s.mImports.push_back(r);
-      imports.push_back({s.importCount(), i});
-    }
+  std::vector<InUse> importIds;
+  if (!readDataIds(kImportTable, 2, QStringLiteral("Import"), importIds)) return;
+  for (const InUse& x : importIds) {
+    rtunet::RtuNetImportRecord r;
+    r.RtuDst = d;
+    r.ImpLogical = static_cast<qint16>(x.entry + 1);
+    r.DataId = x.id;
+    r.Downloaded = true;
+    s.mImports.push_back(r);
+    imports.push_back({s.importCount(), x.entry});
   }
   const auto sayBad = [&] {
     if (bad.isEmpty() || !self) return;

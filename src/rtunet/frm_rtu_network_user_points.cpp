@@ -7,6 +7,7 @@
 // that the design names and converts them like any other, and restores
 // their owners from the network file.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/dictionary_rows.h"
 
 #include "db/recordset.h"
@@ -140,6 +141,22 @@ QString frmRtuNetwork::UserPointTypeDescriptionRead(qint16 device, qint16 pointT
   return UserPointTypeDescriptionRead_960(device, pointType, showFailures);
 }
 
+QString frmRtuNetwork::enterUserPointType(qint16 device, ViewAccess& view, ConfigDataStore& data,
+                                          clsUserDataPoints& points, qint16 pointType, const QString& description,
+                                          qint16 count) {
+  const auto udp = points.Add(QStringLiteral("UDP") + number(points.Count()), pointType, description, count);
+  if (!udp) return QString();
+  refreshDictionary(data);
+  udp->PointType = pointType;
+  udp->Description = description;
+  udp->NumberOfParameters = count;
+  udp->PointTypeType = supported(data.as<UserDisplayTables>()).KivPointTypeType(pointType);
+  if (ConfigSource* config = view.Config()) keepUserProgramsOf(device, *config);
+  KivReadWriteSupport::UpdateStatusBar(QString());
+  MarkDesignChanged();
+  return description;
+}
+
 QString frmRtuNetwork::UserPointTypeDescriptionRead_237(qint16 device, qint16 pointType, bool showFailures) {
   ui::FormRef<frmRtuNetwork> self(this);
   const QString status = QStringLiteral("Reading User Data parameters for Point Type ") + number(pointType) +
@@ -168,17 +185,7 @@ QString frmRtuNetwork::UserPointTypeDescriptionRead_237(qint16 device, qint16 po
     KivReadWriteSupport::UpdateStatusBar(status);
     // The description is a text field of its own length: its fill is no part of the name.
     const QString description = (*values)[0].value.toText(nullptr).trimmed();
-    const auto udp = points->Add(QStringLiteral("UDP") + number(points->Count()), pointType, description, count);
-    if (!udp) return QString();
-    refreshDictionary(*data);
-    udp->PointType = pointType;
-    udp->Description = description;
-    udp->NumberOfParameters = count;
-    udp->PointTypeType = supported(data->as<UserDisplayTables>()).KivPointTypeType(pointType);
-    if (ConfigSource* config = view->Config()) keepUserProgramsOf(device, *config);
-    KivReadWriteSupport::UpdateStatusBar(QString());
-    MarkDesignChanged();
-    return description;
+    return enterUserPointType(device, *view, *data, *points, pointType, description, count);
   } catch (const rt::Error& e) {
     if (self) ui::reportError(QStringLiteral("UserPointTypeDescriptionRead_237 Error "), e, ui::Icon::Warning);
     return QString();
@@ -252,18 +259,7 @@ QString frmRtuNetwork::UserPointTypeDescriptionRead_960(qint16 device, qint16 po
     ConfigDataStore* data = view ? view->ConfigData() : nullptr;
     clsUserDataPoints* points = data ? data->UserDataPoints() : nullptr;
     if (!points) return failed();
-    const auto udp = points->Add(QStringLiteral("UDP") + number(points->Count()), pointType, description,
-                                 static_cast<qint16>(n));
-    if (!udp) return QString();
-    refreshDictionary(*data);
-    udp->Description = description;
-    udp->NumberOfParameters = static_cast<qint16>(n);
-    udp->PointType = pointType;
-    udp->PointTypeType = supported(data->as<UserDisplayTables>()).KivPointTypeType(pointType);
-    if (ConfigSource* config = view->Config()) keepUserProgramsOf(device, *config);
-    KivReadWriteSupport::UpdateStatusBar(QString());
-    MarkDesignChanged();
-    return description;
+    return enterUserPointType(device, *view, *data, *points, pointType, description, static_cast<qint16>(n));
   } catch (const rt::Error& e) {
     if (self) ui::reportError(QStringLiteral("UserPointTypeDescriptionRead_960 Error "), e, ui::Icon::Warning);
     return QString();
@@ -468,7 +464,8 @@ void frmRtuNetwork::setOwnersKnown(qint16 device, bool known) {
 
 void frmRtuNetwork::keepUserProgramsOf(qint16 device, ConfigSource& config) {
   if (std::find(ownersUnknown_.begin(), ownersUnknown_.end(), device) != ownersUnknown_.end()) return;
-  UserProgramDbSupport::UserProgramDbDataPut(config);
+  if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataPut(config))
+    FormFuncs::tellFailure(&*failure);
 }
 
 std::vector<std::pair<qint16, QString>> frmRtuNetwork::UserPointTypeGroups(qint16 device, bool showFailures) {

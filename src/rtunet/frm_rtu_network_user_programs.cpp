@@ -7,6 +7,7 @@
 // types in the network file (point types 94 and 21 under the device's
 // number), from which a view made while the layout is built takes them.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/dictionary_rows.h"
 
 #include "db/transaction.h"
@@ -109,7 +110,8 @@ bool frmRtuNetwork::UserProgramParametersGet(qint16 device) {
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!data || !config) return false;
     supported(data->as<UserDisplayTables>()).StoreKivPointTypeType(table);
-    UserProgramDbSupport::UserProgramDbDataGet(*config);
+    if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataGet(*config))
+      FormFuncs::tellFailure(&*failure);
     refreshDictionary(*data);
     KivReadWriteSupport::UpdateStatusBar(QString());
     return true;
@@ -297,7 +299,8 @@ void frmRtuNetwork::UserProgramParametersGetFromNcf(qint16 device) {
     config = view ? view->Config() : nullptr;
     data = view ? view->ConfigData() : nullptr;
     if (!config || !data) return;
-    UserProgramDbSupport::UserProgramDbDataGet(*config);
+    if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataGet(*config))
+      FormFuncs::tellFailure(&*failure);
     refreshDictionary(*data);
   } catch (const rt::Error& e) {
     if (self) ui::reportError(Name() + QStringLiteral(":UserProgramParametersGetFromNcf Error "), e, ui::Icon::Warning);

@@ -6,6 +6,7 @@
 
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
+#include "dictionary/shown_cell.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
 #include "link/status_line.h"
@@ -89,7 +90,13 @@ void frmRtuNetwork::ImpExpValuesRead(qint16 d) {
       names.forwardPoint = [ap, parent, own](const QString& tlp) {
         return pointText(ap ? own : parent, ap ? own : parent, tlp, true);
       };
-      names.valueText = [parent](const ParameterValue& v) { return v.toText(parent); };
+      // The dictionary that types the read (the device's own, else the
+      // access point's) scales and lays out each value.
+      ViewAccess* typing = own ? own : parent;
+      names.valueText = [parent, typing](const ParameterEntry& e) {
+        const QString text = e.value.toText(parent);
+        return typing ? shown::cellText(*typing, e, text) : text;
+      };
       bool read = true;
       if (!rows.list.empty()) {
         const QString text = d == 1 ? QString() : QStringLiteral("Reading Import-Export Values ");

@@ -61,71 +61,73 @@ void led(QPainter& p, const QPointF& at, QColor c) {
   p.drawEllipse(at, 4, 4);
 }
 
-QImage paintDevice(int index) {
-  const QSize size = index == 1 ? QSize(163, 206) : index == 2 ? QSize(332, 206) : QSize(267, 275);
+// A transparent picture of `size`, drawn by `draw` with an antialiasing painter.
+QImage drawnImage(QSize size, const std::function<void(QPainter&)>& draw) {
   QImage img(size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  const double w = size.width();
-  const double h = size.height();
-  const double top = 50;  // room for the antenna
-  if (index == 3) {
-    // The flagship unit: a grey chassis with a power module, a CPU and three module slots.
-    const QRectF body(6, top, w - 12, h - top - 6);
-    panel(p, body, QColor(200, 203, 208), QColor(120, 124, 130), 6);
-    const double slotW = (body.width() - 24) / 5;
-    for (int i = 0; i < 5; ++i) {
-      const QRectF slot(body.left() + 12 + i * slotW, body.top() + 14, slotW - 6, body.height() - 28);
-      panel(p, slot, i == 1 ? QColor(70, 90, 130) : QColor(90, 94, 100), QColor(40, 42, 48), 3);
-      terminals(p, QRectF(slot.left() + 4, slot.bottom() - 30, slot.width() - 8, 20), 3);
-      led(p, QPointF(slot.center().x(), slot.top() + 14), i == 1 ? QColor(60, 220, 60) : QColor(230, 170, 40));
-    }
-    antenna(p, body.right() - 30, body.top(), 42);
-  } else {
-    // The Marlix 237: a dark enclosure with a display and a row of terminals; the two-slot one twice as wide.
-    const QRectF body(6, top, w - 12, h - top - 6);
-    panel(p, body, QColor(78, 84, 96), QColor(36, 40, 48), 8);
-    display(p, QRectF(body.left() + 16, body.top() + 16, std::min(120.0, body.width() / 2 - 20), 40));
-    led(p, QPointF(body.left() + 24, body.top() + 72), QColor(60, 220, 60));
-    led(p, QPointF(body.left() + 40, body.top() + 72), QColor(230, 170, 40));
-    terminals(p, QRectF(body.left() + 10, body.bottom() - 34, body.width() - 20, 22), index == 2 ? 16 : 8);
-    if (index == 2) {
-      const QRectF slot(body.center().x() + 10, body.top() + 14, body.width() / 2 - 26, body.height() - 60);
-      panel(p, slot, QColor(100, 106, 118), QColor(54, 58, 66), 4);
-    }
-    antenna(p, body.right() - 26, body.top(), 42);
-  }
+  draw(p);
+  p.end();
   return img;
+}
+
+QImage paintDevice(int index) {
+  const QSize size = index == 1 ? QSize(163, 206) : index == 2 ? QSize(332, 206) : QSize(267, 275);
+  return drawnImage(size, [&](QPainter& p) {
+    const double w = size.width();
+    const double h = size.height();
+    const double top = 50;  // room for the antenna
+    if (index == 3) {
+      // The flagship unit: a grey chassis with a power module, a CPU and three module slots.
+      const QRectF body(6, top, w - 12, h - top - 6);
+      panel(p, body, QColor(200, 203, 208), QColor(120, 124, 130), 6);
+      const double slotW = (body.width() - 24) / 5;
+      for (int i = 0; i < 5; ++i) {
+        const QRectF slot(body.left() + 12 + i * slotW, body.top() + 14, slotW - 6, body.height() - 28);
+        panel(p, slot, i == 1 ? QColor(70, 90, 130) : QColor(90, 94, 100), QColor(40, 42, 48), 3);
+        terminals(p, QRectF(slot.left() + 4, slot.bottom() - 30, slot.width() - 8, 20), 3);
+        led(p, QPointF(slot.center().x(), slot.top() + 14), i == 1 ? QColor(60, 220, 60) : QColor(230, 170, 40));
+      }
+      antenna(p, body.right() - 30, body.top(), 42);
+    } else {
+      // The Marlix 237: a dark enclosure with a display and a row of terminals; the two-slot one twice as wide.
+      const QRectF body(6, top, w - 12, h - top - 6);
+      panel(p, body, QColor(78, 84, 96), QColor(36, 40, 48), 8);
+      display(p, QRectF(body.left() + 16, body.top() + 16, std::min(120.0, body.width() / 2 - 20), 40));
+      led(p, QPointF(body.left() + 24, body.top() + 72), QColor(60, 220, 60));
+      led(p, QPointF(body.left() + 40, body.top() + 72), QColor(230, 170, 40));
+      terminals(p, QRectF(body.left() + 10, body.bottom() - 34, body.width() - 20, 22), index == 2 ? 16 : 8);
+      if (index == 2) {
+        const QRectF slot(body.center().x() + 10, body.top() + 14, body.width() / 2 - 26, body.height() - 60);
+        panel(p, slot, QColor(100, 106, 118), QColor(54, 58, 66), 4);
+      }
+      antenna(p, body.right() - 26, body.top(), 42);
+    }
+  });
 }
 
 QImage paintArrow(int direction) {
-  QImage img(11, 11, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.translate(5.5, 5.5);
-  p.rotate(direction * 45.0);  // 0 points up, 2 right, 4 down, 6 left
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
-  p.drawPolygon(QPolygonF({QPointF(0, -5.5), QPointF(5.5, 5.5), QPointF(-5.5, 5.5)}));
-  return img;
+  return drawnImage(QSize(11, 11), [direction](QPainter& p) {
+    p.translate(5.5, 5.5);
+    p.rotate(direction * 45.0);  // 0 points up, 2 right, 4 down, 6 left
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF({QPointF(0, -5.5), QPointF(5.5, 5.5), QPointF(-5.5, 5.5)}));
+  });
 }
 
 QImage paintMagnifier(bool in) {
-  QImage img(17, 17, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(40, 40, 40), 2));
-  p.setBrush(QColor(220, 235, 255));
-  p.drawEllipse(QRectF(1, 1, 11, 11));
-  p.setPen(QPen(QColor(90, 60, 30), 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(11, 11), QPointF(15.5, 15.5));
-  p.setPen(QPen(Qt::black, 1.5));
-  p.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
-  if (in) p.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
-  return img;
+  return drawnImage(QSize(17, 17), [in](QPainter& p) {
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.setBrush(QColor(220, 235, 255));
+    p.drawEllipse(QRectF(1, 1, 11, 11));
+    p.setPen(QPen(QColor(90, 60, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11, 11), QPointF(15.5, 15.5));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
+    if (in) p.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
+  });
 }
 
 // --- the tree's icons ---------------------------------------------------------------------------
@@ -184,13 +186,7 @@ void sheet(QPainter& p) {
 QMap<int, QIcon> paintIcons() {
   QMap<int, QIcon> icons;
   auto make = [&icons](int number, const std::function<void(QPainter&)>& draw, QSize size = QSize(16, 16)) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    p.end();
-    icons.insert(number, QIcon(QPixmap::fromImage(img)));
+    icons.insert(number, QIcon(QPixmap::fromImage(drawnImage(size, draw))));
   };
   make(966, [](QPainter& p) {
     p.setPen(QPen(Qt::black, 1));

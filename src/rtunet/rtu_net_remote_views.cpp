@@ -6,6 +6,7 @@
 // offline only the current one's file stays open. Also the network
 // interface module of the access point and of another device.
 #include "rtunet/frm_rtu_network.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/dictionary_rows.h"
 #include "formkit/write_failure.h"
 
@@ -117,7 +118,8 @@ ViewAccess* frmRtuNetwork::CRemoteView(qint16 device) {
       // A fresh set of user data points from what the user program database
       // keeps of the device's programs, and a dictionary that holds them.
       data->setUserDataPoints(std::make_shared<clsUserDataPoints>());
-      UserProgramDbSupport::UserProgramDbDataGet(*config);
+      if (const std::optional<rt::Failure> failure = UserProgramDbSupport::UserProgramDbDataGet(*config))
+        FormFuncs::tellFailure(&*failure);
       FormFuncs::reloadDictionaryRows(*data);
       KivReadWriteSupport::UpdateStatusBar(QString());
     }

@@ -5,7 +5,6 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/db_support.h"
-#include "dictionary/device_families.h"
 #include "dictionary/options.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/view_access.h"
@@ -49,8 +48,6 @@ bool findPointType(db::Recordset& rs, qint16 pointType) {
   rs.Find(QStringLiteral("PointType = %1").arg(pointType));
   return !rs.Eof();
 }
-
-bool isOneOf(qint16 v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 
 }  // namespace
 
@@ -177,30 +174,8 @@ void NetworkTlpLists::GetParmameterInfo(qint16 pointType, qint16 parameter, QStr
   dataType.clear();
   access.clear();
   try {
-    ConfigDataStore* data = view_ ? view_->ConfigData() : nullptr;
-    if (!data) throw rt::Error(91);
-    const qint16 t = view_->KivType();
-    // The extra FST parameters above 230 of the series that have them.
-    const bool extraSingleBox = isOneOf(t, {2, 3, 16, 18}) && isOneOf(pointType, {6, 7});
-    const bool extra237 = devfamily::isMarlix237(t) &&
-                          devfamily::atLeast(data->KivProtocolVersion, devfamily::version::kExtraFst237) &&
-                          isOneOf(pointType, {7, 46, 48});
-    const std::shared_ptr<db::Recordset> source =
-        parameter > 230 && (extraSingleBox || extra237) ? data->rsExtraFstParameters : data->rsKivParameters;
-    if (!source) return;
-    db::Recordset rs = source->Clone();
-    if (!findPointType(rs, pointType)) return;
-    // Only a row of this point type: one of the next point type with the
-    // same parameter number is not this parameter.
-    while (!rs.Eof() && fieldInt(rs, "PointType") == pointType) {
-      if (fieldInt(rs, "Parameter") == parameter) {
-        access = fieldText(rs, "Access").toLower();
-        dataType = fieldText(rs, "DataType");
-        if (dataType == QLatin1String("AC")) dataType += fieldText(rs, "Length");
-        return;
-      }
-      rs.MoveNext();
-    }
+    if (!view_) throw rt::Error(91);
+    frmTLP::ParameterTypeAndAccess(*view_, pointType, parameter, dataType, access);
   } catch (const rt::Error& e) {
     report(":GetParmameterInfo Error ", e, ui::Icon::Warning);
   }

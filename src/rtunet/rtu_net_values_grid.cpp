@@ -89,9 +89,10 @@ void fillValuesGrids(ui::Grid& exports, ui::Grid& imports, const RtuNetDesign& d
   sizeGrid(imports, rows.importRows.size());
   const auto valueAt = [&](size_t at) {
     if (!values || at >= values->size()) return QString();
-    const ParameterValue& v = (*values)[at].value;
+    const ParameterEntry& entry = (*values)[at];
+    const ParameterValue& v = entry.value;
     if (v.isEmpty() || v.isReadFailed()) return QString();
-    return names.valueText ? names.valueText(v) : QString::number(leadingNumberOf(v), 'g', 7);
+    return names.valueText ? names.valueText(entry) : QString::number(leadingNumberOf(v), 'g', 7);
   };
   size_t at = 0;
   int row = 1;

@@ -43,8 +43,8 @@ struct ValuesNames {
   std::function<QString(const QString& tlp)> exportPoint;
   // A forward TLP held as numbers, named.
   std::function<QString(const QString& tlp)> forwardPoint;
-  // A value read, as text.
-  std::function<QString(const ParameterValue& value)> valueText;
+  // A value read, as text (a number as a box of its parameter shows it).
+  std::function<QString(const ParameterEntry& entry)> valueText;
 };
 
 // The forward TLP's cell: empty for none, "0,0,0" and "Undefined"; a text

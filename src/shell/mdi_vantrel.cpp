@@ -16,7 +16,6 @@
 #include "app/settings.h"
 #include "db/scratch.h"
 #include "directory/frm_kiv_directory.h"
-#include "link/frm_diagnostics.h"
 #include "runtime/number_text.h"
 #include "shell/frm_about.h"
 #include "shell/frm_splash.h"

@@ -28,7 +28,6 @@
 #include "directory/frm_kiv_directory.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
-#include "link/frm_diagnostics.h"
 #include "link/link_dialogs.h"
 #include "link/link_services.h"
 #include "link/status_line.h"
@@ -134,13 +133,6 @@ void mdiVantrel::installHooks() {
   });
   registry_.setHelpViewer([](const QString& topic) { ShowHelpDocument(topic); });
   registry_.setProgramEnder([this] { close(); });
-  // The communications monitor (one for the program) is a child window of the main window.
-  registry_.addWindow({win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot,
-                       ScreenFormRegistry::kSlotCommunicationsMonitor,
-                       [this](const WindowOpenRequest&) {
-                         openCommunicationsMonitor(mdiArea_);
-                         return true;
-                       }});
   // The notice of a topic (the asking screen's function) with its "do not show again" flag.
   registry_.addWindow({win::frmInformationBox, WindowKind::Modal, kOpensPointNumber, -1,
                        [](const WindowOpenRequest& request) {

@@ -82,6 +82,26 @@ void endViewOfTreeWindow(const std::shared_ptr<clsView>& view) {
   releaseView(view);
 }
 
+void MdiTreeWindow::Caption(const QString& caption) {
+  caption_ = caption;
+  if (sub_) sub_->setWindowTitle(caption);
+}
+
+void MdiTreeWindow::Enabled(bool enabled) {
+  enabled_ = enabled;
+  if (QWidget* w = window()) w->setEnabled(enabled);
+}
+
+void MdiTreeWindow::Show() { showTreeSubWindow(sub_, focusWidget()); }
+
+Qt::WindowStates MdiTreeWindow::WindowState() const { return sub_ ? sub_->windowState() : Qt::WindowNoState; }
+
+void MdiTreeWindow::WindowState(Qt::WindowStates state) {
+  if (sub_) sub_->setWindowState(state);
+}
+
+QWidget* MdiTreeWindow::window() const { return sub_ ? static_cast<QWidget*>(sub_) : body_.data(); }
+
 StandInTreeWindow::StandInTreeWindow(QMdiArea* area) {
   auto* body = new QLabel(QStringLiteral("The configuration tree is not built yet."));
   body->setAlignment(Qt::AlignCenter);
@@ -97,13 +117,13 @@ StandInTreeWindow::StandInTreeWindow(QMdiArea* area) {
       Unload();
     });
   }
-  ui::markFormLoaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body);
+  ui::markFormLoaded(QString::fromLatin1(kName), window());
 }
 
 StandInTreeWindow::~StandInTreeWindow() {
   alive_.reset();
   unloaded_ = true;
-  ui::markFormUnloaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body_.data());
+  ui::markFormUnloaded(QString::fromLatin1(kName), window());
   if (sub_) {
     sub_->disconnect();
     sub_->close();
@@ -112,34 +132,10 @@ StandInTreeWindow::~StandInTreeWindow() {
   }
 }
 
-QString StandInTreeWindow::Caption() const { return caption_; }
-
-void StandInTreeWindow::Caption(const QString& caption) {
-  caption_ = caption;
-  if (sub_) sub_->setWindowTitle(caption);
-}
-
-bool StandInTreeWindow::Enabled() const { return enabled_; }
-
-void StandInTreeWindow::Enabled(bool enabled) {
-  enabled_ = enabled;
-  if (sub_) sub_->setEnabled(enabled);
-}
-
 // There is no tree to build until the tree window takes the stand-in's place.
 void StandInTreeWindow::BuildTree() {}
 
-void StandInTreeWindow::Show() { showTreeSubWindow(sub_, body_); }
-
-void StandInTreeWindow::SetFocus() {
-  Show();
-}
-
-Qt::WindowStates StandInTreeWindow::WindowState() const { return sub_ ? sub_->windowState() : Qt::WindowNoState; }
-
-void StandInTreeWindow::WindowState(Qt::WindowStates state) {
-  if (sub_) sub_->setWindowState(state);
-}
+QWidget* StandInTreeWindow::focusWidget() const { return body_; }
 
 void StandInTreeWindow::Unload() {
   if (unloading_ || unloaded_) return;
@@ -148,7 +144,7 @@ void StandInTreeWindow::Unload() {
   // The view holds this window: keep it alive until the view is released.
   std::shared_ptr<ConfigTreeWindow> keep = view ? view->ConfigTree() : nullptr;
   unloaded_ = true;
-  ui::markFormUnloaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body_.data());
+  ui::markFormUnloaded(QString::fromLatin1(kName), window());
   if (sub_) {
     sub_->disconnect();
     sub_->close();

@@ -25,7 +25,6 @@
 
 class QMdiArea;
 class QMdiSubWindow;
-class QLabel;
 class QWidget;
 
 class ShellTreeWindow : public ConfigTreeWindow {
@@ -155,29 +154,45 @@ QString viewCaption(const QStringList& parts);
 // is closed and the directory forgets its connected entry; the view is released.
 void endViewOfTreeWindow(const std::shared_ptr<clsView>& view);
 
-class StandInTreeWindow : public ShellTreeWindow {
+// A tree window in a child window of the main window's work area (or in
+// its body alone, where there is no area): its caption, enabling, showing
+// and frame state are the child window's.
+class MdiTreeWindow : public ShellTreeWindow {
+ public:
+  QString Caption() const override { return caption_; }
+  void Caption(const QString& caption) override;
+  bool Enabled() const override { return enabled_; }
+  void Enabled(bool enabled) override;
+  void Show() override;
+  void SetFocus() override { Show(); }
+  Qt::WindowStates WindowState() const override;
+  void WindowState(Qt::WindowStates state) override;
+  // The child window, else the body.
+  QWidget* window() const;
+
+ protected:
+  // What takes the focus when the window shows.
+  virtual QWidget* focusWidget() const = 0;
+  QPointer<QMdiSubWindow> sub_;
+  QPointer<QWidget> body_;
+
+ private:
+  QString caption_;
+  bool enabled_ = true;
+};
+
+class StandInTreeWindow : public MdiTreeWindow {
  public:
   explicit StandInTreeWindow(QMdiArea* area);
   ~StandInTreeWindow() override;
 
-  QString Caption() const override;
-  void Caption(const QString& caption) override;
-  bool Enabled() const override;
-  void Enabled(bool enabled) override;
   void BuildTree() override;
-  void Show() override;
-  void SetFocus() override;
-  Qt::WindowStates WindowState() const override;
-  void WindowState(Qt::WindowStates state) override;
   void Unload() override;
   bool unloading() const override { return unloading_; }
   bool loaded() const override { return !unloaded_; }
 
  private:
-  QPointer<QMdiSubWindow> sub_;
-  QPointer<QLabel> body_;
-  QString caption_;
-  bool enabled_ = true;
+  QWidget* focusWidget() const override;
   bool unloading_ = false;
   bool unloaded_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -63,10 +63,14 @@ void missed(const QString& name) {
 
 // The names the device lists in its root folder that `keep` takes, in the listing's order.
 std::optional<QStringList> listed(ViewAccess* view, bool (*keep)(const QString&)) {
-  QStringList names;
-  if (!DeviceFileSupport::DeviceReadDirectory(view, QString(), names)) return std::nullopt;
+  const rt::Result<QStringList> names = DeviceFileSupport::DeviceReadDirectory(view, QString());
+  if (!names) {
+    if (const rt::Failure* failure = names.failure())
+      ui::msgBox(failure->sentence, ui::Buttons::OK, ui::Icon::Warning);
+    return std::nullopt;
+  }
   QStringList out;
-  for (const QString& name : names)
+  for (const QString& name : *names)
     if (keep(name)) out << name;
   return out;
 }

@@ -386,7 +386,16 @@ class frmSaveConfig::Run {
     label(4, QStringLiteral("Keypad Display"));
     label(5, QString());
     QByteArray image;
-    const bool read = supported(config.as<UserDisplaySource>()).ReadKivKeypadDisplay_960(image);
+    UserDisplaySource& source = supported(config.as<UserDisplaySource>());
+    const bool read = source.ReadKivKeypadDisplay_960(image);
+    // The save goes on without a keypad display the device's reply could not give.
+    if (!read) {
+      if (const rt::Failure* failure = source.keypadFailure(); failure && !FormFuncs::readFailureText(failure).isEmpty())
+        ui::msgBox(QStringLiteral("The keypad display could not be read from the device: %1\n\nThe file holds no "
+                                  "keypad display.")
+                       .arg(failure->sentence),
+                   ui::Buttons::OK, ui::Icon::Warning);
+    }
     // A damaged display is still saved as the device holds it; the person hears of it.
     if (read) {
       const QString problem = keypad::imageProblem(image, QStringLiteral("The device's keypad display"));

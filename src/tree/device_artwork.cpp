@@ -16,6 +16,13 @@ namespace devicepicture {
 
 namespace {
 
+// A transparent picture of `size` to draw a part on.
+QImage transparentImage(QSize size) {
+  QImage img(size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  return img;
+}
+
 const Artwork* findArtwork(const QString& key, const TemplateWindow** owner) {
   for (const TemplateWindow* t : {&frmMain_971(), &frmMain_230()}) {
     for (const Artwork* a : {&t->imgDevice, &t->imgDevice2, &t->imgRightSide, &t->imgRightSide2, &t->imgTwoSlot}) {
@@ -94,8 +101,7 @@ void label(QPainter& p, const QRectF& r, const QString& text, QColor colour, dou
 // columns of four racks and the ports under the CPU.
 QImage drawDevice960(QSize size, bool seriesOne) {
   const TemplateWindow& t = frmMain_971();
-  QImage img(size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
+  QImage img = transparentImage(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const double sx = size.width() / t.picDevice.width, sy = size.height() / t.picDevice.height;
@@ -134,8 +140,7 @@ QImage drawDevice960(QSize size, bool seriesOne) {
 
 // The end piece that closes the last rack in use.
 QImage drawEndPiece(QSize size, bool seriesOne) {
-  QImage img(size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
+  QImage img = transparentImage(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor top = seriesOne ? QColor(92, 108, 128) : QColor(176, 182, 190);
@@ -167,8 +172,7 @@ QImage drawEndPiece(QSize size, bool seriesOne) {
 // slots, the display controller and the sensor and local ports.
 QImage drawDevice237(QSize size, bool twoSlot) {
   const TemplateWindow& t = frmMain_230();
-  QImage img(size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
+  QImage img = transparentImage(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const TwipsRect source = twoSlot ? t.picTwoSlot : t.picDevice;
@@ -223,8 +227,7 @@ QColor bandColour(const QString& key, const QString& tag) {
 // A module's front: its body, a coloured band with its name, status
 // lights and the terminal block at its foot; a cover is a plain plate.
 QImage drawModule(QSize size, const QString& key, const QString& tag) {
-  QImage img(size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
+  QImage img = transparentImage(size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const double w = size.width(), h = size.height();

@@ -2,6 +2,7 @@
 // artwork table, the choice of picture, the installed-module discovery of
 // the flagship family and of the Marlix 237, and the scaling.
 #include "tree/device_picture_model.h"
+#include "tree/module_types.h"
 #include "formkit/write_failure.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ constexpr qint16 kCommTypeParameter = 5;
 constexpr qint16 kSlotModulePointType = 139;
 constexpr qint16 kModuleCodeParameter = 0;
 constexpr qint16 kModuleDescriptionParameter = 11;
-constexpr qint16 kApplicationModule = 27;
-constexpr qint16 kNetworkModule = 43;
 // The configuration reply's slot count of the Marlix 237.
 constexpr int kSlotCountByte = 87;
 // The I/O position table holds up to 240 places.
@@ -303,7 +302,7 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
     std::vector<qint16> known;
     const auto takeCode = [&](size_t slot, qint16 code) {
       table[slot].moduleType = code;
-      if (code == kApplicationModule) kind[slot] = kApplicationModule;
+      if (code == moduletype::kApplication) kind[slot] = moduletype::kApplication;
     };
     if (identified && identified->IdentifiedModuleCodes(s.mLastSlot, known)) {
       for (size_t k = 0; k < known.size(); ++k) takeCode(k + 1, known[k]);
@@ -365,7 +364,7 @@ void FindInstalledModules_230(DevicePictureState& s, const QString& protocolVers
     const qint16 actual = slot.ActualModuleType;
     const QString name = KivSupport_230::GetModuleTypeName(type, false);
     int index = picture230(type);
-    if (rt::compareVersionText(protocolVersion, version::kLastWithoutNetworkModule) <= 0 && type == kNetworkModule) {
+    if (rt::compareVersionText(protocolVersion, version::kLastWithoutNetworkModule) <= 0 && type == moduletype::kNetwork) {
       slot.moduleType = 0;
       slot.ActualModuleType = 0;
       index = -1;

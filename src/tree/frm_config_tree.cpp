@@ -272,14 +272,14 @@ frmConfigTree::frmConfigTree(QMdiArea* area) {
       }
     });
   }
-  ui::markFormLoaded(QString::fromLatin1(kName), sub_ ? static_cast<QWidget*>(sub_) : body);
+  ui::markFormLoaded(QString::fromLatin1(kName), window());
 }
 
 frmConfigTree::~frmConfigTree() {
   alive_.reset();
   const bool wasLoaded = !unloaded_;
   unloaded_ = true;
-  QWidget* shown = sub_ ? static_cast<QWidget*>(sub_) : body_.data();
+  QWidget* shown = window();
   if (wasLoaded) ui::markFormUnloaded(QString::fromLatin1(kName), shown);
   tree_.reset();
   wiHartGrid_.reset();
@@ -290,32 +290,14 @@ frmConfigTree::~frmConfigTree() {
   }
 }
 
-QWidget* frmConfigTree::window() const { return sub_ ? static_cast<QWidget*>(sub_) : body_.data(); }
-
 void frmConfigTree::Caption(const QString& caption) {
-  caption_ = caption;
-  if (sub_) sub_->setWindowTitle(caption);
+  MdiTreeWindow::Caption(caption);
   // The root names the view as the title does (OFF-LINE once its line was lost).
   if (tree_)
     if (ui::Node root = tree_->Nodes.find(QStringLiteral("root"))) root.setText(caption);
 }
 
-bool frmConfigTree::Enabled() const { return enabled_; }
-
-void frmConfigTree::Enabled(bool enabled) {
-  enabled_ = enabled;
-  if (QWidget* w = window()) w->setEnabled(enabled);
-}
-
-void frmConfigTree::Show() { showTreeSubWindow(sub_, tree_ ? tree_->treeWidget() : nullptr); }
-
-void frmConfigTree::SetFocus() { Show(); }
-
-Qt::WindowStates frmConfigTree::WindowState() const { return sub_ ? sub_->windowState() : Qt::WindowNoState; }
-
-void frmConfigTree::WindowState(Qt::WindowStates state) {
-  if (sub_) sub_->setWindowState(state);
-}
+QWidget* frmConfigTree::focusWidget() const { return tree_ ? tree_->treeWidget() : nullptr; }
 
 void frmConfigTree::reportError(const char* procedure, const rt::Error& e) const {
   ui::msgBox(rt::errorReportText(QString::fromLatin1(kName) + QLatin1Char(':') + QString::fromLatin1(procedure) +

@@ -41,24 +41,18 @@ namespace ui { class Grid; }
 namespace app { class Timer; }
 namespace rt { class Error; }
 
-class frmConfigTree : public ShellTreeWindow {
+class frmConfigTree : public MdiTreeWindow {
  public:
   explicit frmConfigTree(QMdiArea* area);
   ~frmConfigTree() override;
-  frmConfigTree(const frmConfigTree&) = delete;
-  frmConfigTree& operator=(const frmConfigTree&) = delete;
+  Q_DISABLE_COPY(frmConfigTree)
 
   // --- what the main window uses ---
-  QString Caption() const override { return caption_; }
+  using MdiTreeWindow::Caption;
+  // The title, and the tree's root, name the view.
   void Caption(const QString& caption) override;
-  bool Enabled() const override;
-  void Enabled(bool enabled) override;
   // Rebuilds the tree of the window's view from nothing; errors are reported, not raised.
   void BuildTree() override;
-  void Show() override;
-  void SetFocus() override;
-  Qt::WindowStates WindowState() const override;
-  void WindowState(Qt::WindowStates state) override;
   // A close request; when it is allowed the window closes and its view ends.
   void Unload() override;
   bool unloading() const override { return mFormUnloading; }
@@ -246,7 +240,6 @@ class frmConfigTree : public ShellTreeWindow {
   // The module slot table is the view's (clsView::ModuleSlots): the module
   // branch build (BuildModuleTree_230) fills it when it finds the installed
   // modules, and the application branches read it.
-  static constexpr qint16 kApplicationModule = 27;
 
   // --- events of the tree ---
   // The close request: true when the window may close.
@@ -260,7 +253,6 @@ class frmConfigTree : public ShellTreeWindow {
   void SplitNodeKey(QString& sPrefix, qint16& iNumber, const QString& sKey = QString()) const;
 
   ui::TreeView& TreeView1() const { return *tree_; }
-  QWidget* window() const;
   // The folder the display files of the PC lie in: the user's own, in the
   // per-user data folder.
   static QString displaysFolder();
@@ -410,8 +402,7 @@ class frmConfigTree : public ShellTreeWindow {
   // The window's error report: its name, the procedure, " Error ", the number and the description.
   void reportError(const char* procedure, const rt::Error& e) const;
 
-  QPointer<QMdiSubWindow> sub_;
-  QPointer<QWidget> body_;
+  QWidget* focusWidget() const override;
   QPointer<QSplitter> splitter_;
   QPointer<QScrollArea> pic0_;
   QPointer<DevicePicturePane> modulePane_;
@@ -422,8 +413,6 @@ class frmConfigTree : public ShellTreeWindow {
   // parameter 10, and 20 and 21 for the devices' communication and field errors).
   void fillWiHartIntegrity(qint64 status, qint64 commErrors, qint64 fieldErrors);
   std::unique_ptr<ui::TreeView> tree_;
-  QString caption_;
-  bool enabled_ = true;
   bool unloaded_ = false;
 
   bool mFormUnloading = false;

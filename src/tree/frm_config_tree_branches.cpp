@@ -6,6 +6,7 @@
 // type 10 device. Every count, station list, program and display is read
 // from the tree's own view, never from whichever view happens to be active.
 #include "tree/frm_config_tree.h"
+#include "tree/module_types.h"
 #include "formkit/write_failure.h"
 #include "dictionary/device_families.h"
 
@@ -340,7 +341,7 @@ void frmConfigTree::BuildSmartModuleAppTree_230(const std::shared_ptr<clsView>& 
     for (int slot = 0; slot < slotCount; ++slot) {
       if (slot >= kModuleSlotCount) throw rt::Error(rt::kSubscriptOutOfRange);
       const ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
-      if (module.moduleType != kApplicationModule || module.applicationNumber < 1) continue;
+      if (module.moduleType != moduletype::kApplication || module.applicationNumber < 1) continue;
       const int a = module.applicationNumber + programs - 1;
       const bool known = std::any_of(applications.begin(), applications.end(),
                                      [a](const auto& entry) { return entry.first == a; });

@@ -169,7 +169,7 @@ void frmConfigTree::buildTreeOrThrow(const std::shared_ptr<clsView>& view) {
     if (ui::Node root = nodes.find(QStringLiteral("root"))) root.setExpanded(false);
     nodes.Clear();
   }
-  ui::Node root = nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), caption_);
+  ui::Node root = nodes.Add(QString(), ui::Relationship::Last, QStringLiteral("root"), Caption());
   root.setImage(imageKey(149));
 
   if (view->ViewType() == kViewOnline && data && supported(data->as<DeviceLinkFacts>()).InFirmwareUpdateMode()) {

@@ -4,6 +4,7 @@
 // click on it), what the picture found for other windows, and the module
 // panel's save hook, which writes a network module's key.
 #include "tree/frm_config_tree.h"
+#include "tree/module_types.h"
 
 #include <QScrollBar>
 
@@ -35,10 +36,7 @@ namespace {
 
 // The device information screen, which a click on the base unit opens.
 constexpr qint16 kDeviceInformationScreen = 24;
-// The screen function of the module view, whose write access the panel follows.
-constexpr qint16 kModuleViewScreen = 65;
 constexpr qint16 kFirstKeyWord = 26;
-constexpr int kNetworkModule = 43;
 
 // Fits one bar to the picture's extent and the viewport's: the bar runs over
 // the part of the picture that does not fit; a page is that part in the
@@ -304,7 +302,7 @@ bool frmConfigTree::PreSaveFormData() {
     // A value outside its box's range is refused before anything is written.
     if (!panelEntriesInRange()) return false;
     const QString version = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : view->KivProtocolVersion();
-    if (!mModuleInfo.isEmpty() && rt::val(mModuleInfo.at(0)) == kNetworkModule &&
+    if (!mModuleInfo.isEmpty() && rt::val(mModuleInfo.at(0)) == moduletype::kNetwork &&
         devfamily::atLeast(version, devfamily::version::kNetworkModuleKey)) {
       // A key the user typed is written whole: with the device's other words,
       // read first when the boxes do not hold them; never boxes left empty or zeroed.

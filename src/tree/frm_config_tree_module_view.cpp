@@ -7,6 +7,7 @@
 // the screen of what was clicked or, on a configuration file, offers the
 // main window's menus for adding a module.
 #include "tree/frm_config_tree.h"
+#include "tree/module_types.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,12 +55,6 @@ using namespace configtree;
 
 namespace {
 
-constexpr qint16 kModuleViewScreen = 65;
-constexpr qint16 kApplicationModule = 27;
-constexpr qint16 kWirelessHartModule = 36;
-constexpr qint16 kNetworkModule = 43;
-constexpr qint16 kHartInterfaceModule = 33;
-constexpr qint16 kLcdController = 20;
 // The meters a CPU lists.
 constexpr qint16 kMeterPointType = 46;
 // The LCD controller's rate codes are kept at module point 3.
@@ -394,9 +389,9 @@ bool frmConfigTree::panelHoldsJoinKey() const {
   const int record = mPanelModule - 1;
   if (view && record >= 0 && record < kModuleSlotCount) {
     const ModuleSlot& slot = view->ModuleSlots()[static_cast<size_t>(record)];
-    if (slot.moduleType == kWirelessHartModule || slot.ActualModuleType == kWirelessHartModule) return true;
+    if (slot.moduleType == moduletype::kWirelessHart || slot.ActualModuleType == moduletype::kWirelessHart) return true;
   }
-  return !mModuleParameters.isEmpty() && wholeOf(mModuleParameters.at(0)) == kWirelessHartModule;
+  return !mModuleParameters.isEmpty() && wholeOf(mModuleParameters.at(0)) == moduletype::kWirelessHart;
 }
 
 bool frmConfigTree::runPanelEngine(const std::function<bool(ModulePanel&)>& work) {
@@ -534,7 +529,7 @@ void frmConfigTree::fillPanel() {
   step("tabs", [&] { fillPanelPages(type); });
   step("channels", [&] { fillPanelChannels(type); });
   step("channel status", [&] { fillChannelStatus(type); });
-  if (type == kWirelessHartModule) {
+  if (type == moduletype::kWirelessHart) {
     // Each device's integrity: its bit of the module's status bits, then of
     // its communication (parameter 20) and field (21) error bits.
     step("device integrity", [&] { fillWiHartIntegrity(wholeOf(param(10)), wholeOf(param(20)), wholeOf(param(21))); });
@@ -551,7 +546,7 @@ void frmConfigTree::fillPanel() {
   }
   step("port options", [this] { EnablePortOptions(); });
   bool reselect = false;
-  if (type == kNetworkModule && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
+  if (type == moduletype::kNetwork && devfamily::isMarlix237(view->KivType()) && !mFirmwareCompared) {
     // Once an opening, not at each scan tick: the module's firmware against the controller's, as texts.
     mFirmwareCompared = true;
     const QString controller = view->ConfigData() ? view->ConfigData()->KivProtocolVersion : QString();
@@ -568,7 +563,7 @@ void frmConfigTree::fillPanel() {
           std::make_shared<QList<qint16>>(RtuNetworkSupport::GetCommissionedDevices(*view)));
     });
   }
-  if (type == kNetworkModule) {
+  if (type == moduletype::kNetwork) {
     step("network radio", [&] {
       const qint64 v = wholeOf(param(kConfiguration));
       // Bits 16 and 17 give the encryption type; the rest is the ID and, above its byte, the channel.
@@ -595,7 +590,7 @@ void frmConfigTree::fillPanel() {
       p->Combo1()->setEnabled(true);
       // A module joined to a network whose encryption is not configured yet is selected again.
       reselect = v != 0 && p->Combo1()->currentIndex() != 0 && encryption.code == 3 &&
-                 wholeOf(param(1)) == kNetworkModule;
+                 wholeOf(param(1)) == moduletype::kNetwork;
       const qint64 flags = wholeOf(param(kNetwork1));
       // The access point's bit, whatever else the word holds.
       p->setCheckBox(0, bitOf(flags, 0));
@@ -668,13 +663,13 @@ void frmConfigTree::fillPanelButtons(qint16 type) {
                                                                                 : QString()),
                                  0);
   const modulepanel::TypeControls c =
-      modulepanel::typeControls(type, online, type == kNetworkModule && accessPoint, type == 45 && panelCarriesLink());
+      modulepanel::typeControls(type, online, type == moduletype::kNetwork && accessPoint, type == 45 && panelCarriesLink());
   p->cmdButton(1)->setEnabled(c.uninstallEnabled);
-  if (type == kWirelessHartModule) p->cmdButton(14)->setEnabled(c.commissionEnabled);
+  if (type == moduletype::kWirelessHart) p->cmdButton(14)->setEnabled(c.commissionEnabled);
   p->frCommPortCfg()->setVisible(c.commPortVisible);
   p->cmdButton(14)->setVisible(c.commissionVisible);
   p->cmdButton(15)->setVisible(c.configureVisible);
-  if (type == kNetworkModule) {
+  if (type == moduletype::kNetwork) {
     for (int b : {15, 16, 17}) p->cmdButton(b)->setEnabled(c.configureEnabled);
     // The reset of imports and exports is a command to the device.
     p->cmdButton(25)->setEnabled(online);
@@ -719,7 +714,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
   // word just read still names a key (the tab shown is kept), and goes for
   // None and Not Configured.
   const int keyCode = modulepanel::encryptionTypeOf(wholeOf(param(kConfiguration))).code;
-  if (type == kNetworkModule && p->tabShown(13) && gAccessLevel() > 2 && (keyCode == 1 || keyCode == 2))
+  if (type == moduletype::kNetwork && p->tabShown(13) && gAccessLevel() > 2 && (keyCode == 1 || keyCode == 2))
     tabs.push_back(13);
   p->showTabs(tabs);
   // An analog input's value (parameter 14), empty when the read failed.
@@ -732,7 +727,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
     const bool commModule = [this] {
       for (qint16 slot : {5, 6}) {
         const qint16 t = ModuleType(slot);
-        if (t == 45 || t == kNetworkModule) return true;
+        if (t == 45 || t == moduletype::kNetwork) return true;
       }
       return false;
     }();
@@ -768,7 +763,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
         w->setVisible(installed);
     }
     p->Picture1()->setPosition(static_cast<int>(wholeOf(param(22))));
-  } else if (type == kLcdController) {
+  } else if (type == moduletype::kLcdController) {
     // The LCD itself is module point 4, an LCD/touchscreen.
     mInactivityTime.reset();
     if (const std::optional<PointValues> lcd = FormFuncs::tellReadFailure(view->Config()->GetPointData(pointtype::kModule, kLcdInfoPoint))) {
@@ -815,7 +810,7 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
     for (int r = 0; r < modulepanel::kChannelRows; ++r)
       if (!(*captions)[static_cast<size_t>(r)].isNull()) p->lbIoType(r)->setText((*captions)[static_cast<size_t>(r)]);
   // A HART module's rows are the HART channels it holds: the second module's are 5 to 8.
-  if (type == kHartInterfaceModule)
+  if (type == moduletype::kHartInterface)
     for (int r = 0; r < 4; ++r)
       if (const qint16 n = slot.channelLogical[static_cast<size_t>(r)]; n > 0)
         p->lbIoType(r)->setText(QStringLiteral("HRT-") + QString::number(n));
@@ -838,7 +833,7 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
   };
   QString outOfRange;
   for (int r = 0; r < modulepanel::kChannelRows; ++r) {
-    const bool application = slot.moduleType == kApplicationModule;
+    const bool application = slot.moduleType == moduletype::kApplication;
     const qint16 t = application ? 0 : slot.channelPointTypes[static_cast<size_t>(r)];
     const qint16 n = application ? 0 : slot.channelLogical[static_cast<size_t>(r)];
     mRowPointType[static_cast<size_t>(r)] = t;
@@ -879,7 +874,7 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
   const qint64 alarms = wholeOf(param(9));
   modulepanel::ChannelIntegrity integrity = modulepanel::channelIntegrity(type, status);
   // A HART module's field devices report their faults in parameters 20 and 21.
-  if (type == kHartInterfaceModule) modulepanel::addHartDeviceFaults(integrity, wholeOf(param(20)), wholeOf(param(21)));
+  if (type == moduletype::kHartInterface) modulepanel::addHartDeviceFaults(integrity, wholeOf(param(20)), wholeOf(param(21)));
   // The module's "Integrity :" line stays as it was while a module condition fills every row.
   if (!integrity.wholeModule) {
     p->Label(35)->hide();
@@ -1145,9 +1140,9 @@ bool frmConfigTree::panelEntriesInRange() const {
   if (!p || mModuleParameters.isEmpty()) return true;
   std::vector<int> boxes;
   switch (wholeOf(mModuleParameters.at(0))) {
-    case kLcdController: boxes = {43}; break;
-    case kWirelessHartModule: boxes = {49}; break;
-    case kNetworkModule: boxes = {55, 57, 67}; break;
+    case moduletype::kLcdController: boxes = {43}; break;
+    case moduletype::kWirelessHart: boxes = {49}; break;
+    case moduletype::kNetwork: boxes = {55, 57, 67}; break;
     default: break;
   }
   for (int box : boxes) {
@@ -1167,7 +1162,7 @@ bool frmConfigTree::writeInactivityTime() {
   ModulePanel* p = panel();
   const std::shared_ptr<clsView> view = mView();
   if (!p || !view || !view->Config() || mModuleParameters.isEmpty() ||
-      wholeOf(mModuleParameters.at(0)) != kLcdController)
+      wholeOf(mModuleParameters.at(0)) != moduletype::kLcdController)
     return true;
   // Written only when the box differs from the time last read.
   const qint64 minutes = wholeOf(p->TextBox(43)->text());
@@ -1194,7 +1189,7 @@ void frmConfigTree::applySequence(int button) {
   const qint16 type = present ? static_cast<qint16>(wholeOf(param(0))) : 0;
   if (present) {
     for (int k : compared) before[k] = wholeOf(param(k));
-    if (type == kWirelessHartModule) {
+    if (type == moduletype::kWirelessHart) {
       const double id = modulepanel::boxNumber(p->TextBox(49)->text());
       if (id > modulepanel::kMaxWirelessHartNetworkId) {
         ui::msgBox(QStringLiteral("Network ID value must be between 0-36863."), ui::Buttons::OK, ui::Icon::Warning);
@@ -1214,7 +1209,7 @@ void frmConfigTree::applySequence(int button) {
         return;
       }
     }
-    if (type == kNetworkModule && p->currentTab() == 13) mReturnToEncryptionTab = true;
+    if (type == moduletype::kNetwork && p->currentTab() == 13) mReturnToEncryptionTab = true;
   }
   // The key written by this Apply's save is a change the module takes at its warm start.
   mEncryptionKeyWritten = false;
@@ -1228,7 +1223,7 @@ void frmConfigTree::applySequence(int button) {
   bool changed = false;
   // A write after the engine's read: the point is read again before the refresh.
   bool readAgain = false;
-  if (present && !mModuleParameters.isEmpty() && wholeOf(param(0)) == kLcdController) {
+  if (present && !mModuleParameters.isEmpty() && wholeOf(param(0)) == moduletype::kLcdController) {
     // The LCD reports its rates one above the rate; only a code that needs it is written back.
     const QString rate = param(kNetwork1);
     const QString normalised = modulepanel::normaliseRate(rate);
@@ -1244,9 +1239,9 @@ void frmConfigTree::applySequence(int button) {
     if (std::find(std::begin(kCompared), std::end(kCompared), type) != std::end(kCompared)) {
       for (int k : {kConfiguration, kNetwork1, kNetwork2})
         if (wholeOf(param(k)) != before[k]) changed = true;
-      if (type == kNetworkModule && (wholeOf(param(kNetwork3)) != before[kNetwork3] || mEncryptionKeyWritten))
+      if (type == moduletype::kNetwork && (wholeOf(param(kNetwork3)) != before[kNetwork3] || mEncryptionKeyWritten))
         changed = true;
-      if (type == kWirelessHartModule &&
+      if (type == moduletype::kWirelessHart &&
           (wholeOf(param(kNetwork3)) != before[kNetwork3] || wholeOf(param(kNetwork4)) != before[kNetwork4]))
         changed = true;
     }
@@ -1322,7 +1317,7 @@ void frmConfigTree::UninstallModule() {
     return;
   std::weak_ptr<bool> alive = alive_;
   ModulePanel* p = panel();
-  const bool radio = !mModuleInfo.isEmpty() && wholeOf(mModuleInfo.at(0)) == kNetworkModule;
+  const bool radio = !mModuleInfo.isEmpty() && wholeOf(mModuleInfo.at(0)) == moduletype::kNetwork;
   if (p) p->lbStatus()->setText(QStringLiteral("Uninstalling Module..."));
   const ParameterList list{{{pointtype::kModule, mPanelModule, 0}, uint8Value(0)}};
   const bool uninstalled = FormFuncs::tellWriteFailure(view->Config()->WriteValues(list)) == 0;
@@ -1765,7 +1760,7 @@ void frmConfigTree::picModule_Click(int index) {
       } else if (FormFuncs::IsIoPointType(k, 0)) {
         point = view->Config()->LogicalPointNumber(
             k, static_cast<qint16>(FormFuncs::GetPointsPerModule(view->ConfigData()) * index));
-      } else if (k == kApplicationModule) {
+      } else if (k == moduletype::kApplication) {
         ui::Node node = tree_->Nodes.find(QStringLiteral("DSP"));
         if (node) node.setExpanded(true);
       } else if (k != 173) {
@@ -1823,13 +1818,13 @@ void frmConfigTree::picModule_MouseMove(int index, int button, int x, int y) {
       text = QStringLiteral("Not Installed");
     else if (index >= 1 && index <= 3 && slot.SlotModuleType >= 10 && slot.SlotModuleType <= 12)
       text = QStringLiteral("Comm ") + QString::number(index + 2) + QStringLiteral(" - ") + box->Tag;
-    else if (slot.moduleType == kApplicationModule)
+    else if (slot.moduleType == moduletype::kApplication)
       text = slot.moduleName;
     else
       text = box->Tag;
     text = QStringLiteral("Module ") + QString::number(index) + QStringLiteral(" - ") + text;
   } else if (small) {
-    text = slot.moduleType == kApplicationModule ? slot.moduleName : box->Tag;
+    text = slot.moduleType == moduletype::kApplication ? slot.moduleName : box->Tag;
   }
   if (!text.isEmpty()) pane->ShowToolTip(text, box, x, y);
 }

@@ -5,6 +5,7 @@
 // picture, the module panel and the application branches read, and hangs
 // under every application module the branch of the application it runs.
 #include "tree/frm_config_tree.h"
+#include "tree/module_types.h"
 #include "formkit/write_failure.h"
 
 #include <algorithm>
@@ -31,8 +32,6 @@ constexpr qint16 kModuleTypeParameter = 0;
 constexpr qint16 kChannelConfigParameter = 11;
 constexpr qint16 kSlotListParameter = 2;
 // The module that lists the commissioned devices of its wireless network under its node.
-constexpr qint16 kWirelessHartModule = 36;
-constexpr qint16 kHartInterfaceModule = 33;
 // An application module's application (its sub-type) and, from protocol
 // version "1.20", the application's name.
 constexpr qint16 kApplicationParameter = 16;
@@ -41,7 +40,6 @@ const QString kApplicationNames237 = QStringLiteral("1.20");
 // Up to this protocol version a network module (type 43) in a slot is not
 // yet served: the slot shows as empty.
 const QString kLastVersionWithoutNetworkModule = QStringLiteral("1.50");
-constexpr qint16 kNetworkModule = 43;
 // The slot of the LCD, which gets no module node.
 constexpr int kDisplaySlot = 3;
 
@@ -119,7 +117,9 @@ int frmConfigTree::FillModuleSlots(clsView& view, ConfigSource& config, const QS
     moduleSlots()[static_cast<size_t>(slot)].moduleType =
         static_cast<qint16>(leadingNumberOf(list[static_cast<size_t>(slot)].value));
   // The module the device detects in each position (empty when unread).
-  const std::vector<qint16> actual = KivSupport_230::GetActualModules_230(view);
+  rt::Failure unread;
+  const std::vector<qint16> actual = KivSupport_230::GetActualModules_230(view, &unread);
+  if (actual.empty() && !unread.sentence.isEmpty()) FormFuncs::tellReadFailure(&unread);
   for (size_t slot = 0; slot < actual.size() && slot < static_cast<size_t>(slotCount); ++slot)
     moduleSlots()[slot].ActualModuleType = actual[slot];
   // A read that fails leaves what it would have filled empty; the build goes on.
@@ -155,7 +155,7 @@ void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
       if (slot == kDisplaySlot) continue;
       ModuleSlot& module = moduleSlots()[static_cast<size_t>(slot)];
       // The module is not served: the slot counts as empty, configured and reported alike.
-      if (module.moduleType == kNetworkModule && rt::compareVersionText(version, kLastVersionWithoutNetworkModule) <= 0) {
+      if (module.moduleType == moduletype::kNetwork && rt::compareVersionText(version, kLastVersionWithoutNetworkModule) <= 0) {
         module.moduleType = 0;
         module.ActualModuleType = 0;
       }
@@ -163,7 +163,7 @@ void frmConfigTree::BuildModuleTree_230(const std::shared_ptr<clsView>& view) {
       QString text = KivSupport_230::GetSlotModuleText(slotCode, module.moduleType);
       // An application module is named after its slot and the application it runs.
       const QString separator = QStringLiteral(" - ");
-      if (module.moduleType == kApplicationModule && text.contains(separator))
+      if (module.moduleType == moduletype::kApplication && text.contains(separator))
         text = text.left(text.indexOf(separator) + separator.size()) + module.moduleName;
       const QString key = QStringLiteral("M") + QString::number(slot + 1);
       nodes.Add(QStringLiteral("Modules"), ui::Relationship::Child, key, text).setImage(imageKey(moduleImage(module.moduleType)));
@@ -320,7 +320,7 @@ struct ModuleChannels {
           add({QStringLiteral("Comm"), kCommPort, slot == 5 ? 4 : 3, false,
                QStringLiteral("Comm") + QString::number(slot == 5 ? 3 : 2), -1, false, -1});
         break;
-      case frmConfigTree::kApplicationModule:
+      case moduletype::kApplication:
         return true;
       default:
         break;
@@ -335,10 +335,10 @@ void frmConfigTree::addModuleChannels(ConfigSource& config, int slot, const QStr
                                       std::vector<int>& applicationSlots) {
   int hartBefore = 0;
   for (int s = 0; s < slot && s < kModuleSlotCount; ++s)
-    if (moduleSlots()[static_cast<size_t>(s)].moduleType == kHartInterfaceModule) hartBefore += 4;
+    if (moduleSlots()[static_cast<size_t>(s)].moduleType == moduletype::kHartInterface) hartBefore += 4;
   ModuleChannels channels{config, tree_->Nodes, moduleSlots()[static_cast<size_t>(slot)], moduleKey, slot, hartBefore};
   if (channels.addByModuleType()) applicationSlots.push_back(slot);
-  if (channels.module.moduleType == kWirelessHartModule) AddWiHartDeviceNodes(tree_->Nodes(moduleKey));
+  if (channels.module.moduleType == moduletype::kWirelessHart) AddWiHartDeviceNodes(tree_->Nodes(moduleKey));
 }
 
 void frmConfigTree::buildApplicationModules(ConfigSource& config, const std::vector<int>& applicationSlots) {

@@ -4,6 +4,7 @@
 // grid's double click that opens the WirelessHART form, the rebuild after
 // that form closed, and the grid's integrity column from the module's bits.
 #include "tree/frm_config_tree.h"
+#include "tree/module_types.h"
 #include "formkit/write_failure.h"
 
 #include <QTableWidget>
@@ -27,13 +28,10 @@ constexpr qint16 kWirelessHartPointType = 177;
 // A device point's commissioned flag (1: commissioned) and its tag.
 constexpr qint16 kCommissionedParameter = 9;
 constexpr qint16 kTagParameter = 0;
-constexpr qint16 kWirelessHartModule = 36;
 // The WirelessHART form and the tab it opens on for a device.
 constexpr qint16 kWirelessHartScreen = 77;
 constexpr qint16 kTransmitterTab = 3;
 constexpr quint32 kRed = 0x000000FF;
-
-bool bitOf(qint64 value, int n) { return n >= 0 && n < 32 && ((static_cast<quint64>(value) >> n) & 1u) != 0; }
 
 // A cell's text as a whole number; 0 for text that is no number.
 qint64 wholeNumber(const QString& text) {
@@ -137,7 +135,7 @@ void frmConfigTree::UpdateWiHartTree() {
     AddWiHartDeviceNodes(group);
     if (!devfamily::isMarlix237(view->KivType())) return;
     for (qint16 s = 0; s < kModuleSlotCount; ++s) {
-      if (ModuleType(s) != kWirelessHartModule) continue;
+      if (ModuleType(s) != moduletype::kWirelessHart) continue;
       // The module's first child, its "Module Information", stays.
       const ui::Node module = tree_->Nodes(QStringLiteral("M") + QString::number(s + 1));
       removeChildren(module, 1);
@@ -197,7 +195,7 @@ void frmConfigTree::fillWiHartIntegrity(qint64 status, qint64 commErrors, qint64
     grid.setCellBackColor(ui::kColorWindow);
     grid.setTextMatrix(g, 2, modulepanel::wirelessHartDeviceIntegrity(n, status, commErrors, fieldErrors));
     // Bit n - 1 of each word is device n's: a device whose status bit is set is in red.
-    if (bitOf(status, static_cast<int>(n - 1))) grid.setCellBackColor(kRed);
+    if (modulestatus::bitOf(status, static_cast<int>(n - 1))) grid.setCellBackColor(kRed);
   }
   grid.setRow(row);
   grid.setCol(col);

@@ -1,5 +1,6 @@
 // The module status reads and the texts of the marks.
 #include "tree/module_status.h"
+#include "tree/module_types.h"
 #include "formkit/write_failure.h"
 
 #include <QStringList>
@@ -20,11 +21,8 @@ constexpr qint16 kIntegrityMask = 8;
 constexpr qint16 kAlarmBits = 9;
 constexpr qint16 kIntegrityBits = 10;
 constexpr qint16 kAppErrorText = 25;
-constexpr qint16 kApplicationModule = 27;
 // The CPU's meter alarms, bits 8 to 11 of its alarm bits.
 constexpr quint32 kMeterAlarms = 0xF00;
-
-bool bit(qint32 value, int n) { return n >= 0 && n < 32 && ((static_cast<quint32>(value) >> n) & 1u) != 0; }
 
 // A mask or bit word as the device sends it, 0 to 4294967295 (or signed), kept as its 32 bits.
 qint32 word(const QString& text) {
@@ -44,13 +42,13 @@ qint32 word(const ParameterValue& value) {
 void takeOverallStatus(qint32 a, qint32 g, qint32 cpu, int n, int slotCount, ModuleSlotTable& modules, Marks& marks) {
   modules[0].AlarmMask = a;
   // The CPU's mark stands for its other alarms; the meter mark below it for the meters'.
-  if (bit(a, 0) && (static_cast<quint32>(cpu) & ~kMeterAlarms) == 0) a ^= 1;
+  if (bitOf(a, 0) && (static_cast<quint32>(cpu) & ~kMeterAlarms) == 0) a ^= 1;
   const int positions = std::min({n, kMarkedPositions, kModuleSlotCount});
-  for (int i = 0; i < positions; ++i) marks.alarm[static_cast<size_t>(i)] = bit(a, i);
+  for (int i = 0; i < positions; ++i) marks.alarm[static_cast<size_t>(i)] = bitOf(a, i);
   if (n > 0) marks.alarm[kMeterMark] = (static_cast<quint32>(cpu) & kMeterAlarms) != 0;
   modules[0].IntegrityMask = g;
   for (int i = 0; i < positions; ++i) {
-    bool show = bit(g, i);
+    bool show = bitOf(g, i);
     // The two-slot base unit has no sensor position of its own.
     if (i == 1 && slotCount == 2) show = false;
     marks.integrity[static_cast<size_t>(i)] = show;
@@ -97,7 +95,7 @@ QString numbered(qint32 bits, std::initializer_list<Numbered> runs, qint32 chann
   Lines l;
   for (const Numbered& r : runs)
     for (int b = r.first; b <= r.last; ++b)
-      l.addIf(bit(bits, b), QString::fromLatin1(r.configured && bit(channelConfig, b) ? r.configured : r.prefix) +
+      l.addIf(bitOf(bits, b), QString::fromLatin1(r.configured && bitOf(channelConfig, b) ? r.configured : r.prefix) +
                                 n(b + r.add) + QString::fromLatin1(r.suffix));
   return l.text();
 }
@@ -110,7 +108,7 @@ struct Named {
 
 QString named(qint32 bits, std::initializer_list<Named> lines) {
   Lines l;
-  for (const Named& line : lines) l.addIf(bit(bits, line.bit), QString::fromLatin1(line.text));
+  for (const Named& line : lines) l.addIf(bitOf(bits, line.bit), QString::fromLatin1(line.text));
   return l.text();
 }
 
@@ -143,24 +141,24 @@ DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modu
   ParameterList list;
   for (int i = 0; i < count; ++i) {
     modules[static_cast<size_t>(i)].AlarmBits = 0;
-    result.alarmsFlagged = result.alarmsFlagged || bit(a, i);
-    if (bit(a, i) && i != own) list.push_back({{pointtype::kModule, pointOf(i), kAlarmBits}, {}});
+    result.alarmsFlagged = result.alarmsFlagged || bitOf(a, i);
+    if (bitOf(a, i) && i != own) list.push_back({{pointtype::kModule, pointOf(i), kAlarmBits}, {}});
   }
   for (int i = 0; i < count; ++i) {
     modules[static_cast<size_t>(i)].IntegrityBits = 0;
-    result.integrityFlagged = result.integrityFlagged || bit(g, i);
-    if (bit(g, i) && i != own) list.push_back({{pointtype::kModule, pointOf(i), kIntegrityBits}, {}});
+    result.integrityFlagged = result.integrityFlagged || bitOf(g, i);
+    if (bitOf(g, i) && i != own) list.push_back({{pointtype::kModule, pointOf(i), kIntegrityBits}, {}});
   }
   for (int i = 0; i < count; ++i)
-    if (bit(g, i) && i != own && modules[static_cast<size_t>(i)].moduleType == kApplicationModule)
+    if (bitOf(g, i) && i != own && modules[static_cast<size_t>(i)].moduleType == moduletype::kApplication)
       list.push_back({{pointtype::kModule, pointOf(i), kAppErrorText}, {}});
   if (!list.empty() && FormFuncs::tellReadFailure(config.ReadValues(list)) != 0) return result;
   // The module whose own point was just read takes its values from that read.
   if (own >= 0 && own < count) {
     const auto asRead = [](const QString& text) { return ParameterValue::text(text); };
-    list.push_back({{pointtype::kModule, pointOf(own), kAlarmBits}, asRead(bit(a, own) ? known->alarmBits : QString())});
+    list.push_back({{pointtype::kModule, pointOf(own), kAlarmBits}, asRead(bitOf(a, own) ? known->alarmBits : QString())});
     list.push_back(
-        {{pointtype::kModule, pointOf(own), kIntegrityBits}, asRead(bit(g, own) ? known->integrityBits : QString())});
+        {{pointtype::kModule, pointOf(own), kIntegrityBits}, asRead(bitOf(g, own) ? known->integrityBits : QString())});
     list.push_back({{pointtype::kModule, pointOf(own), kAppErrorText}, asRead(known->appErrorText)});
   }
   for (const ParameterEntry& row : list) {
@@ -170,8 +168,8 @@ DetailsRead ReadModuleDetails(ConfigSource& config, int n, ModuleSlotTable& modu
   }
   for (const ParameterEntry& row : list) {
     ModuleSlot& m = modules[static_cast<size_t>(row.key.PointNumber - 1)];
-    if (row.key.Parameter == kAppErrorText && bit(g, row.key.PointNumber - 1) && m.moduleType == kApplicationModule &&
-        bit(m.IntegrityBits, 0))
+    if (row.key.Parameter == kAppErrorText && bitOf(g, row.key.PointNumber - 1) && m.moduleType == moduletype::kApplication &&
+        bitOf(m.IntegrityBits, 0))
       m.AppErrorText = displayText(nullptr, row);
   }
   result.ok = true;
@@ -184,7 +182,7 @@ QString MeterAlarmText(qint32 bits) { return numbered(bits, {{8, 11, -7, "Meter-
 
 QString CpuAlarmText(qint32 bits) {
   Lines l;
-  for (int b = 4; b >= 0; --b) l.addIf(bit(bits, b), QStringLiteral("SYS AI-") + n(5 - b) + QStringLiteral(" Alarm"));
+  for (int b = 4; b >= 0; --b) l.addIf(bitOf(bits, b), QStringLiteral("SYS AI-") + n(5 - b) + QStringLiteral(" Alarm"));
   return l.text();
 }
 
@@ -202,7 +200,7 @@ QString SixPointIoAlarmText(qint32 bits, qint32 channelConfig) {
   const char* plain[] = {"AI-1", "AI-2", "AO-1", "", "PI-1", "PI-2"};
   const char* other[] = {"DI-1", "DI-2", "DO-1", "", "DI-3", "DI-4"};
   for (int b = 0; b <= 6; ++b) {
-    if (!bit(bits, b)) continue;
+    if (!bitOf(bits, b)) continue;
     QString name;
     if (b == 0) {
       name = QStringLiteral("RTD");
@@ -210,7 +208,7 @@ QString SixPointIoAlarmText(qint32 bits, qint32 channelConfig) {
       name = QStringLiteral("DO-2");
     } else {
       const int c = b - 1;
-      name = QString::fromLatin1(bit(channelConfig, c) ? other[c] : plain[c]);
+      name = QString::fromLatin1(bitOf(channelConfig, c) ? other[c] : plain[c]);
     }
     l.add(name + QStringLiteral(" Alarm"));
   }
@@ -242,7 +240,7 @@ QString HartIntegrityText(qint32 bits, int firstChannel) {
   const char* kinds[] = {" Out of Range", " Readback Error", " Comm Error", " Field Error"};
   for (int c = 1; c <= 4; ++c)
     for (int k = 0; k <= 3; ++k)
-      l.addIf(bit(bits, (c - 1) + 4 * k),
+      l.addIf(bitOf(bits, (c - 1) + 4 * k),
               QStringLiteral("HRT-") + n(firstChannel + c - 1) + QString::fromLatin1(kinds[k]));
   return l.text();
 }
@@ -280,7 +278,7 @@ namespace {
 // A network's error bit first, then one line per device in error.
 QString networkIntegrity(qint32 bits, int networkBit, int lastDevice) {
   Lines l;
-  l.addIf(bit(bits, networkBit), QStringLiteral("Network Error"));
+  l.addIf(bitOf(bits, networkBit), QStringLiteral("Network Error"));
   const QString devices = numbered(bits, {{0, lastDevice, 1, "Device ", " Error"}});
   l.addIf(!devices.isEmpty(), devices);
   return l.text();
@@ -309,13 +307,13 @@ QString alarmToolTip(int label, const ModuleSlotTable& modules) {
   if (label == 2 || label == 3) return {};
   if (label == 4) {
     if (m.moduleType == 23) return SixPointIoAlarmText(b, cc);
-    if (m.moduleType == 24) return bit(b, 0) ? QStringLiteral("RTD Alarm") : QString();
+    if (m.moduleType == 24) return bitOf(b, 0) ? QStringLiteral("RTD Alarm") : QString();
     return {};
   }
   switch (m.moduleType) {
     case 25: return SixPointIoAlarmText(b, cc);
     case 26: return MvsAlarmText(b);
-    case 27: return bit(b, 0) ? QStringLiteral("Active Alarm") : QString();
+    case 27: return bitOf(b, 0) ? QStringLiteral("Active Alarm") : QString();
     case 28: return RtdAlarmText(b);
     case 29: return AiDiAlarmText(b, cc);
     case 30: return DoRelayAlarmText(b);
@@ -331,32 +329,32 @@ QString integrityToolTip(int label, const ModuleSlotTable& modules) {
   const ModuleSlot& m = modules[static_cast<size_t>(label)];
   const qint32 b = m.IntegrityBits;
   Lines first;
-  first.addIf(bit(b, 31), label == 2 ? QStringLiteral("Controller Failure") : QStringLiteral("Comm Failure"));
-  first.addIf(bit(b, 30), QStringLiteral("Invalid Module for Slot"));
-  first.addIf(bit(b, 29), QStringLiteral("Module/Sensor Mismatch"));
-  first.addIf(bit(b, 28), QStringLiteral("Module in Boot Mode"));
-  first.addIf(bit(b, 27), QStringLiteral("Module Failure"));
+  first.addIf(bitOf(b, 31), label == 2 ? QStringLiteral("Controller Failure") : QStringLiteral("Comm Failure"));
+  first.addIf(bitOf(b, 30), QStringLiteral("Invalid Module for Slot"));
+  first.addIf(bitOf(b, 29), QStringLiteral("Module/Sensor Mismatch"));
+  first.addIf(bitOf(b, 28), QStringLiteral("Module in Boot Mode"));
+  first.addIf(bitOf(b, 27), QStringLiteral("Module Failure"));
   QString text = first.text();
   QString second;
   if (label == 0) {
     Lines l;
-    l.addIf(bit(b, 0), QStringLiteral("CPU Overload"));
-    l.addIf(bit(b, 2), QStringLiteral("I/O Disabled"));
-    for (int k = 7; k >= 3; --k) l.addIf(bit(b, k), QStringLiteral("SYS AI-") + n(8 - k) + QStringLiteral(" Out of Range"));
+    l.addIf(bitOf(b, 0), QStringLiteral("CPU Overload"));
+    l.addIf(bitOf(b, 2), QStringLiteral("I/O Disabled"));
+    for (int k = 7; k >= 3; --k) l.addIf(bitOf(b, k), QStringLiteral("SYS AI-") + n(8 - k) + QStringLiteral(" Out of Range"));
     second = l.text();
   } else if (label == 1) {
     if (m.moduleType == 18) second = DvsIntegrityText(b);
     if (m.moduleType == 19) second = PimIntegrityText(b);
   } else if (label == 4) {
     if (m.moduleType == 23) second = SixPointIoIntegrityText(b);
-    if (m.moduleType == 24 && bit(b, 0)) second = QStringLiteral("RTD Out of Range");
+    if (m.moduleType == 24 && bitOf(b, 0)) second = QStringLiteral("RTD Out of Range");
   } else if (label >= 5) {
     switch (m.moduleType) {
       case 27: {
         Lines l;
-        if (bit(b, 0) && !m.AppErrorText.isEmpty()) l.add(m.AppErrorText);
-        l.addIf(bit(b, 1), QStringLiteral("Module Revision Mismatch"));
-        l.addIf(bit(b, 2), QStringLiteral("Module Point Type Mismatch"));
+        if (bitOf(b, 0) && !m.AppErrorText.isEmpty()) l.add(m.AppErrorText);
+        l.addIf(bitOf(b, 1), QStringLiteral("Module Revision Mismatch"));
+        l.addIf(bitOf(b, 2), QStringLiteral("Module Point Type Mismatch"));
         second = l.text();
         break;
       }
@@ -390,7 +388,7 @@ int markTab(int label, const ModuleSlot& module) {
     case 37:
       return label == kMeterMark ? 7 : 4;
     case 36:
-      return bit(module.IntegrityBits, 24) ? 9 : 10;
+      return bitOf(module.IntegrityBits, 24) ? 9 : 10;
     case 43:
       return 0;
     default:

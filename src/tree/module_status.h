@@ -24,6 +24,11 @@ constexpr int kMeterMark = kMarkLabels - 1;
 // module points get none, so no mark ever lies on the meter mark.
 constexpr int kMarkedPositions = kMarkLabels - 1;
 
+// Bit n (0 to 31) of a status word as the device sends it; false for any other n.
+inline bool bitOf(qint64 word, int n) {
+  return n >= 0 && n < 32 && ((static_cast<quint64>(word) >> n) & 1u) != 0;
+}
+
 struct Marks {
   std::array<bool, kMarkLabels> alarm{};
   std::array<bool, kMarkLabels> integrity{};

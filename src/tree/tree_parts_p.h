@@ -21,6 +21,8 @@ inline QString versionOf(const clsView& view) {
 
 // A point type byte of a display or user data point that names no point type.
 constexpr qint16 kNoPointType = 255;
+// The screen function of the module view, whose write access the module panel follows.
+constexpr qint16 kModuleViewScreen = 65;
 // User data point letters run from A to Z; an item past Z has no key.
 constexpr int kLastLetter = 26;
 

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include "views/config_file_format.h"
 #include "views/file_data_960.h"
+#include "views/own_data_object.h"
 #include "views/views.h"
 #include "views/config_file_tables.h"
 
@@ -79,14 +80,7 @@ clsFileData_960& clsConfigFile_960::data() const {
 std::shared_ptr<ConfigDataStore> clsConfigFile_960::ConfigData() const { return data_; }
 
 void clsConfigFile_960::ConfigData(std::shared_ptr<ConfigDataStore> data) {
-  if (!data) {
-    data_.reset();
-    rowIndex_.clear();
-    return;
-  }
-  auto fileData = std::dynamic_pointer_cast<clsFileData_960>(data);
-  if (!fileData) throw rt::Error(rt::kTypeMismatch);
-  data_ = std::move(fileData);
+  data_ = ownDataObject<clsFileData_960>(std::move(data));
   rebuildRowIndex();
 }
 

@@ -107,7 +107,7 @@ class clsConfigFile_960 : public ConfigSource,
   bool WriteKivKeypadDisplay_960(const QByteArray& image) override;
   // Why the last keypad display read or write gave false (a file that could
   // not be read or changed); none when it found no display or worked.
-  const std::optional<rt::Failure>& keypadFailure() const { return keypadFailure_; }
+  const rt::Failure* keypadFailure() const override { return keypadFailure_ ? &*keypadFailure_ : nullptr; }
   qint16 Logical84to85(qint16 iLogical84) override;
   qint16 Logical85to84(qint16 iLogical85) override;
   qint16 PT84LogicalXref(qint16 index) override { return Logical84to85(index); }

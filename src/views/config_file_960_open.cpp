@@ -557,9 +557,15 @@ void clsConfigFile_960::Opening::displays(bool withUserPointTypes) {
       const int m = std::min<int>(data.size() - 1, kDisplayHeadLastByte);
       if (m >= 1) {
         QString menu, tree;
-        if (GetMenuAndTreeDefinition(data.left(m + 1), menu, tree)) {
+        rt::Failure unread;
+        if (GetMenuAndTreeDefinition(data.left(m + 1), menu, tree, &unread)) {
           menuDefs_[d] = menu;
           treeDefs_[d] = tree;
+        } else {
+          // The display itself is kept whole: the open goes on and says so after.
+          reader_.notices_ << QStringLiteral("User display %1 \"%2\" of %3: %4")
+                                  .arg(d + 1)
+                                  .arg(name, QDir::toNativeSeparators(path_), unread.sentence);
         }
       }
       if (withUserPointTypes && FormFuncs::IsUserDefinedPointType(rawType_, pointType)) {

@@ -3,6 +3,7 @@
 // the dictionary. Every offset and size taken from the file is checked
 // against the file before it is read.
 #include "views/config_file_binary.h"
+#include "views/own_data_object.h"
 
 #include <QDir>
 #include "dictionary/device_families.h"
@@ -67,13 +68,7 @@ QString clsConfigFile::fileNamed() const {
 }
 
 void clsConfigFile::ConfigData(std::shared_ptr<ConfigDataStore> data) {
-  if (!data) {
-    data_.reset();
-    return;
-  }
-  auto typed = std::dynamic_pointer_cast<clsFileData>(data);
-  if (!typed) throw rt::Error(rt::kTypeMismatch);
-  data_ = std::move(typed);
+  data_ = ownDataObject<clsFileData>(std::move(data));
 }
 
 clsConfigFile::Layout clsConfigFile::GetPointTypeOffsets(const std::vector<std::uint8_t>& numPoints,

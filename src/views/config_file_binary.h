@@ -66,15 +66,7 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   static Layout GetPointTypeOffsets(const std::vector<std::uint8_t>& numPoints,
                                     const std::vector<std::uint8_t>& spare);
 
-  // Every parameter of one point, keyed "type.parameter"; an empty list
-  // after a refusal (told to the user).
-  rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
-                                          bool bSavingConfig = false) override;
-  // Entries the file cannot answer get the read-failed mark. 0, or -1 after a reported failure.
-  rt::Outcome ReadValues(ParameterList& list) override;
-  // Refuses: an older file is never written. -1.
-  rt::Outcome WriteValues(const ParameterList& list) override;
-
+  // --- point counts and numbering, from the file's points and position tables ---
   qint16 NumPoints(qint16 iPointType, bool bConvertKivToKivPlusPointType = false) override;
   // iLogicalPoint - 1: the record number within the type's group.
   qint16 IoPointNumber(qint16 iPointType, qint16 iLogicalPoint) override;
@@ -83,6 +75,16 @@ class clsConfigFile : public ConfigSource, public FstVersionSource {
   qint16 LogicalPointNumber(qint16 iPointType, qint16 iPhysicalPoint) override;
   // "A1" to "E6": the position of an I/O point; "" when it has none.
   QString PhysicalLocation(qint16 iKivType, qint16 iPointType, qint16 iLogical) override;
+
+  // --- values, decoded from the points' records ---
+  // Every parameter of one point, keyed "type.parameter"; an empty list
+  // after a refusal (told to the user).
+  rt::Result<PointValues> GetPointData(qint16 iPointType, qint16 iPointNumber,
+                                          bool bSavingConfig = false) override;
+  // Entries the file cannot answer get the read-failed mark. 0, or -1 after a reported failure.
+  rt::Outcome ReadValues(ParameterList& list) override;
+  // Refuses: an older file is never written. -1.
+  rt::Outcome WriteValues(const ParameterList& list) override;
   // Always 0 with two empty texts.
   rt::Outcome GetFstVersionInfo(ViewAccess* CView, qint16 iFstNumber, QString& sVersion, QString& sDescription) override;
 

@@ -27,8 +27,7 @@ class ConfigFileTables {
  public:
   explicit ConfigFileTables(db::Connection& cn);
   ~ConfigFileTables();
-  ConfigFileTables(const ConfigFileTables&) = delete;
-  ConfigFileTables& operator=(const ConfigFileTables&) = delete;
+  Q_DISABLE_COPY(ConfigFileTables)
 
   // --- reading ---------------------------------------------------------------
   // Both tables have the columns the reader uses and at least one row.

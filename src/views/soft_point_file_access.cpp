@@ -10,8 +10,8 @@ namespace views {
 
 SoftPointFileAccess softPointFileAccess() {
   SoftPointFileAccess access;
-  access.readDirectory = [](ViewAccess* view, const QString& folder, QStringList& names) {
-    return DeviceFileSupport::DeviceReadDirectory(view, folder, names);
+  access.readDirectory = [](ViewAccess* view, const QString& folder) {
+    return DeviceFileSupport::DeviceReadDirectory(view, folder);
   };
   access.openFile = [](ViewAccess* view, const QString& path, const QString& name, int mode) {
     return DeviceFileSupport::DeviceOpenFile(view, path, name, mode);

@@ -112,8 +112,7 @@ class clsView : public ViewAccess, public KivTypeWritableView {
   // Releases what the view still holds: Config's ConfigData first, then
   // Config, ConfigTree and ConfigData.
   ~clsView() override;
-  clsView(const clsView&) = delete;
-  clsView& operator=(const clsView&) = delete;
+  Q_DISABLE_COPY(clsView)
 
   // The unique key: base key, " - ", and a number (set by clsViews::Add).
   const QString& Key() const { return key_; }
@@ -187,8 +186,7 @@ class clsView : public ViewAccess, public KivTypeWritableView {
 class clsViews {
  public:
   clsViews() = default;
-  clsViews(const clsViews&) = delete;
-  clsViews& operator=(const clsViews&) = delete;
+  Q_DISABLE_COPY(clsViews)
 
   // Creates a view keyed `Key` + " - " + the seconds since 1970, of kind
   // `ViewType`, and adds it to the list (under that key when sKey is not

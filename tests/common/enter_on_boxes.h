@@ -22,7 +22,7 @@ namespace testui {
 class EnterOnBoxes {
  public:
   explicit EnterOnBoxes(std::shared_ptr<ui::Interaction> restore) : restore_(std::move(restore)) {
-    ui::setInteraction(std::make_shared<ui::QtInteraction>());
+    ui::setInteraction(ui::newQtInteraction());
     QObject::connect(&poll_, &QTimer::timeout, [this] { answer(); });
     poll_.start(5);
   }

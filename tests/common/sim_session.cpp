@@ -14,7 +14,9 @@
 
 namespace testsim {
 
-SimSession::SimSession() = default;
+// As the composition does: what a request's reply policy tells or asks is
+// shown in boxes (the test's scripted interaction records them).
+SimSession::SimSession() { setRequestNotices(boxedRequestNotices()); }
 SimSession::~SimSession() = default;
 
 void SimSession::startDevice(std::uint8_t kivType, std::uint8_t address, std::uint8_t group) {

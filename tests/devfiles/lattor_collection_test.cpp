@@ -157,7 +157,7 @@ TEST_F(LattorCollectionTest, CollectsEveryKindIntoFilesOfTheBaseName) {
   EXPECT_EQ(f.baseFileName(), path(QStringLiteral("A240G240")));
   EXPECT_EQ(f.statusText(), QStringLiteral("Collect Device Data - COMPLETED."))
       << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(f.statusColour(), lattor::kCompletedColour);
+  EXPECT_EQ(f.statusColour(), collect::kCompletedColour);
   EXPECT_EQ(f.cmdButton(frmCollectLattorData::kCancel).Caption(), QStringLiteral("&Close"));
   EXPECT_FALSE(f.cmdButton(frmCollectLattorData::kOK).Enabled());
   EXPECT_FALSE(f.cmdButton(frmCollectLattorData::kBrowse).Enabled());

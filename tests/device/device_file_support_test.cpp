@@ -1,7 +1,7 @@
 // The device file services of a view against the simulated device's file
 // system: the folder listing (its path by device family, its pages, replies
-// that do not add up and failed exchanges, each reported once) and open,
-// read and close of a listed file with an empty path.
+// that do not add up and failed exchanges, each given back as its failure,
+// nothing shown) and open, read and close of a listed file with an empty path.
 #include "device/device_opcodes.h"
 #include "device_fixture.h"
 
@@ -12,6 +12,8 @@
 #include "device/device_file_support.h"
 #include "runtime/ansi.h"
 #include "runtime/error.h"
+#include "runtime/failure.h"
+#include "runtime/line_break.h"
 #include "ui/controls.h"
 
 #include <QBuffer>
@@ -77,8 +79,7 @@ TEST_F(DeviceFileSupportTest, TheListingSendsTheFolderOfTheDeviceFamily) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kivType) + " " + c.folder);
     useDeviceType(c.kivType);
-    QStringList names;
-    EXPECT_TRUE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString::fromLatin1(c.folder), names));
+    EXPECT_TRUE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString::fromLatin1(c.folder)));
     ASSERT_EQ(requests().size(), 1);
     const QByteArray frame = requests().first();
     ASSERT_EQ(frame.size(), 108 + 2);
@@ -107,10 +108,9 @@ TEST_F(DeviceFileSupportTest, TheListingFollowsTheDevicesPages) {
     SCOPED_TRACE(c.page);
     files.setListPage(c.page);
     sim->clearRequests();
-    QStringList names{QStringLiteral("kept")};
-    EXPECT_TRUE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString(), names));
-    EXPECT_EQ(names, QStringList({QStringLiteral("kept"), QStringLiteral("/other")}) + all)
-        << "appended in the device's order";
+    const rt::Result<QStringList> names = DeviceFileSupport::DeviceReadDirectory(view.get(), QString());
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, QStringList{QStringLiteral("/other")} + all) << "in the device's order";
     EXPECT_EQ(listingIndexes(), c.indexes);
   }
   EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
@@ -121,13 +121,13 @@ TEST_F(DeviceFileSupportTest, AFolderLargerThanOneFrameIsListedInSeveralReplies)
   QStringList all;
   for (int i = 0; i < 20; ++i) all << QStringLiteral("soft-point-description%1").arg(i, 2, 10, QLatin1Char('0'));
   for (const QString& name : all) files.setFile(QStringLiteral("/flash/data/"), name, contents(1));
-  QStringList names;
-  EXPECT_TRUE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString(), names));
-  EXPECT_EQ(names, all);
+  const rt::Result<QStringList> names = DeviceFileSupport::DeviceReadDirectory(view.get(), QString());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, all);
   EXPECT_EQ(listingIndexes(), (QList<int>{0, 9, 18}));
 }
 
-TEST_F(DeviceFileSupportTest, RepliesThatDoNotAddUpAreReportedOnce) {
+TEST_F(DeviceFileSupportTest, RepliesThatDoNotAddUpFailWithTheirReason) {
   auto reply = [](std::initializer_list<int> head, const QByteArray& tail = {}) { return bytes(head) + tail; };
   struct Case {
     const char* name;
@@ -135,16 +135,23 @@ TEST_F(DeviceFileSupportTest, RepliesThatDoNotAddUpAreReportedOnce) {
     bool listed;
     QStringList names;
     QList<int> indexes;
+    const char* reason = "";
   };
   const Case cases[] = {
-      {"no entry header", {reply({6})}, false, {}, {0}},
-      {"an empty reply", {QByteArray()}, false, {}, {0}},
-      {"more entries announced, none sent", {reply({6, 1, 0})}, false, {}, {0}},
+      {"no entry header", {reply({6})}, false, {}, {0}, "The reply holds no directory entries."},
+      {"an empty reply", {QByteArray()}, false, {}, {0}, "The reply holds no directory entries."},
+      {"more entries announced, none sent",
+       {reply({6, 1, 0})},
+       false,
+       {},
+       {0},
+       "The device announces further entries but sends none."},
       {"the start index would pass a byte",
        {reply({6, 1, 200}, QByteArray("a\0", 2)), reply({6, 1, 100}, QByteArray("b\0", 2))},
        false,
-       {"a", "b"},
-       {0, 200}},
+       {},
+       {0, 200},
+       "The folder holds more than 255 entries."},
       {"the last index a byte holds",
        {reply({6, 1, 255}, QByteArray("a\0", 2)), reply({6, 0, 1}, QByteArray("z\0", 2))},
        true,
@@ -168,21 +175,22 @@ TEST_F(DeviceFileSupportTest, RepliesThatDoNotAddUpAreReportedOnce) {
     files.queueListingReplies(c.replies);
     sim->clearRequests();
     messages->clear();
-    QStringList names;
-    EXPECT_EQ(DeviceFileSupport::DeviceReadDirectory(view.get(), QString(), names), c.listed);
-    EXPECT_EQ(names, c.names);
-    EXPECT_EQ(listingIndexes(), c.indexes);
-    if (c.listed) {
-      EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
-    } else {
-      ASSERT_EQ(messages->messages.size(), 1u) << messages->texts().join('|').toStdString();
-      EXPECT_TRUE(messages->texts().first().startsWith(kErrorPlace)) << messages->texts().first().toStdString();
-      EXPECT_EQ(messages->messages.front().icon, ui::Icon::Warning);
+    const rt::Result<QStringList> names = DeviceFileSupport::DeviceReadDirectory(view.get(), QString());
+    EXPECT_EQ(names.has_value(), c.listed);
+    if (names) {
+      EXPECT_EQ(*names, c.names);
     }
+    EXPECT_EQ(listingIndexes(), c.indexes);
+    if (!c.listed) {
+      ASSERT_TRUE(names.failure());
+      EXPECT_EQ(names.failure()->kind, rt::FailureKind::BadReply);
+      EXPECT_EQ(names.failure()->sentence, kFailed + rt::kCrLf + QString::fromLatin1(c.reason));
+    }
+    EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
   }
 }
 
-TEST_F(DeviceFileSupportTest, AFailedListingIsReportedAndKeepsWhatWasListed) {
+TEST_F(DeviceFileSupportTest, AFailedExchangeFailsTheListingInItsOwnWords) {
   for (const char* name : {"a", "b", "c", "d", "e"}) files.setFile(QString(), QString::fromLatin1(name), contents(1));
   files.setListPage(2);
   gComm().TotalTimeoutConstant(0.3f);
@@ -191,47 +199,48 @@ TEST_F(DeviceFileSupportTest, AFailedListingIsReportedAndKeepsWhatWasListed) {
     const char* name;
     int failFrom;
     std::optional<kivsim::FaultKind> fault;
-    QStringList names;
   };
   const Case cases[] = {
-      {"the device refuses the first page", 0, std::nullopt, {}},
-      {"the device refuses the second page", 2, std::nullopt, {"a", "b"}},
-      {"the device refuses the last page", 4, std::nullopt, {"a", "b", "c", "d"}},
-      {"an oversize reply", -1, kivsim::FaultKind::OversizeReply, {}},
-      {"a cut reply", -1, kivsim::FaultKind::ShortReply, {}},
-      {"no reply", -1, kivsim::FaultKind::NoReply, {}},
+      {"the device refuses the first page", 0, std::nullopt},
+      {"the device refuses the second page", 2, std::nullopt},
+      {"the device refuses the last page", 4, std::nullopt},
+      {"an oversize reply", -1, kivsim::FaultKind::OversizeReply},
+      {"a cut reply", -1, kivsim::FaultKind::ShortReply},
+      {"no reply", -1, kivsim::FaultKind::NoReply},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     files.failListingFrom(c.failFrom);
     if (c.fault) sim->injectFault({*c.fault});
     messages->clear();
-    QStringList names;
-    EXPECT_FALSE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString(), names));
-    EXPECT_EQ(names, c.names);
-    ASSERT_FALSE(messages->messages.empty());
-    EXPECT_EQ(messages->texts().last(), kFailed) << messages->texts().join('|').toStdString();
-    EXPECT_EQ(messages->texts().count(kFailed), 1);
-    EXPECT_EQ(messages->messages.back().icon, ui::Icon::Warning);
+    const rt::Result<QStringList> names = DeviceFileSupport::DeviceReadDirectory(view.get(), QString());
+    EXPECT_FALSE(names) << "no part of a listing passes for the folder";
+    ASSERT_TRUE(names.failure());
+    EXPECT_EQ(names.failure()->sentence, kFailed);
+    EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
     sim->clearFaults();
   }
 }
 
-TEST_F(DeviceFileSupportTest, AViewWithoutADeviceIsReportedWithoutARequest) {
+TEST_F(DeviceFileSupportTest, AViewWithoutADeviceFailsWithoutARequest) {
   testsupport::ConfigSourceDouble file;
   TestView fileView(&file, data.get(), 6);
-  QStringList names;
-  EXPECT_FALSE(DeviceFileSupport::DeviceReadDirectory(&fileView, QString(), names));
-  EXPECT_FALSE(DeviceFileSupport::DeviceReadDirectory(nullptr, QString(), names));
-  ASSERT_EQ(messages->messages.size(), 2u);
-  EXPECT_TRUE(messages->texts().at(0).startsWith(kErrorPlace + QStringLiteral("438\n")))
-      << messages->texts().at(0).toStdString();
-  EXPECT_TRUE(messages->texts().at(1).startsWith(kErrorPlace));
+  const rt::Result<QStringList> fromFile = DeviceFileSupport::DeviceReadDirectory(&fileView, QString());
+  const rt::Result<QStringList> fromNone = DeviceFileSupport::DeviceReadDirectory(nullptr, QString());
+  ASSERT_TRUE(fromFile.failure());
+  ASSERT_TRUE(fromNone.failure());
+  // A view that answers no device request is the program's fault, told with its report.
+  EXPECT_EQ(fromFile.failure()->kind, rt::FailureKind::Program);
+  EXPECT_TRUE(fromFile.failure()->sentence.startsWith(kErrorPlace + QStringLiteral("438\n")))
+      << fromFile.failure()->sentence.toStdString();
+  EXPECT_EQ(fromNone.failure()->sentence,
+            kFailed + rt::kCrLf + QStringLiteral("There is no device to reach through this view."));
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
   QBuffer local;
   local.open(QIODevice::WriteOnly);
   EXPECT_FALSE(DeviceFileSupport::DeviceReadFile(&fileView, QStringLiteral("abcd"), local));
   EXPECT_FALSE(DeviceFileSupport::DeviceCloseFile(&fileView, QStringLiteral("abcd")));
-  EXPECT_EQ(messages->messages.size(), 2u) << "reading and closing say nothing of their own";
+  EXPECT_TRUE(messages->messages.empty()) << "reading and closing say nothing of their own";
   EXPECT_TRUE(requests().isEmpty());
 }
 
@@ -239,8 +248,9 @@ TEST_F(DeviceFileSupportTest, AListedFileIsOpenedWithAnEmptyPathReadWholeAndClos
   useDeviceType(10);
   files.setFile(QStringLiteral("root/"), QStringLiteral("d3.sfp"), contents(500));
   files.setBlockSize(200);
-  QStringList names;
-  ASSERT_TRUE(DeviceFileSupport::DeviceReadDirectory(view.get(), QString(), names));
+  const rt::Result<QStringList> listed = DeviceFileSupport::DeviceReadDirectory(view.get(), QString());
+  ASSERT_TRUE(listed);
+  const QStringList names = *listed;
   ASSERT_EQ(names, QStringList{QStringLiteral("d3.sfp")});
   sim->clearRequests();
 

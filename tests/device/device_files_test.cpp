@@ -426,40 +426,42 @@ TEST_F(DeviceFiles, TransactionsAreListedAndReadWithTheirLayouts) {
   EXPECT_NE(kiv->as<KivFileRequests>()->ReadTransaction(7, 1, 0, rx, rxLen), 0) << "a segment the device does not have";
 }
 
-TEST_F(DeviceFiles, ASegmentOutsideAByteIsReported) {
-  for (const int segment : {256, -1}) {
-    messages->clear();
-    EXPECT_EQ(kiv->as<KivFileRequests>()->ListTransactions(segment, 0, rx, rxLen), kExchangeNoResponse) << "a failure, never 0";
-    ASSERT_EQ(messages->messages.size(), 1u) << segment;
-    EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\nError #  6\n")));
+// A field the request cannot carry is refused in words before anything is
+// sent, and never reads as the device's success; the request shows nothing.
+TEST_F(DeviceFiles, ATransactionFieldOutOfRangeIsRefusedAndSendsNothing) {
+  struct Case {
+    const char* what;
+    std::function<rt::Outcome()> request;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {"list, segment 256", [&] { return kiv->as<KivFileRequests>()->ListTransactions(256, 0, rx, rxLen); },
+       "The segment 256 does not fit in one byte of the request."},
+      {"list, segment -1", [&] { return kiv->as<KivFileRequests>()->ListTransactions(-1, 0, rx, rxLen); },
+       "The segment -1 does not fit in one byte of the request."},
+      {"list, offset 65536", [&] { return kiv->as<KivFileRequests>()->ListTransactions(2, 65536, rx, rxLen); },
+       "The transaction offset 65536 does not fit 16 bits of the request."},
+      {"read, segment 256", [&] { return kiv->as<KivFileRequests>()->ReadTransaction(256, 1, 0, rx, rxLen); },
+       "The segment 256 does not fit in one byte of the request."},
+      {"read, number 65536", [&] { return kiv->as<KivFileRequests>()->ReadTransaction(2, 65536, 0, rx, rxLen); },
+       "The transaction number 65536 does not fit 16 bits of the request."},
+      {"read, number 70000", [&] { return kiv->as<KivFileRequests>()->ReadTransaction(2, 70000, 0, rx, rxLen); },
+       "The transaction number 70000 does not fit 16 bits of the request."},
+      {"read, offset 65536", [&] { return kiv->as<KivFileRequests>()->ReadTransaction(2, 1, 65536, rx, rxLen); },
+       "The offset 65536 does not fit 16 bits of the request."},
+      {"read, offset -1", [&] { return kiv->as<KivFileRequests>()->ReadTransaction(2, 1, -1, rx, rxLen); },
+       "The offset -1 does not fit 16 bits of the request."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const rt::Outcome outcome = c.request();
+    EXPECT_EQ(outcome.code(), kExchangeNoResponse) << "a failure, never 0";
+    ASSERT_NE(outcome.failure(), nullptr);
+    EXPECT_EQ(outcome.failure()->kind, rt::FailureKind::ValueRefused);
+    EXPECT_TRUE(outcome.failure()->sentence.startsWith(QString::fromLatin1(c.sentence))) << outcome.failure()->sentence.toStdString();
   }
   EXPECT_TRUE(requests().isEmpty());
-}
-
-TEST_F(DeviceFiles, ATransactionReadWithAFieldOutOfRangeIsReportedAndSendsNothing) {
-  const struct {
-    int segment;
-    qint32 number, offset;
-  } cases[] = {{256, 1, 0}, {2, 65536, 0}, {2, 1, 65536}, {2, 1, -1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.segment << " " << c.number << " " << c.offset);
-    messages->clear();
-    EXPECT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse);
-    ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("\nError #  6\n")));
-  }
-  EXPECT_TRUE(requests().isEmpty());
-}
-
-TEST_F(DeviceFiles, AFailedTransactionReadIsNeverASuccess) {
-  struct Case { int segment; qint32 number; qint32 offset; };
-  for (const Case c : {Case{256, 1, 0}, Case{2, 70000, 0}, Case{2, 1, -1}}) {
-    messages->clear();
-    EXPECT_EQ(kiv->as<KivFileRequests>()->ReadTransaction(c.segment, c.number, c.offset, rx, rxLen), kExchangeNoResponse)
-        << c.segment << " " << c.number << " " << c.offset;
-    EXPECT_EQ(messages->messages.size(), 1u);
-  }
-  EXPECT_TRUE(requests().isEmpty());
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct HeadCase {
   bool result;
   QString menu;
   QString tree;
-  bool reported;  // the error message was shown
+  bool failed;  // the walk stopped before the definitions ended: its failure is given
 };
 
 class DisplayHead : public ::testing::TestWithParam<HeadCase> {
@@ -49,16 +49,20 @@ class DisplayHead : public ::testing::TestWithParam<HeadCase> {
 TEST_P(DisplayHead, GivesTheDefinitionsBehindTheNameAndTheFormType) {
   const HeadCase& c = GetParam();
   QString menu = QStringLiteral("old"), tree = QStringLiteral("old");
-  EXPECT_EQ(GetMenuAndTreeDefinition(c.head, menu, tree), c.result);
+  rt::Failure failure;
+  EXPECT_EQ(GetMenuAndTreeDefinition(c.head, menu, tree, &failure), c.result);
   EXPECT_EQ(menu, c.menu);
   EXPECT_EQ(tree, c.tree);
-  if (c.reported) {
-    ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("GetMenuAndTreeDefinition Error ")))
-        << messages->texts().first().toStdString();
+  if (c.failed) {
+    // The image's fault, in words; the caller names the display.
+    EXPECT_EQ(failure.kind, rt::FailureKind::BadReply);
+    EXPECT_TRUE(failure.sentence.contains(QStringLiteral("menu and tree definitions do not end")))
+        << failure.sentence.toStdString();
   } else {
-    EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(failure.sentence.isEmpty()) << failure.sentence.toStdString();
   }
+  // The walk shows nothing, whatever the head holds.
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(QLatin1Char('|')).toStdString();
 }
 
 QByteArray withoutLast(QByteArray b, int n) {

@@ -214,10 +214,20 @@ TEST_F(DisplayTransferTest, KeypadRepliesWithImpossibleLengths) {
     EXPECT_FALSE(kiv->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(image)) << c.name;
     EXPECT_EQ(requests().size(), c.requests) << c.name;
     EXPECT_EQ(image, QByteArray("old")) << c.name;
-    const QStringList reports = textsStartingWith(QStringLiteral("ReadKivKeypadDisplay_960 Error 9\n"));
-    ASSERT_EQ(reports.size(), 1) << c.name;
-    EXPECT_EQ(messages->messages.back().icon, ui::Icon::Warning) << c.name;
+    // The reply that cannot be a definition is the failure the window tells; the read shows nothing.
+    const rt::Failure* failure = kiv->as<UserDisplaySource>()->keypadFailure();
+    ASSERT_NE(failure, nullptr) << c.name;
+    EXPECT_EQ(failure->kind, rt::FailureKind::BadReply) << c.name;
+    EXPECT_FALSE(failure->sentence.contains(QLatin1String("Error"))) << c.name;
+    EXPECT_TRUE(messages->messages.empty()) << c.name;
   }
+  // A read that worked forgets the last one's failure.
+  kivsim::KeypadDisplay fresh;
+  keypad = fresh;
+  keypad.setDefinition(pattern(490));
+  QByteArray image;
+  ASSERT_TRUE(kiv->as<UserDisplaySource>()->ReadKivKeypadDisplay_960(image));
+  EXPECT_EQ(kiv->as<UserDisplaySource>()->keypadFailure(), nullptr);
 }
 
 // A piece that runs past the total the first reply named is kept whole: the
@@ -274,9 +284,12 @@ TEST_F(DisplayTransferTest, KeypadWriteFailingOnItsSecondPiece) {
 TEST_F(DisplayTransferTest, KeypadWriteOfNothingIsRefused) {
   EXPECT_FALSE(kiv->as<UserDisplaySource>()->WriteKivKeypadDisplay_960(QByteArray()));
   EXPECT_TRUE(requests().isEmpty());
-  const QStringList reports = textsStartingWith(QStringLiteral("WriteKivKeypadDisplay_960 Error 5\n"));
-  ASSERT_EQ(reports.size(), 1);
-  EXPECT_EQ(messages->messages.back().icon, ui::Icon::None);
+  // A definition the write cannot carry is the caller's fault, kept as the failure.
+  const rt::Failure* failure = kiv->as<UserDisplaySource>()->keypadFailure();
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->kind, rt::FailureKind::Program);
+  EXPECT_TRUE(failure->sentence.startsWith(QStringLiteral("WriteKivKeypadDisplay_960 Error 5"))) << failure->sentence.toStdString();
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(DisplayTransferTest, KeypadWriteRefusedByALockedConfiguration) {

@@ -1,11 +1,13 @@
 // The history point tags and periods of a history area (opcode 107) against
 // the simulated device: the request's layout for a full list of 18 points,
-// how tag bytes become text, and the failures that end the call with the
-// error message, with the entries written before them kept.
+// how tag bytes become text, and the failures that end the call: each given
+// back as its failure, nothing shown and nothing of the lists written.
 #include "device_fixture.h"
 
 #include "common/error_number.h"
 #include "sim_history_tags.h"
+
+#include <functional>
 
 using namespace devicetest;
 
@@ -21,11 +23,8 @@ class HistoryTagsTest : public DeviceTest {
     const QByteArray r = requests().at(i);
     return r.mid(frame::kPosData, static_cast<std::uint8_t>(r[frame::kPosDataLength]));
   }
-  QStringList errorTexts() const {
-    QStringList out;
-    for (const QString& t : messages->texts())
-      if (t.startsWith(QStringLiteral("GetHistoryTagAndLocation: Error "))) out << t;
-    return out;
+  rt::Outcome tagsOf(qint16 area, const std::vector<qint16>& points, QStringList& names, std::vector<qint16>& periods) {
+    return kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(area, points, names, periods);
   }
   kivsim::HistoryTags tags;
 };
@@ -39,7 +38,7 @@ TEST_F(HistoryTagsTest, EighteenPointsInOneRequest) {
   }
   QStringList names(18, QStringLiteral("old"));
   std::vector<qint16> periods(18, -1);
-  ASSERT_TRUE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(2, points, names, periods));
+  ASSERT_TRUE(tagsOf(2, points, names, periods).ok());
 
   ASSERT_EQ(requests().size(), 1);
   QByteArray expected = bytes({2, 18});
@@ -74,7 +73,7 @@ TEST_F(HistoryTagsTest, TagBytesBecomeText) {
   }
   QStringList names(static_cast<int>(cases.size()));
   std::vector<qint16> periods(cases.size());
-  ASSERT_TRUE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, points, names, periods));
+  ASSERT_TRUE(tagsOf(0, points, names, periods).ok());
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(names[static_cast<int>(i)], cases[i].text) << cases[i].name;
 }
 
@@ -85,15 +84,17 @@ TEST_F(HistoryTagsTest, PeriodLimits) {
   tags.setPoint(1, 3, "D", 7);
   QStringList names(4, QStringLiteral("old"));
   std::vector<qint16> periods(4, -1);
-  EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(1, {0, 1, 2, 3}, names, periods));
-  // The entries before the failing period stay written; those after it are untouched.
-  EXPECT_EQ(periods, (std::vector<qint16>{0, 32767, -1, -1}));
-  EXPECT_EQ(names[1], QStringLiteral("B"));
-  EXPECT_EQ(names[3], QStringLiteral("old"));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_EQ(messages->messages[0].text, QStringLiteral("GetHistoryTagAndLocation: Error 6\r\nOverflow"));
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::None);
-  EXPECT_EQ(messages->messages[0].buttons, ui::Buttons::OK);
+  const rt::Outcome read = tagsOf(1, {0, 1, 2, 3}, names, periods);
+  ASSERT_FALSE(read.ok());
+  ASSERT_TRUE(read.failure());
+  EXPECT_EQ(read.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_EQ(read.failure()->sentence,
+            QStringLiteral("The device names a history period of 32768 for history point 2, more than a period can be "
+                           "(32767)."));
+  // The reply is taken whole or not at all.
+  EXPECT_EQ(periods, std::vector<qint16>(4, -1));
+  EXPECT_EQ(names, QStringList(4, QStringLiteral("old")));
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(HistoryTagsTest, CallsRefusedBeforeAnyRequest) {
@@ -102,6 +103,7 @@ TEST_F(HistoryTagsTest, CallsRefusedBeforeAnyRequest) {
     qint16 area;
     std::vector<qint16> points;
     int error;
+    int tagEntries = 300, periodEntries = 300;
   };
   const std::vector<Case> cases = {
       {"list never dimensioned", 0, {}, rt::kSubscriptOutOfRange},
@@ -109,59 +111,60 @@ TEST_F(HistoryTagsTest, CallsRefusedBeforeAnyRequest) {
       {"negative area", -1, {1}, rt::kOverflow},
       {"point above 255", 0, {1, 300}, rt::kOverflow},
       {"list too long for a frame", 0, std::vector<qint16>(247, 1), rt::kSubscriptOutOfRange},
+      {"short tag array", 0, {0, 1, 2, 3}, rt::kSubscriptOutOfRange, 2, 4},
+      {"short period array", 0, {0, 1, 2, 3}, rt::kSubscriptOutOfRange, 4, 1},
   };
   for (const Case& c : cases) {
-    messages->clear();
-    QStringList names(300, QStringLiteral("old"));
-    std::vector<qint16> periods(300, -1);
-    EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(c.area, c.points, names, periods)) << c.name;
-    EXPECT_TRUE(requests().isEmpty()) << c.name;
-    ASSERT_EQ(errorTexts().size(), 1) << c.name;
-    EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("GetHistoryTagAndLocation: Error %1\r\n").arg(c.error)))
-        << c.name << ": " << errorTexts()[0].toStdString();
-    EXPECT_EQ(names[0], QStringLiteral("old")) << c.name;
-  }
-}
-
-TEST_F(HistoryTagsTest, OutputArraysShorterThanTheList) {
-  struct Case {
-    const char* name;
-    int tagEntries, periodEntries;
-    int tagsWritten, periodsWritten;
-  };
-  for (const Case& c : {Case{"short tag array", 2, 4, 2, 2}, Case{"short period array", 4, 1, 2, 1}}) {
-    messages->clear();
-    for (int p = 0; p < 4; ++p) tags.setPoint(0, p, QByteArray("P") + QByteArray::number(p), static_cast<quint16>(p + 10));
+    SCOPED_TRACE(c.name);
     QStringList names(c.tagEntries, QStringLiteral("old"));
     std::vector<qint16> periods(static_cast<std::size_t>(c.periodEntries), -1);
-    EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, {0, 1, 2, 3}, names, periods)) << c.name;
-    for (int i = 0; i < c.tagEntries; ++i)
-      EXPECT_EQ(names[i], i < c.tagsWritten ? QStringLiteral("P%1").arg(i) : QStringLiteral("old")) << c.name << i;
-    for (int i = 0; i < c.periodEntries; ++i)
-      EXPECT_EQ(periods[static_cast<std::size_t>(i)], i < c.periodsWritten ? i + 10 : -1) << c.name << i;
-    ASSERT_EQ(errorTexts().size(), 1) << c.name;
-    EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("GetHistoryTagAndLocation: Error 9\r\n"))) << c.name;
+    const rt::Outcome read = tagsOf(c.area, c.points, names, periods);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(requests().isEmpty());
+    ASSERT_TRUE(read.failure());
+    // The caller's own fault: the handler's report is all there is.
+    EXPECT_EQ(read.failure()->kind, rt::FailureKind::Program);
+    EXPECT_TRUE(read.failure()->sentence.startsWith(QStringLiteral("GetHistoryTagAndLocation: Error %1\n").arg(c.error)))
+        << read.failure()->sentence.toStdString();
+    EXPECT_EQ(names, QStringList(c.tagEntries, QStringLiteral("old")));
+    EXPECT_EQ(periods, std::vector<qint16>(static_cast<std::size_t>(c.periodEntries), -1));
+    EXPECT_TRUE(messages->messages.empty());
   }
 }
 
 TEST_F(HistoryTagsTest, FailedOrShortRepliesWriteNothing) {
-  QStringList names(3, QStringLiteral("old"));
-  std::vector<qint16> periods(3, -1);
-
-  // An error reply: false, no message of this call's own.
-  sim->injectFault({kivsim::FaultKind::ErrorReply, 5}, 5);
-  EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, {0, 1, 2}, names, periods));
-  EXPECT_TRUE(errorTexts().isEmpty());
-  sim->clearFaults();
-
-  // A reply that holds fewer records than points were asked for.
-  device->setHandler(107, [this](const QByteArray& data) { return tags.answer107(data).chopped(12); });
-  EXPECT_FALSE(kiv->as<HistoryTagSource>()->GetHistoryTagAndLocation(0, {0, 1, 2}, names, periods));
-  ASSERT_EQ(errorTexts().size(), 1);
-  EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("GetHistoryTagAndLocation: Error 9\r\n")));
-
-  EXPECT_EQ(names, QStringList(3, QStringLiteral("old")));
-  EXPECT_EQ(periods, std::vector<qint16>(3, -1));
+  for (int p = 0; p < 3; ++p) tags.setPoint(0, p, QByteArray("P") + QByteArray::number(p), static_cast<quint16>(p + 10));
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    rt::FailureKind kind;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      // The link has said the refusal on the status line: no sentence of the call's own.
+      {"an error reply", [this] { sim->injectFault({kivsim::FaultKind::ErrorReply, 5}, 5); },
+       rt::FailureKind::DeviceRefused, ""},
+      {"a reply one record short",
+       [this] {
+         device->setHandler(107, [this](const QByteArray& data) { return tags.answer107(data).chopped(12); });
+       },
+       rt::FailureKind::BadReply, "The device's reply holds 29 data bytes, too few for the tags of 3 history points."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    QStringList names(3, QStringLiteral("old"));
+    std::vector<qint16> periods(3, -1);
+    const rt::Outcome read = tagsOf(0, {0, 1, 2}, names, periods);
+    EXPECT_FALSE(read.ok());
+    ASSERT_TRUE(read.failure());
+    EXPECT_EQ(read.failure()->kind, c.kind);
+    EXPECT_EQ(read.failure()->sentence, QString::fromLatin1(c.sentence));
+    EXPECT_EQ(names, QStringList(3, QStringLiteral("old")));
+    EXPECT_EQ(periods, std::vector<qint16>(3, -1));
+    EXPECT_TRUE(messages->messages.empty());
+    sim->clearFaults();
+  }
 }
 
 }  // namespace

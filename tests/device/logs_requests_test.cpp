@@ -73,7 +73,7 @@ TEST_F(SmallRequests, DisplayReadFailingAtTheFourthRequestKeepsTheLinesRead) {
   extras->displayFailFromLine = 9;
   OldStyleDisplayLines lines;
   for (auto& l : lines) l.fill('z');
-  EXPECT_FALSE(ReadOldStyleDisplayFromKiv(*view, 2, lines));
+  EXPECT_FALSE(ReadOldStyleDisplayFromKiv(*view, 2, lines).ok());
   EXPECT_EQ(requestData(0), bytes({2, 3, 0}));
   EXPECT_EQ(requestData(3), bytes({2, 3, 9}));
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(lines[8].data()), 7), QByteArray("Line 8 "));
@@ -81,8 +81,16 @@ TEST_F(SmallRequests, DisplayReadFailingAtTheFourthRequestKeepsTheLinesRead) {
   EXPECT_EQ(lines[20][79], 'z');
 
   extras->displayFailFromLine = -1;
-  EXPECT_TRUE(ReadOldStyleDisplayFromKiv(*view, 2, lines));
+  EXPECT_TRUE(ReadOldStyleDisplayFromKiv(*view, 2, lines).ok());
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(lines[20].data()), 7), QByteArray("Line 20"));
+
+  // A display number beyond the request's byte is refused before anything is sent.
+  sim->clearRequests();
+  const rt::Outcome refused = ReadOldStyleDisplayFromKiv(*view, 300, lines);
+  EXPECT_FALSE(refused.ok());
+  ASSERT_NE(refused.failure(), nullptr);
+  EXPECT_EQ(refused.failure()->kind, rt::FailureKind::ValueRefused);
+  EXPECT_TRUE(requests().isEmpty());
   EXPECT_TRUE(messages->messages.empty());
 }
 
@@ -101,9 +109,14 @@ TEST_F(SmallRequests, MemoryReadsWhatTheDeviceReturns) {
   EXPECT_EQ(KivReadMemory(0x1200, untouched), 0);
   EXPECT_EQ(untouched, std::vector<std::uint8_t>(4, 0xEE));
 
+  // A reply of more bytes than the array holds is the reply's fault, in words; the read shows nothing.
   extras->memoryReplyBytes = 8;
-  EXPECT_EQ(KivReadMemory(0x1200, untouched), kRequestFailed);
-  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("KivReadMemory Error 9")));
+  const rt::Outcome tooLong = KivReadMemory(0x1200, untouched);
+  EXPECT_EQ(tooLong.code(), kRequestFailed);
+  ASSERT_NE(tooLong.failure(), nullptr);
+  EXPECT_EQ(tooLong.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_EQ(tooLong.failure()->sentence, QStringLiteral("The reply holds more bytes than the array."));
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(SmallRequests, MemoryWriteBounds) {
@@ -120,10 +133,15 @@ TEST_F(SmallRequests, MemoryWriteBounds) {
   EXPECT_EQ(KivWriteMemory(0x100, bytesToWrite, 0, 0), 0);
   EXPECT_EQ(requestData(1), bytes({0x00, 0x01, 0, 0}));
 
-  EXPECT_EQ(KivWriteMemory(0x100, bytesToWrite, 0, 245), kRequestFailed);
-  EXPECT_EQ(KivWriteMemory(0x100, bytesToWrite, 100, 244), kRequestFailed);
+  // Bytes outside the array or beyond one request are the caller's fault: nothing is sent or shown.
+  for (const auto& [first, count] : {std::pair<qint32, qint16>{0, 245}, {100, 244}}) {
+    const rt::Outcome written = KivWriteMemory(0x100, bytesToWrite, first, count);
+    EXPECT_EQ(written.code(), kRequestFailed) << first << " " << count;
+    ASSERT_NE(written.failure(), nullptr);
+    EXPECT_EQ(written.failure()->kind, rt::FailureKind::Program);
+  }
   EXPECT_EQ(requests().size(), 2);
-  EXPECT_TRUE(messages->texts().last().startsWith(QStringLiteral("KivWriteMemory Error 9")));
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(SmallRequests, LogAndHistoryPointers) {

@@ -180,12 +180,14 @@ TEST_F(MemoryMap, NothingConvertsBeforeTheTableIsRead) {
   EXPECT_TRUE(requests().isEmpty());
 }
 
-TEST_F(MemoryMap, ALengthBeyond32767IsReportedAndAnswersFalse) {
+TEST_F(MemoryMap, ALengthBeyond32767FailsTheMapInWords) {
   layOut(40000);
   EXPECT_FALSE(map.ReadTableStartDef(view.get()));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messageTexts().first().startsWith(QStringLiteral("ReadTableStartDef Error 6\n")));
-  EXPECT_EQ(messages->messages.front().icon, ui::Icon::Warning);
+  EXPECT_TRUE(messages->messages.empty());
+  ASSERT_NE(map.failure(), nullptr);
+  EXPECT_EQ(map.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_TRUE(map.failure()->sentence.contains(QStringLiteral("names a point length of 40000 bytes")))
+      << map.failure()->sentence.toStdString();
 }
 
 TEST_F(MemoryMap, AFailedBlockReadLeavesTheMapEmpty) {
@@ -211,8 +213,14 @@ TEST_F(MemoryMap, ProductsBeyond16BitsAreReportedNotWrapped) {
   EXPECT_EQ(address, 0x10000 + 20000);
   EXPECT_FALSE(map.ConvertTlpToAddress(6, 3, 0, address));  // 2 x 20000 leaves 16 bits
   EXPECT_EQ(address, 0);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messageTexts().first().startsWith(QStringLiteral("ConvertTlpToAddress Error 6\n")));
+  EXPECT_TRUE(messages->messages.empty());
+  ASSERT_NE(map.failure(), nullptr);
+  EXPECT_EQ(map.failure()->kind, rt::FailureKind::BadReply);
+  EXPECT_TRUE(map.failure()->sentence.startsWith(QStringLiteral("The memory address of point type 6, point 3, parameter 0")))
+      << map.failure()->sentence.toStdString();
+  // A TLP the map only lacks is no fault.
+  EXPECT_FALSE(map.ConvertTlpToAddress(6, 4, 0, address));
+  EXPECT_EQ(map.failure(), nullptr);
 }
 
 }  // namespace

@@ -112,11 +112,14 @@ TEST(ModuleTexts, IntegrityBitsAreExplainedInOrder) {
     EXPECT_EQ(ModuleIntegrity_230(c.slot, c.type, c.word), QString::fromLatin1(c.text)) << c.type << " " << c.word;
 }
 
-TEST(ModuleTexts, AStatusWordOutside32BitsIsReported) {
+TEST(ModuleTexts, AStatusWordOutside32BitsSaysSoInItsText) {
   auto messages = ui::installScriptedInteraction();
-  EXPECT_EQ(ModuleIntegrity_230(5, 29, -3000000000.0), QString());
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("ModuleIntegrity_230 Error 6\n")));
+  for (const double word : {-3000000000.0, 4294967296.0}) {
+    EXPECT_EQ(ModuleIntegrity_230(5, 29, word),
+              QStringLiteral("Status word %1 is outside 32 bits").arg(QString::number(word, 'f', 0)));
+  }
+  EXPECT_EQ(ModuleIntegrity_230(5, 29, -2147483648.0), QStringLiteral("Communication Failure")) << "the lowest word";
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 }  // namespace

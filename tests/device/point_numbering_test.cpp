@@ -1,6 +1,8 @@
 // Point counting and numbering from tables of configuration reply bytes and
 // I/O position tables, for every device family; no device is needed.
 #include <gtest/gtest.h>
+#include "common/scoped_test_context.h"
+#include "directory/connect_notes.h"
 
 #include <map>
 
@@ -39,8 +41,14 @@ struct Kiv {
 };
 
 class PointNumbering : public ::testing::Test {
+  testctx::ScopedTestContext context_;
+
  protected:
-  void SetUp() override { messages = ui::installScriptedInteraction(); }
+  void SetUp() override {
+    messages = ui::installScriptedInteraction();
+    // As the composition does: what the device object tells is shown in boxes.
+    setRequestNotices(boxedRequestNotices());
+  }
   std::shared_ptr<ui::ScriptedInteraction> messages;
 };
 
@@ -106,11 +114,12 @@ TEST_F(PointNumbering, TheSmallSeriesCountIsTheSameForTheFileReader) {
   EXPECT_EQ(KivSupport_230::NumPoints_230(*k.data, 8), 2);
 }
 
-TEST_F(PointNumbering, APointType19SumOverAByteIsAnOverflowReportedAsNoPoints) {
+// A count the device's bytes cannot give shows no points, as a configuration
+// file's does; no handler's report reaches the person for it.
+TEST_F(PointNumbering, APointType19SumOverAByteCountsNoPoints) {
   Kiv k({2, {}, 248, {{14, 200}, {15, 50}, {16, 10}}});
   EXPECT_EQ(k.kiv.NumPoints(19, false), 0);
-  ASSERT_EQ(messages->texts(), QStringList{QStringLiteral("clsKiv:NumPoints Error 6\nOverflow")});
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
 }
 
 TEST_F(PointNumbering, IoPointsAreNumberedByTheirPlaceInThePositionTable) {
@@ -152,16 +161,16 @@ TEST_F(PointNumbering, HartChannelsMapThroughTheChannelTable) {
   EXPECT_EQ(k.kiv.as<FlagshipPointMap>()->Logical85to84(5), 0);
   EXPECT_TRUE(messages->messages.empty());
 
-  // A map shorter than the count: the failure is reported, the result reached so far answered.
+  // A map shorter than the count: the result reached so far is answered, and nothing said.
   k.kiv.hartChannelMap() = {0, 2};
   EXPECT_EQ(k.kiv.IoPointNumber(84, 2), 1);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("clsKiv:IoPointNumber Error 9\nSubscript out of range")});
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
 }
 
 TEST_F(PointNumbering, TheLowestLogicalNumberFailsAtOnce) {
   Kiv k({6, {}, 248, {}});
   EXPECT_EQ(k.kiv.IoPointNumber(95, -32768), 0);
-  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("clsKiv:IoPointNumber Error 6\nOverflow")});
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join('|').toStdString();
 }
 
 TEST_F(PointNumbering, PhysicalLocationsAreModuleAndChannel) {
@@ -194,4 +203,13 @@ TEST_F(PointNumbering, OlderSeriesScanOnly70Positions) {
   EXPECT_EQ(k.kiv.LogicalPointNumber(1, 70), 0);
   EXPECT_EQ(KivPointSupport::positionScanLength(2), 70);
   EXPECT_EQ(KivPointSupport::positionScanLength(15), 240);
+}
+
+// A device object without metadata is the program's fault: its report is told.
+TEST_F(PointNumbering, ACountWithoutMetadataIsToldAsTheProgramsFault) {
+  clsKiv kiv;
+  EXPECT_EQ(kiv.NumPoints(3, false), 0);
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("clsKiv:NumPoints Error 91\n")))
+      << messages->texts().first().toStdString();
 }

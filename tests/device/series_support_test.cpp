@@ -201,12 +201,15 @@ TEST_F(Applications, VersionAndRunStateOfANamedApplication) {
   EXPECT_TRUE(messages->texts().isEmpty());
 }
 
-TEST_F(Applications, WithoutAnActiveViewTheCheckIsReportedAndFalse) {
+TEST_F(Applications, WithoutAnActiveViewTheCheckIsTheCallersFaultAndShowsNothing) {
   activeViewPresent = false;
-  EXPECT_FALSE(KivSupport_960::CheckAppRunningStatus(QStringLiteral("Liquid Calcs")));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("CheckAppRunningStatus Error\nError #  91\n")));
-  EXPECT_EQ(messages->messages.front().icon, ui::Icon::Critical);
+  try {
+    KivSupport_960::CheckAppRunningStatus(QStringLiteral("Liquid Calcs"));
+    ADD_FAILURE() << "no view to read is no answer";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), 91);
+  }
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(Applications, ANameReadThatFailsFindsNothing) {

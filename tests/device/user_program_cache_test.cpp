@@ -137,7 +137,7 @@ class UserProgramCache : public DeviceTest {
 
 TEST_F(UserProgramCache, ConnectingTwiceStoresEachDefinitionOnce) {
   defineUserPoints(*data->UserDataPoints());
-  UserProgramDbDataPut(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
   EXPECT_EQ(rowCounts(), (QList<int>{1, 2, 4}));
   EXPECT_GE(data->as<UserProgramTable>()->UserProgramId(0), 1);
   EXPECT_EQ(data->as<UserProgramTable>()->UserProgramId(1), 0) << "the empty slot is skipped";
@@ -153,13 +153,13 @@ TEST_F(UserProgramCache, ConnectingTwiceStoresEachDefinitionOnce) {
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT Description FROM tPointTypesUserData WHERE PointType = 60")).text(),
               QStringLiteral("Tank Gauging"));
   }
-  UserProgramDbDataPut(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
   EXPECT_EQ(rowCounts(), (QList<int>{1, 2, 4}));
 
   // The second connection finds everything in the cache.
   const auto second = reconnect();
   status->textHistory.clear();
-  UserProgramDbDataGet(*kiv);
+  EXPECT_FALSE(UserProgramDbDataGet(*kiv));
   clsUserDataPoints& loaded = *second->UserDataPoints();
   ASSERT_EQ(loaded.Count(), 2);
   EXPECT_EQ(loaded.Item(1)->PointType, 60);
@@ -174,8 +174,8 @@ TEST_F(UserProgramCache, ConnectingTwiceStoresEachDefinitionOnce) {
                                 {"2", "61", "0", "R/W", "UINT32", "4", "NUM", "Number"}}));
   EXPECT_EQ(second->as<UserProgramTable>()->UserProgramId(0), data->as<UserProgramTable>()->UserProgramId(0));
   EXPECT_TRUE(statusTexts().contains(QStringLiteral("***** Loading ***** Liquid Parameters from Database.")));
-  UserProgramDbDataPut(*kiv);
-  UserProgramDbDataGet(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
+  EXPECT_FALSE(UserProgramDbDataGet(*kiv));
   EXPECT_EQ(loaded.Count(), 2) << "a point type the view defines is not added again";
   EXPECT_EQ(rowCounts(), (QList<int>{1, 2, 4}));
   EXPECT_TRUE(messages->texts().isEmpty());
@@ -183,13 +183,13 @@ TEST_F(UserProgramCache, ConnectingTwiceStoresEachDefinitionOnce) {
 
 TEST_F(UserProgramCache, ANewVersionOrPointTypeListIsAnotherProgram) {
   defineUserPoints(*data->UserDataPoints());
-  UserProgramDbDataPut(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
   data->as<UserProgramTable>()->StoreUserProgramVersion({QStringLiteral("1.03"), QString()});
-  UserProgramDbDataPut(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
   std::vector<std::uint8_t> kinds(256, 255);
   kinds[60] = 0;
   data->as<UserDisplayTables>()->StoreKivPointTypeType(kinds);
-  UserProgramDbDataPut(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
   EXPECT_EQ(rows("tUserProgram"), 3);
   EXPECT_EQ(rows("tPointTypesUserData"), 5);
 }
@@ -197,7 +197,7 @@ TEST_F(UserProgramCache, ANewVersionOrPointTypeListIsAnotherProgram) {
 TEST_F(UserProgramCache, NothingCachedMeansNothingLoadedOrShown) {
   const auto second = reconnect();
   second->as<UserProgramTable>()->SetUserProgramId(0, -3);
-  UserProgramDbDataGet(*kiv);
+  EXPECT_FALSE(UserProgramDbDataGet(*kiv));
   EXPECT_EQ(second->UserDataPoints()->Count(), 0);
   EXPECT_EQ(second->as<UserProgramTable>()->UserProgramId(0), -3);
   EXPECT_TRUE(statusTexts().isEmpty());
@@ -207,13 +207,13 @@ TEST_F(UserProgramCache, NothingCachedMeansNothingLoadedOrShown) {
 TEST_F(UserProgramCache, PutStoresTrimmedTextsButGetAsksWithTheTextsAsHeld) {
   data->as<UserProgramNames>()->StoreUserProgramName({QStringLiteral("  Liquid "), QString()});
   defineUserPoints(*data->UserDataPoints());
-  UserProgramDbDataPut(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
   EXPECT_EQ(cache().scalar(QStringLiteral("SELECT Name FROM tUserProgram")).text(), QStringLiteral("Liquid"));
   const auto untrimmed = reconnect(QStringLiteral("  Liquid "));
-  UserProgramDbDataGet(*kiv);
+  EXPECT_FALSE(UserProgramDbDataGet(*kiv));
   EXPECT_EQ(untrimmed->UserDataPoints()->Count(), 0);
   const auto trimmed = reconnect();
-  UserProgramDbDataGet(*kiv);
+  EXPECT_FALSE(UserProgramDbDataGet(*kiv));
   EXPECT_EQ(trimmed->UserDataPoints()->Count(), 2);
 }
 
@@ -222,7 +222,7 @@ TEST_F(UserProgramCache, OnlyTheFlagshipAndSmallSeriesAreCached) {
     useDevice(kivType);
     defineUserPoints(*data->UserDataPoints());
     QFile::remove(userProgramDbFile());  // never opened: no message about a missing file
-    UserProgramDbDataPut(*kiv);
+    EXPECT_FALSE(UserProgramDbDataPut(*kiv));
     EXPECT_TRUE(messages->texts().isEmpty()) << int(kivType);
   }
 }
@@ -244,7 +244,7 @@ TEST_F(UserProgramCache, SmallSeriesProgramsNeedPointTypesTheDeviceHas) {
     for (int t : c.owned) kinds[static_cast<std::size_t>(t)] = 0;
     data->as<UserDisplayTables>()->StoreKivPointTypeType(kinds);
     defineUserPoints(*data->UserDataPoints());
-    UserProgramDbDataPut(*kiv);
+    EXPECT_FALSE(UserProgramDbDataPut(*kiv));
     EXPECT_EQ(rows("tUserProgram"), c.programs) << c.name;
     EXPECT_EQ(rows("tPointTypesUserData"), c.programs == 0 ? 0 : 2) << c.name;
   }
@@ -252,28 +252,34 @@ TEST_F(UserProgramCache, SmallSeriesProgramsNeedPointTypesTheDeviceHas) {
 
 TEST_F(UserProgramCache, CachedParametersWithGapsAndBeyondTheCount) {
   defineUserPoints(*data->UserDataPoints());
-  UserProgramDbDataPut(*kiv);
+  EXPECT_FALSE(UserProgramDbDataPut(*kiv));
   cache().execute(QStringLiteral("DELETE FROM tParametersUserData WHERE Parameter = 1"));
   auto second = reconnect();
-  UserProgramDbDataGet(*kiv);
+  EXPECT_FALSE(UserProgramDbDataGet(*kiv));
   const QList<QStringList> params = scratchParameters(*second->UserDataPoints());
   ASSERT_EQ(params.size(), 4);
   EXPECT_EQ(params[1], (QStringList{"1", "60", "1", "", "", "0", "", ""})) << "the missing number is empty";
 
+  // A parameter number past its point type's count: the cache is damaged, said with the row.
   cache().execute(QStringLiteral("UPDATE tParametersUserData SET Parameter = 9 WHERE Parameter = 2"));
   second = reconnect();
-  UserProgramDbDataGet(*kiv);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("UserProgramDbDataGet Error 9\n")));
-  EXPECT_EQ(messages->messages.front().icon, ui::Icon::Warning);
+  const std::optional<rt::Failure> damaged = UserProgramDbDataGet(*kiv);
+  ASSERT_TRUE(damaged);
+  EXPECT_EQ(damaged->kind, rt::FailureKind::FileRefused);
+  EXPECT_TRUE(damaged->sentence.startsWith(QStringLiteral("The user program cache \"")));
+  EXPECT_TRUE(damaged->sentence.contains(QStringLiteral(" could not be read: Parameter 9 of point type ")))
+      << damaged->sentence.toStdString();
+  EXPECT_TRUE(messages->messages.empty());
 }
 
 TEST_F(UserProgramCache, AFailedPutKeepsNothing) {
   defineUserPoints(*data->UserDataPoints());
   cache().execute(QStringLiteral("DROP TABLE tParametersUserData"));
-  UserProgramDbDataPut(*kiv);
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->texts().first().startsWith(QStringLiteral("UserProgramDbDataPut Error ")));
+  const std::optional<rt::Failure> failed = UserProgramDbDataPut(*kiv);
+  ASSERT_TRUE(failed);
+  // A cache without its table is the program's own file gone wrong: the report names the routine.
+  EXPECT_TRUE(failed->sentence.startsWith(QStringLiteral("UserProgramDbDataPut Error "))) << failed->sentence.toStdString();
+  EXPECT_TRUE(messages->messages.empty());
   EXPECT_EQ(rows("tUserProgram"), 0);
   EXPECT_EQ(rows("tPointTypesUserData"), 0);
   EXPECT_EQ(data->as<UserProgramTable>()->UserProgramId(0), 0);
@@ -286,7 +292,7 @@ class DisplayCache : public UserProgramCache {
   void SetUp() override {
     UserProgramCache::SetUp();
     defineUserPoints(*data->UserDataPoints());
-    UserProgramDbDataPut(*kiv);
+    EXPECT_FALSE(UserProgramDbDataPut(*kiv));
     ASSERT_GE(data->as<UserProgramTable>()->UserProgramId(0), 1);
   }
   static QByteArray pattern(int size) {
@@ -345,7 +351,7 @@ TEST_F(DisplayCache, AnotherDeviceRunningAnotherVersionGetsNoDisplay) {
   const auto other = reconnect();
   other->as<UserProgramTable>()->StoreUserProgramVersion({QStringLiteral("2.00"), QString()});
   view = std::make_unique<TestView>(kiv.get(), other.get(), 6);
-  UserProgramDbDataGet(*kiv);
+  EXPECT_FALSE(UserProgramDbDataGet(*kiv));
   QByteArray buf;
   EXPECT_FALSE(UserProgramDbDisplayGet(*view, 1, buf));
   EXPECT_TRUE(buf.isEmpty());

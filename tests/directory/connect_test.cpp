@@ -8,6 +8,7 @@
 #include "directory/connect_notes.h"
 
 #include "common/pty_pair.h"
+#include "common/raw_error_report.h"
 #include "common/refused_port.h"
 #include "common/sim_session.h"
 #include "kiv_sim.h"
@@ -228,6 +229,23 @@ TEST_F(ConnectTest, RefusalsBeforeAnyLinkIsOpened) {
     app::linkState().setModems({});
     TearDown();
   }
+}
+
+// A port the PC lists that will not open is said once, as the connect's own
+// warning, in words that name the port and where to mend it; never as the
+// handler's report.
+TEST_F(ConnectTest, ASerialPortThatWillNotOpenIsSaidInWords) {
+  const QString missing = QStringLiteral("/dev/vantrel-no-such-tty-%1").arg(QCoreApplication::applicationPid());
+  addPort(1, missing);
+  entry(17, 1);
+  EXPECT_FALSE(connect(17));
+  ASSERT_EQ(messages->messages.size(), 1u) << messages->texts().join(QLatin1Char('|')).toStdString();
+  const QString said = messages->messages[0].text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("The serial port %1 cannot be opened").arg(missing))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("directory entry"))) << said.toStdString();
+  EXPECT_FALSE(isRawErrorReport(said)) << said.toStdString();
+  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+  EXPECT_EQ(kiv.identifications, 0);
 }
 
 TEST_F(ConnectTest, ATcpIpLinkThatDoesNotOpen) {

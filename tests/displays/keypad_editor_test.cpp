@@ -26,6 +26,7 @@
 #include "displays/keypad_editor.h"
 #include "displays/keypad_image.h"
 #include "keypad_fixture.h"
+#include "runtime/line_break.h"
 #include "shell/mdi_vantrel.h"
 #include "shell/screen_forms.h"
 #include "sim_displays.h"
@@ -410,14 +411,33 @@ TEST_F(KeypadEditor, AFailedWriteSaysHowFarItGotAndTheProgressFollowsEachPiece) 
     EXPECT_FALSE(e.control(QStringLiteral("ProgressBar1")).widget()->isVisibleTo(&e)) << "hidden once it ended";
   }
 
-  // A read that gets no reply fails, and leaves what the editor held.
-  sim->setFaultChooser(kivsim::keypadSilentFrom(keypadDevice, keypadDevice.requests() + 1));
-  messages->clear();
-  press(e, 1);
-  sim->setFaultChooser({});
-  EXPECT_TRUE(messages->texts().contains(QStringLiteral("Read configuration from device FAILED.")))
-      << messages->texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(keypad::DisplayImageBytes(e.model())->size(), size);
+  // A read that fails says so once, with the reply's fault where the status
+  // line has not said it, and leaves what the editor held.
+  const QString readFailed = QStringLiteral("Read configuration from device FAILED.");
+  const struct {
+    const char* what;
+    std::function<void()> fault;
+    QString message;
+  } reads[] = {
+      {"no reply from the second piece on",
+       [&] { sim->setFaultChooser(kivsim::keypadSilentFrom(keypadDevice, keypadDevice.requests() + 1)); }, readFailed},
+      {"a total of 0 bytes", [&] { keypadDevice.reportTotal(0); },
+       readFailed + rt::kCrLf + QStringLiteral("The device reported a keypad display definition of 0 bytes.")},
+      {"pieces without bytes", [&] { keypadDevice.sendEmptyPieces(true); },
+       readFailed + rt::kCrLf + QStringLiteral("The reply carried no bytes before the whole had arrived.")},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.what);
+    c.fault();
+    messages->clear();
+    press(e, 1);
+    sim->setFaultChooser({});
+    keypadDevice.reportTotal(-1);
+    keypadDevice.sendEmptyPieces(false);
+    EXPECT_EQ(messages->texts(), QStringList{c.message});
+    EXPECT_FALSE(isRawErrorReport(messages->texts().join(QLatin1Char('|'))));
+    EXPECT_EQ(keypad::DisplayImageBytes(e.model())->size(), size);
+  }
 
   // While a transfer runs the bar shows the bytes moved so far.
   auto& bar = e.control<ui::ProgressBar>(QStringLiteral("ProgressBar1"));

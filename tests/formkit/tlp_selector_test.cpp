@@ -123,10 +123,11 @@ class TlpSelector : public ::testing::Test {
     TlpSelectorHost host;
     host.accessLevel = [this] { return accessLevel; };
     host.showAllOption = [this] { return showAll; };
-    host.softPointFiles.readDirectory = [this](ViewAccess*, const QString&, QStringList& names) {
+    host.softPointFiles.readDirectory = [this](ViewAccess*, const QString&) -> rt::Result<QStringList> {
       ++listings;
-      names = deviceFiles.keys();
-      return listingWorks;
+      if (!listingWorks)
+        return rt::Failure{rt::FailureKind::NoResponse, 0, QStringLiteral("Read Device Directory Contents FAILED")};
+      return deviceFiles.keys();
     };
     host.softPointFiles.openFile = [this](ViewAccess*, const QString&, const QString& name, int) {
       return deviceFiles.contains(name) ? QStringLiteral("h-") + name : QString();
@@ -524,6 +525,9 @@ TEST_F(TlpSelector, SoftPointDescriptionsFromTheDeviceAreCachedPerDevice) {
   EXPECT_TRUE(names.contains(QStringLiteral("1 - Integer flag"))) << names.join('|').toStdString();
   const int listingsWhileFailing = listings;
   EXPECT_GT(listingsWhileFailing, 0);
+  EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Read Device Directory Contents FAILED")})
+      << "the listing's failure is said once";
+  messages->clear();
   // A failed read is not asked for again in the same call (it is not
   // reported once per parameter), and not kept: the next call reads it.
   listingWorks = true;
@@ -578,12 +582,14 @@ TEST_F(TlpSelector, AFailedListingIsAskedOncePerCallNotOncePerParameter) {
   for (const Case& c : cases) {
     listingWorks = c.works;
     listings = 0;
+    messages->clear();
     QStringList names;
     run(QStringLiteral("17, 0, 1"), -1, [&](frmTLP& f) {
       names = items(f, 2);
       press(f, 1);
     });
     EXPECT_EQ(listings, c.listings);
+    EXPECT_EQ(messages->texts().count(QStringLiteral("Read Device Directory Contents FAILED")), c.works ? 0 : 1);
     EXPECT_EQ(names.contains(QStringLiteral("1 - Integer flag, Alpha")), c.described) << names.join('|').toStdString();
   }
 }

@@ -525,7 +525,7 @@ QList<int> rowsWhollyInSight(const ui::Grid& grid) {
 TEST_F(ModbusCells, ARealMessageBoxGivesTheFocusBackToTheCellItInterrupted) {
   Screen* f = openOn("modbus-960", "3.10", 2);
   ASSERT_NE(f, nullptr);
-  const auto qt = std::make_shared<ui::QtInteraction>();
+  const auto qt = ui::newQtInteraction();
   ui::setInteraction(qt);
   goTo(*f, Screen::kMasterGrid, 1, 2);
   ASSERT_EQ(focusOf(*f), QStringLiteral("text"));

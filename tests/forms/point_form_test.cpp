@@ -462,7 +462,7 @@ TEST_F(PointFormSkeleton, ARealQuestionGivesTheFocusBackToTheListItWasAskedFrom)
   ASSERT_TRUE(f);
   f->activateWindow();
   QApplication::setActiveWindow(f);
-  ui::setInteraction(std::make_shared<ui::QtInteraction>());
+  ui::setInteraction(ui::newQtInteraction());
   f->TextBox(2).widget()->setFocus();
   f->TextBox(2).setText(QStringLiteral("NEW"));
   QWidget* list = f->ComboBox(0).widget();

@@ -6,6 +6,7 @@
 // type, the memory viewer's address arithmetic, panes, selections, pointer
 // pick, comm buffer entries and its short and failed reads.
 #include "forms_fixture.h"
+#include "common/raw_error_report.h"
 #include "common/bound_control.h"
 
 #include "common/config_file_builder.h"
@@ -568,12 +569,14 @@ TEST_F(KivMemory, ShortAndFailedReadsAndAFormThatCanAlwaysClose) {
   EXPECT_EQ(text(*f, "txtHexData"), QString());
   EXPECT_EQ(text(*f, "txtAddresses"), QString());
   EXPECT_FALSE(f->mBusy);
-  // A reply naming more bytes than it holds stops the read with its report: no block shows.
+  // A reply naming more bytes than it holds stops the read, said once in words: no block shows.
   messages->clear();
   sim->injectFault({kivsim::FaultKind::ShortReply});
   testui::press(*f, frmKivMemory::kUpdate);
   EXPECT_EQ(text(*f, "txtHexData"), QString());
   EXPECT_FALSE(f->mBusy);
+  EXPECT_LE(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  EXPECT_FALSE(isRawErrorReport(messages->texts().join('|'))) << messages->texts().join('|').toStdString();
   testui::press(*f, frmKivMemory::kClose);
   EXPECT_FALSE(f->isVisible());
 }

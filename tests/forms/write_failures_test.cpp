@@ -81,6 +81,65 @@ TEST_F(WriteFailures, ADeviceThatDoesNotTakeTheValueIsToldInOneMessageAndTheEdit
   }
 }
 
+// What the device object's reply policy meets during an Apply (a lost login
+// it cannot renew, a full audit log) is said first, in the policy's own
+// words; then the form's one message, true about what was written. The edit
+// stays and the next Apply writes it.
+TEST_F(WriteFailures, TheReplyPolicysNoticeComesBeforeTheFormsMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(kivsim::Device&, kivsim::Simulator&)> arrange;
+    QString notice;
+    const char* written;  // what the form's message says of the write
+  };
+  const Case cases[] = {
+      {"a lost login the device does not renew",
+       [](kivsim::Device& d, kivsim::Simulator&) {
+         d.dropLogin();
+         d.refuseLogins(21);
+       },
+       QStringLiteral("Login failed:  Operator ID and/or Password is incorrect. "),
+       "Nothing of the changes was written"},
+      {"a full audit log",
+       [](kivsim::Device&, kivsim::Simulator& s) {
+         s.setFaultChooser([](std::uint8_t op, const QByteArray&) -> std::optional<kivsim::Fault> {
+           if (op == 181) return kivsim::Fault{kivsim::FaultKind::ErrorReply, 251};
+           return std::nullopt;
+         });
+       },
+       QStringLiteral("The Audit Log is full and must be downloaded to disk      \n"
+                      "before device configuration changes can be made."),
+       "Nothing of the changes was written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect({6, QStringLiteral("3.30")}, {{103, 1}});
+    setValue(103, 1, 21, floatBytes(10.0f));
+    auto* f = open<frmAnalogInput_960>();
+    ASSERT_TRUE(f);
+    messages->clear();
+    f->TextBox(0).setText(QStringLiteral("25.5"));
+    c.arrange(*device, *sim);
+    testui::press(*f, kButtonApply);
+    sim->setFaultChooser({});
+    device->refuseLogins(0);
+    ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages->texts().at(0), c.notice);
+    const QString said = messages->texts().at(1);
+    EXPECT_FALSE(isRawErrorReport(said)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("TLP 103,1,21"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLatin1(c.written))) << said.toStdString();
+    EXPECT_EQ(floatOf(value(103, 1, 21)), 10.0f);
+    EXPECT_EQ(f->TextBox(0).Text(), QStringLiteral("25.5"));
+    EXPECT_TRUE(f->cmdButton(kButtonApply).Enabled());
+    messages->clear();
+    testui::press(*f, kButtonApply);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(floatOf(value(103, 1, 21)), 25.5f);
+    closeForms();
+  }
+}
+
 // A ".960" file that cannot be changed: said in words with the file's name,
 // and the file keeps what it held.
 TEST_F(WriteFailures, AReadOnlyConfigurationFileIsSaidInWordsAndKeepsItsValue) {

@@ -7,6 +7,8 @@
 
 #include "common/config_file_builder.h"
 #include "common/file_view.h"
+#include "common/raw_error_report.h"
+#include "runtime/line_break.h"
 
 #include "device/kiv_memory_map.h"
 #include "fst/fst_code.h"
@@ -427,6 +429,33 @@ TEST_F(FstBuild, OfflineOlderControllersKeepPointReferences) {
   EXPECT_EQ(hexOf(code.mid(7)), QStringLiteral("07 01 02 00 20"));
   closeEditor();
   releaseView(opened.view);
+}
+
+// A map whose numbers leave the device's arithmetic is said at set-up with
+// its reason, once, in words; and so is a parameter whose address they would
+// put past the device's addresses, when the compile stops at it.
+TEST_F(FstBuild, AMapBeyondTheDevicesNumbersIsSaidWithItsReason) {
+  connect("452", {{6, 2}, {7, 2}, {10, 2}});
+  memory.setTableStart(kPointerBlock, kTable, {{6, 2, 300, kPidStart}, {7, 2, 40000, kMeterStart}});
+  editor->Setup(false);
+  EXPECT_EQ(messages->texts(),
+            QStringList{QStringLiteral("ReadTableStartDef FAILED.") + rt::kCrLf +
+                        QStringLiteral("The device's memory map cannot be worked out: Point type 7 names a point "
+                                       "length of 40000 bytes.")});
+  closeEditor();
+
+  // The second meter's record would start past the last 32-bit address.
+  memory.setTableStart(kPointerBlock, kTable, {{6, 2, 300, kPidStart}, {7, 2, 20000, 0x7FFFFFF0u}});
+  messages->clear();
+  openEditor(view);
+  EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char('|')).toStdString();
+  write({{nullptr, "ST", "7, 1, 0", nullptr}});
+  EXPECT_FALSE(compile());
+  EXPECT_EQ(messages->texts().join(QLatin1Char('|')).toStdString(),
+            "ConvertTlpToAddress FAILED at Step 0, Arg 1.\nThe memory address of point type 7, point 2, parameter 0 "
+            "cannot be worked out: the device's table-start definitions give numbers beyond its memory "
+            "addresses.\nCan't compile FST.");
+  EXPECT_FALSE(isRawErrorReport(messages->texts().join(QLatin1Char('|'))));
 }
 
 // A memory map that cannot be read is said at set-up; the editor opens, and

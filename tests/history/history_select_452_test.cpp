@@ -22,6 +22,8 @@
 #include "ui/form_registry.h"
 #include "ui/tree_view.h"
 #include "common/press.h"
+#include "common/raw_error_report.h"
+#include "runtime/line_break.h"
 
 #include <QTreeWidget>
 
@@ -349,19 +351,48 @@ TEST_F(HistorySelect452, EntriesArchivingNothingTakeNoSlot) {
   EXPECT_EQ(tagReads[0], bytes({0, 2, 0, 3}));
 }
 
-TEST_F(HistorySelect452, RefusedTagsLeaveThePointsOwnNames) {
+// Tags the device refuses, or a reply too short for them, leave the points'
+// own names; each failed read is said once, with the reply's fault after the
+// window's words (a refusal is the status line's).
+TEST_F(HistorySelect452, TagsThatCannotBeReadLeaveThePointsOwnNames) {
+  const QString failed = QStringLiteral("Read history point tags FAILED");
+  struct Case {
+    const char* name;
+    bool refused;
+    QString said;  // the start of each message
+  };
+  const Case cases[] = {
+      {"refused", true, failed},
+      {"a reply without records", false, failed + rt::kCrLf + QStringLiteral("The device's reply holds 3 data bytes")},
+  };
   connect("452");
-  sim->setFaultChooser([](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
-    if (opcode != 107) return std::nullopt;
-    kivsim::Fault f;
-    f.kind = kivsim::FaultKind::ErrorReply;
-    f.errorCode = 4;
-    return f;
-  });
-  ASSERT_TRUE(open({}));
-  EXPECT_EQ(messages->texts().count(QStringLiteral("Read history point tags FAILED")), 3);
-  EXPECT_EQ(gHistoryPointCount()[0], 38);
-  EXPECT_EQ(gHistoryPointSelection()[0][0].PointTag, QStringLiteral("AI 13"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages->clear();
+    if (c.refused) {
+      sim->setFaultChooser([](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+        if (opcode != 107) return std::nullopt;
+        kivsim::Fault f;
+        f.kind = kivsim::FaultKind::ErrorReply;
+        f.errorCode = 4;
+        return f;
+      });
+    } else {
+      device->setHandler(107, [](const QByteArray&) { return bytes({0, 1, 0}); });
+    }
+    ASSERT_TRUE(open({}));
+    sim->setFaultChooser({});
+    int told = 0;
+    for (const QString& text : messages->texts()) told += text.startsWith(c.said) ? 1 : 0;
+    EXPECT_EQ(told, 3) << messages->texts().join('|').toStdString();
+    if (c.refused) {
+      EXPECT_EQ(messages->texts().count(failed), 3);
+    }
+    for (const QString& text : messages->texts()) EXPECT_FALSE(isRawErrorReport(text)) << text.toStdString();
+    EXPECT_EQ(gHistoryPointCount()[0], 38);
+    EXPECT_EQ(gHistoryPointSelection()[0][0].PointTag, QStringLiteral("AI 13"));
+    if (auto* f = selectForm()) f->Unload();
+  }
 }
 
 TEST_F(HistorySelect452, AUserBelowTheHistoryPointsReadLevelGetsNothing) {

@@ -248,8 +248,7 @@ TEST_F(LinkTest, AnInvalidTcpPortIsReported) {
   gComm().TcpIpAddress(QStringLiteral("127.0.0.1"));
   gComm().TcpIpPort(0);
   EXPECT_FALSE(commForm().OpenCommPort(1, false));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmComm:OpenCommPort Error 5\n")));
+  EXPECT_TRUE(refusedOpenSays(QStringLiteral("The TCP/IP port 0 is not a valid port number.")));
 }
 
 TEST_F(LinkTest, AnExchangeStartedDuringAnotherIsRefused) {

@@ -11,6 +11,7 @@
 #include "link/cls_comm.h"
 #include "link/frame.h"
 #include "link/frm_comm.h"
+#include "link/line_state.h"
 #include "link/link_services.h"
 #include "ui/interaction.h"
 #include "ui/status_bar.h"
@@ -97,6 +98,22 @@ class LinkTest : public ::testing::Test,
 
   QByteArray replyBytes() const {
     return QByteArray(reinterpret_cast<const char*>(reply.data()), replyLength);
+  }
+
+  // The link did not open and said why for its caller to tell, in words that
+  // hold `part` and never the handler's "Error N", having shown nothing
+  // itself; an exchange on it then gives the same reason.
+  ::testing::AssertionResult refusedOpenSays(const QString& part) {
+    const rt::Failure* failure = commForm().openFailure();
+    if (!failure) return ::testing::AssertionFailure() << "no reason given";
+    const QString s = failure->sentence;
+    if (!messages->messages.empty())
+      return ::testing::AssertionFailure() << "the link showed " << messages->texts().join(" | ").toStdString();
+    if (!s.contains(part) || s.contains(QStringLiteral(" Error ")) || !failure->causedOutside())
+      return ::testing::AssertionFailure() << "it says " << s.toStdString();
+    if (exchange(6) != kExchangeNoResponse || linkstate::lastFailure() != s)
+      return ::testing::AssertionFailure() << "an exchange then says " << linkstate::lastFailure().toStdString();
+    return ::testing::AssertionSuccess();
   }
 
 

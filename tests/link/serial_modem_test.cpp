@@ -56,17 +56,24 @@ TEST_F(SerialLinkTest, UnsupportedBaudRateIsRefusedWithAClearMessage) {
   gComm().CommPort(7);
   gComm().BaudRate(14400);
   EXPECT_FALSE(commForm().OpenCommPort(3, false));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmComm:OpenCommPort Error ")));
-  EXPECT_TRUE(messages->messages[0].text.contains(QStringLiteral("14400")));
+  EXPECT_TRUE(refusedOpenSays(QStringLiteral("14400")));
 }
 
 TEST_F(SerialLinkTest, AMissingPortIsReported) {
   app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM9"), QStringLiteral("/dev/no-such-tty"));
   gComm().CommPort(9);
   EXPECT_FALSE(commForm().OpenCommPort(3, false));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmComm:OpenCommPort Error ")));
+  EXPECT_TRUE(refusedOpenSays(QStringLiteral("The serial port /dev/no-such-tty cannot be opened")));
+}
+
+TEST_F(SerialLinkTest, AnOpenThatWorksForgetsTheLastRefusal) {
+  app::saveSetting(QStringLiteral("CommPorts"), QStringLiteral("COM9"), QStringLiteral("/dev/no-such-tty"));
+  gComm().CommPort(9);
+  EXPECT_FALSE(commForm().OpenCommPort(3, false));
+  ASSERT_TRUE(openSerial());
+  EXPECT_EQ(commForm().openFailure(), nullptr);
+  EXPECT_EQ(exchange(6), 0);
+  EXPECT_TRUE(linkstate::lastFailure().isEmpty());
 }
 
 class ModemLinkTest : public LinkTest {
@@ -138,8 +145,10 @@ TEST_P(ModemFailureTest, GivesUpWithTheModemsAnswer) {
   dialogs->editorLoaded = true;
   EXPECT_FALSE(commForm().OpenCommPort(5, false));
   const QString text = QString::fromLatin1(GetParam().text);
-  EXPECT_EQ(messages->texts(), QStringList{text});
-  EXPECT_EQ(messages->messages[0].icon, ui::Icon::Warning);
+  // The modem's words, exactly, for the caller to show as a warning.
+  ASSERT_NE(commForm().openFailure(), nullptr);
+  EXPECT_EQ(commForm().openFailure()->sentence, text);
+  EXPECT_TRUE(messages->messages.empty()) << messages->texts().join(" | ").toStdString();
   EXPECT_EQ(dialogs->statuses.last(), text);
   EXPECT_FALSE(dialogs->callProgressShown);
   EXPECT_EQ(dialogs->log.last(), QStringLiteral("showEntryEditor"));
@@ -160,6 +169,7 @@ TEST_F(ModemLinkTest, CancelDuringTheDialWaitShowsNoComplaint) {
   app::singleShot(5000, [] { commForm().CancelTheCall(); });
   EXPECT_FALSE(commForm().OpenCommPort(5, false));
   EXPECT_TRUE(messages->messages.empty());
+  EXPECT_EQ(commForm().openFailure(), nullptr) << "a cancelled call has nothing to tell";
   EXPECT_EQ(dialogs->callStates, QStringList{QStringLiteral("Cancelling the call.  Please wait...")});
   EXPECT_FALSE(dialogs->callProgressShown);
 }
@@ -168,8 +178,7 @@ TEST_F(ModemLinkTest, AnUnknownModemIsReported) {
   gComm().CommPort(0);
   gComm().ModemName(QStringLiteral("Nowhere"));
   EXPECT_FALSE(commForm().OpenCommPort(5, false));
-  ASSERT_EQ(messages->messages.size(), 1u);
-  EXPECT_TRUE(messages->messages[0].text.startsWith(QStringLiteral("frmComm:OpenCommPort Error 5\n")));
+  EXPECT_TRUE(refusedOpenSays(QStringLiteral("The modem \"Nowhere\" is not set up on this PC.")));
 }
 
 TEST_F(ModemLinkTest, NoModemNameOpensNothing) {

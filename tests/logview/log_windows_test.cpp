@@ -648,10 +648,9 @@ struct DownloadCase {
 // The scripted person, who also looks at the event window when the save dialog comes up.
 class WatchingSaveDialog : public ui::ScriptedInteraction {
  public:
-  QString saveFileName(const QString& title, const QString& folder, const QString& filter, const QString& defaultName,
-                       const QString& defaultExt) override {
-    if (onSaveDialog) onSaveDialog();
-    return ui::ScriptedInteraction::saveFileName(title, folder, filter, defaultName, defaultExt);
+  QStringList fileDialog(const ui::FileDialogCall& call) override {
+    if (call.kind == ui::FileDialogKind::Save && onSaveDialog) onSaveDialog();
+    return ui::ScriptedInteraction::fileDialog(call);
   }
   std::function<void()> onSaveDialog;
 };

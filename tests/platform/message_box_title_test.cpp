@@ -26,8 +26,8 @@ TEST(MessageBoxTitle, AShortWarningIsWideEnoughForItsWholeTitle) {
       width = box->width();
       box->done(QMessageBox::Ok);
     });
-    ui::QtInteraction qt;
-    EXPECT_EQ(qt.messageBox({QStringLiteral("Reconnect FAILED."), ui::Buttons::OK, ui::Icon::Warning, title, 1}),
+    const auto qt = ui::newQtInteraction();
+    EXPECT_EQ(qt->messageBox({QStringLiteral("Reconnect FAILED."), ui::Buttons::OK, ui::Icon::Warning, title, 1}),
               ui::Answer::OK);
     ASSERT_GT(titleWidth, 0);
     // The caption and the title bar's icon and buttons beside it.

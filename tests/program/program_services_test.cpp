@@ -30,6 +30,7 @@
 #include "composition/composition.h"
 #include "device/cls_kiv.h"
 #include "device/cls_kiv_data.h"
+#include "device/device_notes.h"
 #include "dictionary/feature_support.h"
 #include "device/kiv_log_support.h"
 #include "device/kiv_utility_requests.h"
@@ -37,7 +38,8 @@
 #include "kiv_sim.h"
 #include "link/cls_comm.h"
 #include "link/frame.h"
-#include "link/frm_diagnostics.h"
+#include "linkmonitor/frm_diagnostics.h"
+#include "link/link_notices.h"
 #include "link/link_dialogs.h"
 #include "link/link_services.h"
 #include "link/pc_com_ports.h"
@@ -150,12 +152,30 @@ class ComposedProgram : public ShellFixture, public testsim::SimSession {
   QString pty;
 
  public:
+  // A notice of the line that no caller waits for reaches the person once,
+  // in a warning box with its own words.
+  bool showsALineNotice() {
+    messages->clear();
+    const QString text = QStringLiteral("Call has been disconnected.");
+    tellLinkNotice(rt::Failure{rt::FailureKind::NoResponse, 0, text, 0, 0});
+    return messages->messages.size() == 1 && messages->messages[0].text == text &&
+           messages->messages[0].icon == ui::Icon::Warning;
+  }
+
   // The simulator's 237 whose link runs through its Enhanced Comm module
   // (slot 6), connected as the user connects it, through the serial entry on
   // COM4: true when the installed module-type lookup finds the link's port on
   // that module in what the program read (the tree's module slots in the
   // view, the port's place in the configuration reply), and no longer once
   // the device reports the port on slot 5, which holds no such module.
+  // The device object's audit-log question at a login reaches a box the
+  // person answers (Yes here), with its text whole.
+  bool asksTheAuditLogQuestionInABox() {
+    messages->queueAnswer(ui::Answer::Yes);
+    const QString question = QStringLiteral("Do you want to download now?");
+    return requestNotices().ask(question) && messages->texts().contains(question);
+  }
+
   bool seesTheEnhancedCommPortOfA237(mdiVantrel& program) {
     const std::optional<kivsim::Persona> persona = kivsim::namedPersona(QStringLiteral("237-enhanced-comm"));
     if (!persona) return false;
@@ -252,7 +272,7 @@ const ServiceCase kServices[] = {
        for (const PcSerialPort& p : pcSerialPorts()) present << p.devicePath;
        return listed == present;
      }},
-    {"MonitorAsChildWindow", false,
+    {"MonitorAsChildWindow", true,
      [](ComposedProgram&, mdiVantrel& window) {
        window.registry().openWindow(win::frmDiagnostics, {});
        frmDiagnostics* f = frmDiagnostics::loaded();
@@ -278,6 +298,10 @@ const ServiceCase kServices[] = {
        flushDeletes();
        return recorded;
      }},
+    {"RequestNotices", true,
+     [](ComposedProgram& program, mdiVantrel&) { return program.asksTheAuditLogQuestionInABox(); }},
+    {"LineNoticesInABox", true,
+     [](ComposedProgram& program, mdiVantrel&) { return program.showsALineNotice(); }},
     {"TreeWindows", true,
      [](ComposedProgram&, mdiVantrel& window) {
        const std::shared_ptr<ShellTreeWindow> tree = shellServices().newTreeWindow(window.mdiArea());
@@ -299,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Program, EveryService, ::testing::ValuesIn(kServices),
 
 // The fixture's own defaults stand for a program whose composition forgot
 // the services: each check above then fails, so it tells a wired service
-// from a missing one. (The monitor's place among the child windows is the
-// main window's own, there whatever composes it.)
+// from a missing one.
 std::vector<ServiceCase> composedServices() {
   std::vector<ServiceCase> cases;
   for (const ServiceCase& c : kServices)
@@ -337,10 +360,11 @@ TEST_F(ComposedProgram, EveryServiceSlotOfTheContextIsFilled) {
   listed.removeDuplicates();
   listed.sort();
   QStringList every{// the link's
-                    "LinkDialogs", "CommMonitor", "LineLossWatch",
+                    "LinkDialogs", "CommMonitor", "LineLossWatch", "LinkNotices",
                     // the device object's
                     "PcSerialPortSource", "KivDirectoryLink", "DecodeParameterValue", "ModuleTypeLookup",
                     "PointTagRefresh", "FstVersionReader", "ReconnectServices", "HiddenFstEditorMaker",
+                    "RequestNotices",
                     // the dictionary's and the views'
                     "ViewList", "NewConfigFileOpener",
                     // the directory's

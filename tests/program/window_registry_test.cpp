@@ -82,7 +82,7 @@ TEST_F(ComposedRegistry, EveryRegisteredWindowIsRegisteredOnceWithItsKind) {
       {win::frmEvents, WindowKind::MdiChild, kOpensForView | kOpensReadOnly, true},
       {win::frmAlarms, WindowKind::MdiChild, kOpensForView, true},
       // The communications monitor and the I/O monitor open from their slots
-      // through their openers; the main window gives the communications
+      // through their openers: the monitor's folder gives the communications
       // monitor its own, the settings forms the I/O monitor.
       {win::frmDiagnostics, WindowKind::MdiChild, kOpensFromSlot, true},
       {win::frmIoMonitor, WindowKind::MdiChild, kOpensFromSlot | kOpensForView | kOpensReadOnly, true},

@@ -415,7 +415,7 @@ class ValuesGrids : public ::testing::Test, public testui::ScriptedServices<> {
     n.accessPoint = ap;
     n.exportPoint = [](const QString& tlp) { return QStringLiteral("own ") + tlp; };
     n.forwardPoint = [](const QString& tlp) { return QStringLiteral("fwd ") + tlp; };
-    n.valueText = [](const ParameterValue& v) { return QString::number(leadingNumberOf(v)); };
+    n.valueText = [](const ParameterEntry& e) { return QString::number(leadingNumberOf(e.value)); };
     return n;
   }
   RtuNetDesign d;

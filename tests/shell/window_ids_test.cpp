@@ -7,7 +7,7 @@
 
 #include "directory/frm_kiv_directory.h"
 #include "directory/frm_kiv_directory_comm_setup.h"
-#include "link/frm_diagnostics.h"
+#include "linkmonitor/frm_diagnostics.h"
 #include "link/link_dialogs.h"
 #include "shell/frm_about.h"
 #include "shell/frm_information_box.h"

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "common/file_view.h"
+#include "composition/composition.h"
 #include "common/scoped_test_context.h"
 #include "common/test_databases.h"
 #include "db/connection.h"
@@ -103,6 +104,8 @@ class SaveTest : public ::testing::Test,
     databaseFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     openProgramDatabases(dir.path());
     installScriptedServices();
+    // A lost line is told as the program tells it.
+    composition::installLinkNotices();
     app::session().setUserName(QStringLiteral("LOI"));
     app::session().setPassword(QStringLiteral("1000"));
     app::session().setAccessLevel(3);

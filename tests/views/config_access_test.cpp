@@ -402,9 +402,9 @@ TEST_P(DisplayImages, ReadBackWholeFromTheirTwoColumns) {
   QByteArray read;
   EXPECT_TRUE(opened.reader->ReadKivDisplay_960(3, read).ok());
   EXPECT_EQ(read, image);
-  // The pattern is no display head: opening the file says that its menu and
-  // tree definitions could not be found, and nothing else.
-  for (const QString& t : messageTexts()) EXPECT_TRUE(t.startsWith(QStringLiteral("GetMenuAndTreeDefinition Error "))) << t.toStdString();
+  // The pattern is no display head: the open shows nothing (it notes the
+  // display whose menu and tree definitions could not be found).
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(" | ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DisplayImages,
@@ -437,10 +437,11 @@ TEST_F(FileAccess, DisplaysThatAreMissingEmptyOrDamaged) {
         << read.failure()->sentence.toStdString();
     EXPECT_TRUE(read.failure()->sentence.contains(opened.data().FileName)) << read.failure()->sentence.toStdString();
   }
-  QStringList texts = messageTexts();
-  // The torn image's head is too short for its menu and tree definitions.
-  texts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("GetMenuAndTreeDefinition Error ")); });
-  EXPECT_TRUE(texts.isEmpty()) << texts.join(" | ").toStdString();
+  // The torn image's head is too short for its menu and tree definitions:
+  // the open notes it and shows nothing.
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(" | ").toStdString();
+  EXPECT_TRUE(opened.reader->openNotices().join(QLatin1Char('|')).contains(QStringLiteral("User display 6 \"Torn\"")))
+      << opened.reader->openNotices().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FileAccess, AnImageKeptAsTextReadsOneBytePerCharacter) {

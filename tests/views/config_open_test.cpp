@@ -300,7 +300,13 @@ TEST_F(OpeningDetails, FlagshipUserProgramsAndDisplays) {
   EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(7), QStringLiteral("Station"));
   EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayTreeDef(7), QStringLiteral("Runs"));
   EXPECT_EQ(data.as<UserDisplayTables>()->KivDisplayMenuDef(6), QString()) << "a menu past 241 bytes: nothing stored";
-  EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QStringLiteral("GetMenuAndTreeDefinition Error ")));
+  // The open shows nothing; the display whose definitions run past its head
+  // is named, with the file, in what the open says after it.
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(" | ").toStdString();
+  const QString notices = opened.reader->openNotices().join(QLatin1Char('|'));
+  EXPECT_TRUE(notices.contains(QStringLiteral("User display 7 \"Cut\" of ")) &&
+              notices.contains(QStringLiteral("menu and tree definitions do not end")))
+      << notices.toStdString();
 }
 
 TEST_F(OpeningDetails, FlagshipWithoutDisplayTableHasNoProgramNames) {

@@ -25,6 +25,15 @@ ListValue valueOf(const conv::sql::Statement& st, int column) {
   return ListValue(st.text(column));
 }
 
+// A list row of the statement's current row, whose first three columns are the point type, logical and parameter.
+TlpListRow tlpRowOf(const conv::sql::Statement& st) {
+  TlpListRow r;
+  r.pointType = valueOf(st, 0);
+  r.logical = valueOf(st, 1);
+  r.parameter = valueOf(st, 2);
+  return r;
+}
+
 // The item position a list row names: a whole number from 1 to `size`.
 int positionOf(const TlpListRow& row, int size, const QString& list) {
   bool ok = false;
@@ -111,13 +120,7 @@ void ROZO::PreparePriorityLists(TlpList& validList, TlpList& priorityList) {
   {
     conv::sql::Statement list(db, QStringLiteral("SELECT PointType, Logical, Parameter FROM temp.tInputTLPs971 UNION "
                                                  "SELECT PointType, Logical, Parameter FROM temp.tEventsAlarmsValidTLPList971"));
-    while (list.step()) {
-      TlpListRow r;
-      r.pointType = valueOf(list, 0);
-      r.logical = valueOf(list, 1);
-      r.parameter = valueOf(list, 2);
-      validList.push_back(r);
-    }
+    while (list.step()) validList.push_back(tlpRowOf(list));
   }
   db.exec(QStringLiteral("DELETE FROM temp.tCommonPriorityParameters971"));
   struct Common {
@@ -154,10 +157,7 @@ void ROZO::PreparePriorityLists(TlpList& validList, TlpList& priorityList) {
     query += QStringLiteral(" UNION SELECT PointType, VariableLogical, Parameter, ColumnName FROM temp.tCommonPriorityParameters971");
   conv::sql::Statement priority(db, query);
   while (priority.step()) {
-    TlpListRow r;
-    r.pointType = valueOf(priority, 0);
-    r.logical = valueOf(priority, 1);
-    r.parameter = valueOf(priority, 2);
+    TlpListRow r = tlpRowOf(priority);
     r.columnName = valueOf(priority, 3);
     priorityList.push_back(r);
   }
@@ -278,10 +278,7 @@ void ROZO::WriteAnalysisFile(conv::LineFile& out) {
                                                "JOIN temp.tLogicalLookUp AS l ON l.LogicalLookUpID = g.VariableLogicalID "
                                                "ORDER BY g.\"Key\""));
     while (st.step()) {
-      TlpListRow r;
-      r.pointType = valueOf(st, 0);
-      r.logical = valueOf(st, 1);
-      r.parameter = valueOf(st, 2);
+      TlpListRow r = tlpRowOf(st);
       r.rozoIndex = valueOf(st, 3);
       gas.push_back(r);
     }
@@ -367,10 +364,7 @@ void ROZO::WriteVolumeFile(conv::LineFile& out) {
                              "JOIN rozo.tAverageTypes971 AS a ON a.AverageTypeID = v.AverageTypeID ORDER BY v.rowid");
     conv::sql::Statement st(db, query);
     while (st.step()) {
-      TlpListRow r;
-      r.pointType = valueOf(st, 0);
-      r.logical = valueOf(st, 1);
-      r.parameter = valueOf(st, 2);
+      TlpListRow r = tlpRowOf(st);
       r.archiveType = valueOf(st, 3);
       r.rozoIndex = valueOf(st, 4);
       for (int k = 0; k < 5; ++k) r.averageTypes[k] = valueOf(st, 5 + k);

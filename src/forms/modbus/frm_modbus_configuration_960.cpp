@@ -11,6 +11,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/shown_cell.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_data.h"
 #include "formkit/form_services.h"
@@ -738,7 +739,11 @@ bool frmModbusConfiguration_960::readTable(qint16 pointType, qint16 pointNumber)
   const std::optional<PointValues> values = FormFuncs::tellReadFailure(view->Config()->GetPointData(pointType, pointNumber));
   mCurrentPoint(pointType) = pointNumber;
   if (!values) return false;
-  for (const auto& [key, value] : *values) mTableData.insert(key, value);
+  // Keyed "pointtype.parameter": each value as a box of its parameter shows it.
+  for (const auto& [key, value] : *values) {
+    const qint16 parameter = static_cast<qint16>(key.section(QLatin1Char('.'), 1, 1).toInt());
+    mTableData.insert(key, shown::cellText(*view, pointType, parameter, value));
+  }
   return !mTableData.isEmpty();
 }
 
@@ -756,9 +761,11 @@ bool frmModbusConfiguration_960::readTableParameters(qint16 pointType, qint16 po
   const qint16 result = FormFuncs::tellReadFailure(config->ReadValues(list));
   mCurrentPoint(pointType) = pointNumber;
   if (result != 0) return false;
-  // The grids show each value's text.
+  // The grids show each value as a box of its parameter shows it: scaled,
+  // with its type's decimals.
   for (const ParameterEntry& row : list)
-    mTableData.insert(QStringLiteral("%1.%2").arg(pointType).arg(row.key.Parameter), config->ValueText(row));
+    mTableData.insert(QStringLiteral("%1.%2").arg(pointType).arg(row.key.Parameter),
+                      shown::cellText(*view, row, config->ValueText(row)));
   return !mTableData.isEmpty();
 }
 
@@ -861,6 +868,17 @@ bool frmModbusConfiguration_960::GetFormData_(bool bTablesOnly) {
 }
 
 // --- saving ---------------------------------------------------------------------------
+
+ParameterValue frmModbusConfiguration_960::typedCell(const ParameterKey& key, const QString& text) {
+  ViewAccess* view = parentView();
+  return view ? shown::valueOfTyped(*view, key, text) : ParameterValue::text(text);
+}
+
+bool frmModbusConfiguration_960::cellRefused(const FieldRefused& refused) {
+  // Nothing of the table was written: the edits stay for the person to mend.
+  ui::msgBox(refused.message(), ui::Buttons::OK, ui::Icon::Warning);
+  return false;
+}
 
 bool frmModbusConfiguration_960::writeTable(const ParameterList& rows, const char* procedure) {
   ViewAccess* view = parentView();

@@ -12,6 +12,7 @@
 // hooks below, which do nothing until those parts fill them.
 #pragma once
 
+#include "dictionary/field.h"
 #include "formkit/folded_picks.h"
 #include "formkit/point_form.h"
 
@@ -230,6 +231,11 @@ class frmModbusConfiguration_960 : public PointForm {
   int rowsInSight(int iGrid) const;
   // Writes one table's rows; reports a failure.
   bool writeTable(const ParameterList& rows, const char* procedure);
+  // A cell's typed text as its parameter takes it (shown::valueOfTyped);
+  // FieldRefused thrown for a number the parameter cannot hold.
+  ParameterValue typedCell(const ParameterKey& key, const QString& text);
+  // Says a refused cell, of which nothing was written; false.
+  bool cellRefused(const FieldRefused& refused);
   bool flagship() const;
   // The test labels cleared, the status on the button-face colour.
   void clearTestLabels();

@@ -307,6 +307,10 @@ bool frmModbusConfiguration_960::SaveFormData_MasterTable(qint16 iPointType, qin
       written.push_back(key);
     };
     const auto typed = [](const QString& text) { return ParameterValue::text(text); };
+    // A number typed into a cell, as a box of its parameter takes it.
+    const auto typedAt = [this](qint16 pointType, qint16 point, int parameter, const QString& text) {
+      return typedCell({pointType, point, static_cast<qint16>(parameter)}, text);
+    };
     const QString tagKey = QStringLiteral("%1.0").arg(iPointType);
     if (const auto tag = cells.find(tagKey); tag != cells.end())
       take(tagKey, iPointType, iPointNumber, 0, typed(tag->second.trimmed()));
@@ -314,7 +318,8 @@ bool frmModbusConfiguration_960::SaveFormData_MasterTable(qint16 iPointType, qin
       for (int c = 1; c <= kEntryParameters; ++c) {
         const QString key = QStringLiteral("%1.%2").arg(k).arg(c + 2);
         if (const auto cell = cells.find(key); cell != cells.end())
-          take(key, iPointType, iPointNumber, kEntryParameters * (k - 1) + c, typed(cell->second.trimmed()));
+          take(key, iPointType, iPointNumber, kEntryParameters * (k - 1) + c,
+               typedAt(iPointType, iPointNumber, kEntryParameters * (k - 1) + c, cell->second.trimmed()));
       }
     for (int k = 1; k <= kEntries; ++k)
       for (int col = 1; col <= 2; ++col) {
@@ -323,10 +328,12 @@ bool frmModbusConfiguration_960::SaveFormData_MasterTable(qint16 iPointType, qin
         if (cell == cells.end()) continue;
         const QString value = cell->second.trimmed();
         if (mEnhancedCommModule) {
-          take(key, kEnhancedComm, mEnhancedModuleNumber, targetBase237(mMasterTableNumber) + 2 * k - 2 + col,
-               typed(value));
+          const int parameter = targetBase237(mMasterTableNumber) + 2 * k - 2 + col;
+          take(key, kEnhancedComm, mEnhancedModuleNumber, parameter,
+               typedAt(kEnhancedComm, mEnhancedModuleNumber, parameter, value));
         } else if (mEthernet960) {
-          ParameterValue stored = typed(value);
+          const int parameter = targetBase960(iPointNumber) + 2 * k - 2 + col;
+          ParameterValue stored = col == 1 ? typed(value) : typedAt(kEthernetSettings, 1, parameter, value);
           if (col == 1) {
             // An address that is not one is refused before anything is written.
             const std::optional<quint32> address = Dotted2LongIP(value);
@@ -336,13 +343,15 @@ bool frmModbusConfiguration_960::SaveFormData_MasterTable(qint16 iPointType, qin
             }
             stored = ParameterValue(ValueType::ofCode(kDataTypeUINT32, 4), qint64{*address});
           }
-          take(key, kEthernetSettings, 1, targetBase960(iPointNumber) + 2 * k - 2 + col, stored);
+          take(key, kEthernetSettings, 1, parameter, stored);
         }
       }
     if (rows.empty()) return true;
     if (!writeTable(rows, "master table")) return false;
     for (const QString& key : written) cells.erase(key);
     return true;
+  } catch (const FieldRefused& refused) {
+    return cellRefused(refused);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":SaveFormData_MasterTable Error "), e, ui::Icon::Warning);
     return false;

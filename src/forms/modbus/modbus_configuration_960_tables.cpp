@@ -247,7 +247,8 @@ bool frmModbusConfiguration_960::SaveFormData_Registers(qint16 iPointType, qint1
           }
           value = ParameterValue(ValueType::ofCode(kDataTypeINT32, 4), qint64{found < 0 ? 0 : found});
         } else {
-          value = ParameterValue::text(wholeNumberText(text));
+          value = typedCell({iPointType, iPointNumber, static_cast<qint16>(kColumns * (r - 1) + c)},
+                            wholeNumberText(text));
         }
         // The TLP and the register numbers as typed, the code of the item
         // chosen: the write converts each to its parameter's type.
@@ -262,6 +263,8 @@ bool frmModbusConfiguration_960::SaveFormData_Registers(qint16 iPointType, qint1
       mChangedCodes.at(static_cast<size_t>(iGrid)).erase(key);
     }
     return true;
+  } catch (const FieldRefused& refused) {
+    return cellRefused(refused);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":SaveFormData_Registers Error "), e, ui::Icon::Warning);
     return false;
@@ -279,8 +282,9 @@ bool frmModbusConfiguration_960::SaveFormData_History(qint16 iPointType, qint16 
         const QString key = cellKey(g, c);
         const auto cell = cells.find(key);
         if (cell == cells.end()) continue;
-        rows.push_back({{iPointType, iPointNumber, static_cast<qint16>(kColumns * (g - 1) + kHistoryFirstParameter - 1 + c)},
-                        ParameterValue::text(cell->second.trimmed())});
+        const ParameterKey at{iPointType, iPointNumber,
+                              static_cast<qint16>(kColumns * (g - 1) + kHistoryFirstParameter - 1 + c)};
+        rows.push_back({at, typedCell(at, cell->second.trimmed())});
         written.push_back(key);
       }
     }
@@ -288,6 +292,8 @@ bool frmModbusConfiguration_960::SaveFormData_History(qint16 iPointType, qint16 
     if (!writeTable(rows, "history table")) return false;
     for (const QString& key : written) cells.erase(key);
     return true;
+  } catch (const FieldRefused& refused) {
+    return cellRefused(refused);
   } catch (const rt::Error& e) {
     ui::reportError(Name() + QStringLiteral(":SaveFormData_History Error "), e, ui::Icon::Warning);
     return false;

@@ -313,10 +313,7 @@ void frmMeterSetup_230::buildFluidPropertiesPage() {
 void frmMeterSetup_230::buildSamplerPage() {
   beginPage(QStringLiteral("Sampler"));
   beginRow();
-  ui::Frame& control = beginFrame(kFrame, 50, QStringLiteral("&Sampler Control"));
-  addOptionsTagged({{39, "Enabled", ControlBinding::bits(45, 7, 255, 1)}, {38, "Disabled", ControlBinding::bits(45, 7, 255, 0)}});
-  end();
-  (void)control;
+  samplerControlFrame(50);
   borderless(beginFrame(kFrame, 59));
   boxTagged(92, ControlBinding::parameter(45, 14), QStringLiteral("Output Point :"), kDisplay).setWidth(kDefinitionBoxWidth);
   sameRow();
@@ -332,19 +329,7 @@ void frmMeterSetup_230::buildSamplerPage() {
 
 void frmMeterSetup_230::buildCalibrationPage() {
   beginPage(QStringLiteral("Calibration Factors"));
-  beginRow();
-  beginFrame(kFrame, 51, QStringLiteral("Dead Weight Calibration"));
-  beginRow();
-  optionsTagged(52, QStringLiteral("Static Press"), {{40, "No", ControlBinding::bits(45, 0, 2, 0)}, {41, "Yes", ControlBinding::bits(45, 0, 2, 2)}});
-  optionsTagged(53, QStringLiteral("Diff Press"), {{42, "No", ControlBinding::bits(45, 0, 4, 0)}, {43, "Yes", ControlBinding::bits(45, 0, 4, 4)}});
-  end();
-  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueBoxWidth);
-  unitCaption(40, 906);
-  end();
-  beginFrame(kFrame, 54, QStringLiteral("User"));
-  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueBoxWidth);
-  end();
-  end();
+  deadWeightAndUserFrames({.deadWeight = 51, .staticPress = 52, .diffPress = 53, .unitLabel = 40, .user = 54});
   buildCover(5, "picCalibrationFactors", "lbCalibrationFactors", kFlowCover);
   endPage();
 }

@@ -165,9 +165,7 @@ void frmMeterSetup_520::buildAdvancedPage() {
 void frmMeterSetup_520::buildSamplerPage() {
   beginPage(QStringLiteral("Sampler"));
   beginRow();
-  beginFrame(kFrame, 32, QStringLiteral("&Sampler Control"));
-  addOptionsTagged({{39, "Enabled", ControlBinding::bits(45, 7, 255, 1)}, {38, "Disabled", ControlBinding::bits(45, 7, 255, 0)}});
-  end();
+  samplerControlFrame(32);
   borderless(beginFrame(kFrame, 53));
   boxTagged(48, ControlBinding::parameter(45, 8), QStringLiteral("Sampler &Volume Accum :")).setWidth(kValueBoxWidth);
   unitCaption(34, 921);
@@ -180,19 +178,7 @@ void frmMeterSetup_520::buildSamplerPage() {
 
 void frmMeterSetup_520::buildCalibrationPage() {
   beginPage(QStringLiteral("Instrument Calib."));
-  beginRow();
-  beginFrame(kFrame, 33, QStringLiteral("Dead Weight Calibration"));
-  beginRow();
-  optionsTagged(34, QStringLiteral("Static Press"), {{40, "No", ControlBinding::bits(45, 0, 2, 0)}, {41, "Yes", ControlBinding::bits(45, 0, 2, 2)}});
-  optionsTagged(35, QStringLiteral("Diff Press"), {{42, "No", ControlBinding::bits(45, 0, 4, 0)}, {43, "Yes", ControlBinding::bits(45, 0, 4, 4)}});
-  end();
-  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueBoxWidth);
-  unitCaption(35, 906);
-  end();
-  beginFrame(kFrame, 40, QStringLiteral("User"));
-  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueBoxWidth);
-  end();
-  end();
+  deadWeightAndUserFrames({.deadWeight = 33, .staticPress = 34, .diffPress = 35, .unitLabel = 35, .user = 40});
   beginRow();
   beginFrame(kFrame, 36, QStringLiteral("Water Manometer Calibration"));
   optionsTagged(37, QStringLiteral("Diff Press"), {{44, "No", ControlBinding::bits(45, 0, 8, 0)}, {45, "Yes", ControlBinding::bits(45, 0, 8, 8)}});

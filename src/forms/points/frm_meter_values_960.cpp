@@ -57,7 +57,7 @@ QString captionName(int quantity) { return controlarray::kLabel + QString::numbe
 
 MeterValuesForm::MeterValuesForm(const QString& name, const QString& caption, qint16 meterPointType, int tagBox,
                                  Design design)
-    : PointForm(name, caption, meterPointType, {.tagBoxIndex = tagBox, .autoScan = true, .copyPaste = false}),
+    : ShownValuesForm(name, caption, meterPointType, {.tagBoxIndex = tagBox, .autoScan = true, .copyPaste = false}),
       design_(std::move(design)) {
   showAlso(design_.valuesPointType);
 }
@@ -382,28 +382,6 @@ void MeterValuesForm::cmdButtonClick(int index) {
     return;
   }
   PointForm::cmdButtonClick(index);
-}
-
-// --- display pages ----------------------------------------------------------------------------
-
-void MeterValuesForm::keepPageEnabled() {
-  // The values only show: auto scan leaves them lit.
-  if (ui::Frame* page = currentPageFrame()) page->setEnabled(true);
-}
-
-void MeterValuesForm::scanLock(bool scanning) {
-  (void)scanning;
-  keepPageEnabled();
-}
-
-void MeterValuesForm::tabClicked() {
-  PointForm::tabClicked();
-  keepPageEnabled();
-}
-
-void MeterValuesForm::activateStep() {
-  PointForm::activateStep();
-  keepPageEnabled();
 }
 
 // --- the orifice meter values -----------------------------------------------------------------

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "formkit/meter_stations.h"
-#include "formkit/point_form.h"
+#include "forms/points/shown_values_form.h"
 
 #include <array>
 #include <vector>
@@ -16,7 +16,7 @@ namespace ui {
 class Grid;
 }
 
-class MeterValuesForm : public PointForm {
+class MeterValuesForm : public ShownValuesForm {
  public:
   // The quantities of the period grid (columns) and the periods (rows).
   static constexpr int kQuantities = 5;
@@ -99,9 +99,6 @@ class MeterValuesForm : public PointForm {
   void beforeLoad() override;
   bool acceptLoad() override { return stationsRead_; }
   void updateDerivedControls() override;
-  void scanLock(bool scanning) override;
-  void tabClicked() override;
-  void activateStep() override;
 
  private:
   bool loadStationUnits();
@@ -110,7 +107,6 @@ class MeterValuesForm : public PointForm {
   void refreshGridHeader();
   // The grid's locked values take no focus, by Tab or by a click.
   void lockedCellsTakeNoFocus();
-  void keepPageEnabled();
   void showMaintenancePage();
 
   Design design_;

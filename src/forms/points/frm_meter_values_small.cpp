@@ -39,7 +39,7 @@ const QString kPeriodLabel = QStringLiteral("lblPeriod");
 // --- the shared part ---------------------------------------------------------------------
 
 SmallMeterValues::SmallMeterValues(const QString& name, qint16 meterPointType)
-    : PointForm(name, QStringLiteral("Meter Values"), meterPointType,
+    : ShownValuesForm(name, QStringLiteral("Meter Values"), meterPointType,
                 {.tagBoxIndex = kTagBox,
                  .autoScan = true,
                  .copyPaste = false,
@@ -227,26 +227,6 @@ void SmallMeterValues::cmdButtonClick(int index) {
     }
   }
   PointForm::cmdButtonClick(index);
-}
-
-void SmallMeterValues::keepPageEnabled() {
-  // The values only show: auto scan leaves them lit.
-  if (ui::Frame* page = currentPageFrame()) page->setEnabled(true);
-}
-
-void SmallMeterValues::scanLock(bool scanning) {
-  (void)scanning;
-  keepPageEnabled();
-}
-
-void SmallMeterValues::tabClicked() {
-  PointForm::tabClicked();
-  keepPageEnabled();
-}
-
-void SmallMeterValues::activateStep() {
-  PointForm::activateStep();
-  keepPageEnabled();
 }
 
 // --- the 237 ------------------------------------------------------------------------------

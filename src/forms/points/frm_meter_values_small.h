@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "formkit/point_form.h"
+#include "forms/points/shown_values_form.h"
 
 #include <QString>
 
-class SmallMeterValues : public PointForm {
+class SmallMeterValues : public ShownValuesForm {
  public:
   // A click of a button. Cancel while a tick or an Update reads is not
   // dropped as other clicks are: the form closes when the read ends.
@@ -146,13 +146,9 @@ class SmallMeterValues : public PointForm {
   void showEvent(QShowEvent* event) override;
   // True while the window measures the room of each layout.
   bool measuringLayouts() const { return forcedTurbine_.has_value(); }
-  void scanLock(bool scanning) override;
-  void tabClicked() override;
-  void activateStep() override;
 
  private:
   ui::TextBox& runValueBox(int index, const QString& caption, const ValueWithUnit& value, int unit);
-  void keepPageEnabled();
   // Fixes the window at the size that holds both meter layouts, so that it
   // keeps its size whichever run it shows.
   void fixWindowSize();

@@ -2,6 +2,7 @@
 // version, and the older series' description files on the device and in a
 // configuration file.
 #include "forms/points/frm_soft_point.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/control_arrays.h"
 #include "formkit/write_failure.h"
 
@@ -165,8 +166,9 @@ db::Connection* frmSoftPoint::configDatabase() const {
 }
 
 bool frmSoftPoint::showDescriptionFile(const SoftPointFileRead& r, const QString& place) {
-  // The read shows nothing: why it stopped is told here, once.
-  if (r.failure) FormFuncs::tellReadFailure(&*r.failure);
+  // The read shows nothing: why it stopped (or why the listing failed) is
+  // told here, once, in its own words.
+  if (r.failure) FormFuncs::tellFailure(&*r.failure);
   // A file that could not be read, or a row without descriptions, shows
   // nothing: the boxes of the point shown before must not stay.
   if (r.outcome != SoftPointFileRead::kFound || r.content.isEmpty()) return false;

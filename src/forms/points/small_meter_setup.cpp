@@ -201,6 +201,31 @@ void SmallMeterSetup::pressureTapFrame(int frame, int firstPair) {
   end();
 }
 
+void SmallMeterSetup::samplerControlFrame(int frame) {
+  beginFrame(controlarray::kFrame, frame, QStringLiteral("&Sampler Control"));
+  addOptionsTagged({{39, "Enabled", ControlBinding::bits(45, 7, 255, 1)}, {38, "Disabled", ControlBinding::bits(45, 7, 255, 0)}});
+  end();
+}
+
+void SmallMeterSetup::deadWeightAndUserFrames(const CalibrationFrames& f) {
+  using controlarray::kFrame;
+  beginRow();
+  beginFrame(kFrame, f.deadWeight, QStringLiteral("Dead Weight Calibration"));
+  beginRow();
+  optionsTagged(f.staticPress, QStringLiteral("Static Press"),
+                {{40, "No", ControlBinding::bits(45, 0, 2, 0)}, {41, "Yes", ControlBinding::bits(45, 0, 2, 2)}});
+  optionsTagged(f.diffPress, QStringLiteral("Diff Press"),
+                {{42, "No", ControlBinding::bits(45, 0, 4, 0)}, {43, "Yes", ControlBinding::bits(45, 0, 4, 4)}});
+  end();
+  boxTagged(50, ControlBinding::parameter(45, 3), QStringLiteral("Calibrated Grav. Accel. :")).setWidth(kValueBoxWidth);
+  unitCaption(f.unitLabel, 906);
+  end();
+  beginFrame(kFrame, f.user, QStringLiteral("User"));
+  boxTagged(55, ControlBinding::parameter(45, 6), QStringLiteral("User Correction Factor :")).setWidth(kValueBoxWidth);
+  end();
+  end();
+}
+
 void SmallMeterSetup::setStackedDp(bool enabled) {
   lockCalculated(13, !enabled);
   lockCalculated(14, !enabled);

@@ -50,6 +50,16 @@ class SmallMeterSetup : public MeterSetupForm {
   // The "Pre&ssure Tap" frame, each pair a choice of its own in the
   // borderless frames firstPair to firstPair + 2.
   void pressureTapFrame(int frame, int firstPair);
+  // The "&Sampler Control" frame: Enabled and Disabled of the sampler (point type 45).
+  void samplerControlFrame(int frame);
+  // The "Dead Weight Calibration" frame (its static and differential
+  // pressure choices in frames staticFrame and diffFrame, the calibrated
+  // gravitational acceleration with its unit in Label unitLabel) beside the
+  // "User" frame of the user correction factor, in one row.
+  struct CalibrationFrames {
+    int deadWeight, staticPress, diffPress, unitLabel, user;
+  };
+  void deadWeightAndUserFrames(const CalibrationFrames& frames);
   // Frees the K-factor rows and the picker, or locks them and frees the static K factor.
   void setKFactorTable(bool enabled);
   // Frees the low DP input's picker and set points, or locks them.

@@ -6,6 +6,7 @@
 
 #include "app/clock.h"
 #include "dictionary/db_support.h"
+#include "dictionary/shown_cell.h"
 #include "formkit/form_services.h"
 #include "link/status_line.h"
 #include "runtime/error.h"
@@ -292,9 +293,11 @@ void frmIoMonitor::UpdateIoValues() {
     const bool pid = r.PointType == 6 || r.PointType == 48 || r.PointType == 110;
     for (size_t k = 0; k < r.PointNumbers.size(); ++k) {
       for (size_t l = 0; l < r.Rows.size(); ++l, ++j) {
-        QString text = list[j].Value;
+        const TLP_Row& read = list[j];
+        // A value as a box of its parameter shows it: scaled, with its type's decimals.
+        QString text = shown::cellText(*view, read.PointType, read.Parameter, read.Value);
         if (pid) {
-          const QString mode = iomonitor::PidModeText(r.PointType, r.Rows[l].parameter, text);
+          const QString mode = iomonitor::PidModeText(r.PointType, r.Rows[l].parameter, read.Value);
           if (!mode.isEmpty()) text = mode;
         }
         grid.setTextMatrix(static_cast<int>(l + 1), static_cast<int>(k + 1), text);

@@ -468,11 +468,14 @@ void frmKivMemory::ReadMemoryBlock() {
   ParseAddress();
   std::array<std::uint8_t, kBufferBytes> buffer{};
   int received = 0;
-  // The form's own device: a failed read (or one stopped by a run-time
-  // error, which the read reports) leaves the panes empty.
-  const qint16 status = KivReadWriteSupport::KivReadMemory(static_cast<qint32>(mBlockAddress), buffer,
-                                                            mParentView.get(), &received);
-  if (status != 0) return;
+  // The form's own device: a failed read leaves the panes empty, and a reply
+  // that does not hold what it names is said.
+  const rt::Outcome read = KivReadWriteSupport::KivReadMemory(static_cast<qint32>(mBlockAddress), buffer,
+                                                              mParentView.get(), &received);
+  if (!read.ok()) {
+    FormFuncs::tellReadFailure(read.failure());
+    return;
+  }
   DisplayMemory(mBlockAddress, QByteArray(reinterpret_cast<const char*>(buffer.data()), kBufferBytes), received);
 }
 

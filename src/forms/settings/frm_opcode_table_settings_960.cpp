@@ -2,9 +2,11 @@
 // pickers, and the current values of the defined entries with the soft
 // point descriptions of the Marlix 237.
 #include "forms/settings/frm_opcode_table_settings_960.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 #include "dictionary/read_failed_mark.h"
+#include "dictionary/shown_cell.h"
 
 #include "dictionary/db_support.h"
 #include "dictionary/device_families.h"
@@ -116,7 +118,8 @@ void frmOpcodeTableSettings_960::ownButtonClicked(int index) {
 
 QString frmOpcodeTableSettings_960::SoftPointDescription(int logical, int parameter) {
   const QString text = descriptions_.description(parentView(), logical, parameter);
-  if (const std::optional<rt::Failure> failure = descriptions_.takeFailure()) FormFuncs::tellReadFailure(&*failure);
+  // A failed listing is said in its own words whatever its kind.
+  if (const std::optional<rt::Failure> failure = descriptions_.takeFailure()) FormFuncs::tellFailure(&*failure);
   return text;
 }
 
@@ -185,7 +188,9 @@ void frmOpcodeTableSettings_960::ShowCurrentValues() {
         if (!d.isEmpty()) name += QStringLiteral(", ") + d;
       }
       grid.setTextMatrix(row, 2, name);
-      grid.setTextMatrix(row, 3, at >= 0 ? config->ValueText(list[static_cast<size_t>(at) + 1]) : unreadable);
+      // The value as a box of its parameter shows it: scaled, with its type's decimals.
+      const ParameterEntry* value = at >= 0 ? &list[static_cast<size_t>(at) + 1] : nullptr;
+      grid.setTextMatrix(row, 3, value ? shown::cellText(*view, *value, config->ValueText(*value)) : unreadable);
     }
   } catch (const rt::Error& e) {
     if (self) ui::reportError(Name() + QStringLiteral(":ShowCurrentValues Error "), e, ui::Icon::Warning);

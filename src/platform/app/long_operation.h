@@ -11,6 +11,8 @@
 // window that may close during a yield.
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace app {
@@ -20,8 +22,7 @@ class LongOperation {
   using Check = std::function<bool()>;
 
   LongOperation() = default;
-  LongOperation(const LongOperation&) = delete;
-  LongOperation& operator=(const LongOperation&) = delete;
+  Q_DISABLE_COPY(LongOperation)
 
   // `ownerOpen` answers false once the window that owns the loop has closed
   // or asked to close; none: the loop has no owner to lose.
@@ -73,8 +74,7 @@ class LongOperationRun {
   ~LongOperationRun() {
     if (started_) operation_.end();
   }
-  LongOperationRun(const LongOperationRun&) = delete;
-  LongOperationRun& operator=(const LongOperationRun&) = delete;
+  Q_DISABLE_COPY(LongOperationRun)
   // False when another run was under way: this one must not start.
   bool started() const { return started_; }
 

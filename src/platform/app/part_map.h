@@ -7,6 +7,8 @@
 //   LogSizes* sizes = data.parts().find<LogSizes>();  // null when none is held
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -17,8 +19,7 @@ namespace app {
 class PartMap {
  public:
   PartMap() = default;
-  PartMap(const PartMap&) = delete;
-  PartMap& operator=(const PartMap&) = delete;
+  Q_DISABLE_COPY(PartMap)
   // Lets the parts go newest first, as an object lets its members go.
   ~PartMap() {
     while (!entries_.empty()) entries_.pop_back();

@@ -23,6 +23,8 @@
 // every service slot before its main window runs; serviceSlots() lists them all.
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,8 +54,7 @@ class ProgramContext {
   // Releases the slots newest first, as the program made them, each out of
   // the context before its release runs.
   ~ProgramContext();
-  ProgramContext(const ProgramContext&) = delete;
-  ProgramContext& operator=(const ProgramContext&) = delete;
+  Q_DISABLE_COPY(ProgramContext)
 
   // The slot's value, made on first use.
   template <class Slot>

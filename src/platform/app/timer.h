@@ -19,8 +19,7 @@ class Timer {
  public:
   Timer();
   ~Timer();
-  Timer(const Timer&) = delete;
-  Timer& operator=(const Timer&) = delete;
+  Q_DISABLE_COPY(Timer)
 
   void setInterval(qint64 ms);
   qint64 interval() const { return interval_; }

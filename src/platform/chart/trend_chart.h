@@ -152,8 +152,7 @@ class RedrawSuspended {
  public:
   explicit RedrawSuspended(TrendChart& chart) : chart_(chart) { chart_.suspendRedraw(); }
   ~RedrawSuspended() { chart_.resumeRedraw(); }
-  RedrawSuspended(const RedrawSuspended&) = delete;
-  RedrawSuspended& operator=(const RedrawSuspended&) = delete;
+  Q_DISABLE_COPY(RedrawSuspended)
 
  private:
   TrendChart& chart_;

@@ -40,8 +40,7 @@ class SignalDepth {
    public:
     explicit Scope(const SignalDepth& d) : count_(d.count_) { ++*count_; }
     ~Scope() { --*count_; }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
+    Q_DISABLE_COPY(Scope)
 
    private:
     std::shared_ptr<int> count_;

@@ -69,14 +69,7 @@ class Lexer {
     col_ = 1;
   }
   void push(Tok k, const QString& text, int l, int c, double number = 0, bool whole = false) {
-    Token t;
-    t.kind = k;
-    t.text = text;
-    t.number = number;
-    t.whole = whole;
-    t.line = l;
-    t.column = c;
-    out_.push_back(t);
+    out_.push_back(Token{k, text, number, whole, l, c});
   }
   void skipToLineEnd() {
     while (i_ < n_ && !isBreak(i_)) advance(1);
@@ -788,8 +781,7 @@ class Parser {
       }
     }
     ~Nest() { --p.nest_; }
-    Nest(const Nest&) = delete;
-    Nest& operator=(const Nest&) = delete;
+    Q_DISABLE_COPY(Nest)
   };
   // A node over its operands is one level deeper than the deepest of them.
   void deepen(Expr& e, const Token& at) const {
@@ -1377,8 +1369,7 @@ class Interpreter : public ConversionCharge {
         limits_(limits),
         outerCharge_(setConversionCharge(this)) {}
   ~Interpreter() override { setConversionCharge(outerCharge_); }
-  Interpreter(const Interpreter&) = delete;
-  Interpreter& operator=(const Interpreter&) = delete;
+  Q_DISABLE_COPY(Interpreter)
 
   void convert(qint64 characters) override { spend(characters * kConvertedCharacterWork); }
   void work(qint64 units) override { spend(units); }
@@ -1543,15 +1534,13 @@ class Interpreter : public ConversionCharge {
     Interpreter& r;
     Held(Interpreter& run, const Value& v) : r(run) { r.held_.push_back(&v); }
     ~Held() { r.held_.pop_back(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
+    Q_DISABLE_COPY(Held)
   };
   struct HeldList {
     Interpreter& r;
     HeldList(Interpreter& run, const Values& v) : r(run) { r.heldLists_.push_back(&v); }
     ~HeldList() { r.heldLists_.pop_back(); }
-    HeldList(const HeldList&) = delete;
-    HeldList& operator=(const HeldList&) = delete;
+    Q_DISABLE_COPY(HeldList)
   };
 
   // One level of the interpreter's recursion, refused past the limit of
@@ -1567,8 +1556,7 @@ class Interpreter : public ConversionCharge {
       }
     }
     ~Nest() { --r.nest_; }
-    Nest(const Nest&) = delete;
-    Nest& operator=(const Nest&) = delete;
+    Q_DISABLE_COPY(Nest)
   };
   bool pastStackLimit() const {
     const char* here = static_cast<const char*>(__builtin_frame_address(0));
@@ -2031,8 +2019,7 @@ class RunScope {
   ~RunScope() {
     if (--budget_->runs == 0) budget_->stackBase = nullptr;
   }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
+  Q_DISABLE_COPY(RunScope)
 
   Engine::State& state() { return *state_; }
   Engine::Budget& budget() { return *budget_; }

@@ -122,8 +122,7 @@ class Engine {
  public:
   Engine();
   ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+  Q_DISABLE_COPY(Engine)
 
   // Drops every module, object and variable.
   void Reset();
@@ -162,8 +161,7 @@ class Engine {
    public:
     explicit SharedBudget(Engine& engine);
     ~SharedBudget();
-    SharedBudget(const SharedBudget&) = delete;
-    SharedBudget& operator=(const SharedBudget&) = delete;
+    Q_DISABLE_COPY(SharedBudget)
 
    private:
     Engine& engine_;

@@ -82,8 +82,7 @@ constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 1
 class Control {
  public:
   virtual ~Control();
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
+  Q_DISABLE_COPY(Control)
 
   ControlKind Kind() const { return kind_; }
   QString TypeName() const { return typeName(kind_); }

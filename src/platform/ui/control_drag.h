@@ -24,8 +24,7 @@ class ControlDrag {
 
   ControlDrag() = default;
   ~ControlDrag();
-  ControlDrag(const ControlDrag&) = delete;
-  ControlDrag& operator=(const ControlDrag&) = delete;
+  Q_DISABLE_COPY(ControlDrag)
 
   // Begins a drag inside `root`: the outline (`outline`, pixels in
   // `surface`) is shown on `surface`, and `grab` (pixels in the outline) is

@@ -29,11 +29,8 @@
 namespace ui {
 namespace {
 
-
-using detail::crLfSelStart;
-using detail::selectCrLf;
-using detail::withCrLf;
-using detail::withLf;
+// The CR LF text helpers of the text controls.
+using namespace detail;
 
 constexpr int kNoLimit = 32767;  // a QLineEdit's own limit
 
@@ -95,8 +92,7 @@ class ByCode {
  public:
   explicit ByCode(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
   ~ByCode() { flag_ = was_; }
-  ByCode(const ByCode&) = delete;
-  ByCode& operator=(const ByCode&) = delete;
+  Q_DISABLE_COPY(ByCode)
 
  private:
   bool& flag_;

@@ -19,6 +19,8 @@
 #include <QSpacerItem>
 #include <QRegularExpression>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -95,67 +97,58 @@ void reportError(const QString& place, const rt::Error& error, Icon icon) {
   msgBox(rt::errorReportText(place, error), Buttons::OK, icon);
 }
 
+namespace {
+
+// The front of a queue of scripted answers, taken from it; none when it is empty.
+template <class T>
+std::optional<T> takeFront(std::deque<T>& queue) {
+  if (queue.empty()) return std::nullopt;
+  T front = std::move(queue.front());
+  queue.pop_front();
+  return front;
+}
+
+QStringList oneFile(const QString& path) { return path.isEmpty() ? QStringList() : QStringList{path}; }
+
+QString firstFile(const QStringList& paths) { return paths.isEmpty() ? QString() : paths.first(); }
+
+}  // namespace
+
+QString Interaction::saveFileName(const QString& t, const QString& folder, const QString& filter,
+                                  const QString& defaultName, const QString& defaultExt) {
+  return firstFile(fileDialog(FileDialogCall{t, folder, filter, defaultName, defaultExt, FileDialogKind::Save}));
+}
+
+QString Interaction::openFileName(const QString& t, const QString& folder, const QString& filter) {
+  return firstFile(fileDialog(FileDialogCall{t, folder, filter, {}, {}, FileDialogKind::Open}));
+}
+
+QStringList Interaction::openFileNames(const QString& t, const QString& folder, const QString& filter) {
+  return fileDialog(FileDialogCall{t, folder, filter, {}, {}, FileDialogKind::OpenMany});
+}
+
 Answer ScriptedInteraction::messageBox(const Message& message) {
   messages.push_back(message);
-  if (!answers.empty()) {
-    Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  return firstAnswer(message.buttons);
+  return takeFront(answers).value_or(firstAnswer(message.buttons));
 }
 
 QString ScriptedInteraction::inputBox(const QString& prompt, const QString& t, const QString& defaultText) {
   messages.push_back(Message{prompt, Buttons::OKCancel, Icon::None, t});
-  if (!inputs.empty()) {
-    QString s = inputs.front();
-    inputs.pop_front();
-    return s;
-  }
-  return defaultText;
+  return takeFront(inputs).value_or(defaultText);
 }
 
-QString ScriptedInteraction::saveFileName(const QString& t, const QString& folder, const QString& filter,
-                                          const QString& defaultName, const QString& defaultExt) {
-  fileDialogs.push_back(FileDialogCall{t, folder, filter, defaultName, defaultExt});
-  if (!fileNames.empty()) {
-    QString s = fileNames.front();
-    fileNames.pop_front();
-    return s;
-  }
-  return {};
-}
-
-QString ScriptedInteraction::openFileName(const QString& t, const QString& folder, const QString& filter) {
-  fileDialogs.push_back(FileDialogCall{t, folder, filter, {}, {}});
-  if (!fileNames.empty()) {
-    QString s = fileNames.front();
-    fileNames.pop_front();
-    return s;
-  }
-  return {};
-}
-
-QStringList ScriptedInteraction::openFileNames(const QString& t, const QString& folder, const QString& filter) {
-  fileDialogs.push_back(FileDialogCall{t, folder, filter, {}, {}});
-  if (!fileNameLists.empty()) {
-    QStringList s = fileNameLists.front();
-    fileNameLists.pop_front();
-    return s;
-  }
-  if (!fileNames.empty()) {
-    QString s = fileNames.front();
-    fileNames.pop_front();
-    return s.isEmpty() ? QStringList() : QStringList{s};
-  }
-  return {};
+QStringList ScriptedInteraction::fileDialog(const FileDialogCall& call) {
+  fileDialogs.push_back(call);
+  if (call.kind == FileDialogKind::OpenMany)
+    if (std::optional<QStringList> several = takeFront(fileNameLists)) return *several;
+  return oneFile(takeFront(fileNames).value_or(QString()));
 }
 
 bool ScriptedInteraction::chooseColour(quint32 initial, quint32& chosen) {
   colourDialogs.push_back(initial);
-  if (colours.empty()) return false;
-  chosen = colours.front();
-  colours.pop_front();
+  const std::optional<quint32> colour = takeFront(colours);
+  if (!colour) return false;
+  chosen = *colour;
   return true;
 }
 
@@ -171,7 +164,10 @@ std::shared_ptr<ScriptedInteraction> installScriptedInteraction() {
   return s;
 }
 
-Answer QtInteraction::messageBox(const Message& m) {
+namespace {
+
+// Message boxes, input boxes, file and colour dialogs as Qt dialogs.
+Answer qtMessageBox(const Message& m) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(m.title);
   box.setText(m.text);
@@ -216,33 +212,32 @@ Answer QtInteraction::messageBox(const Message& m) {
   return buttons.size() > 1 ? Answer::Cancel : Answer::OK;
 }
 
-QString QtInteraction::inputBox(const QString& prompt, const QString& t, const QString& defaultText) {
+QString qtInputBox(const QString& prompt, const QString& t, const QString& defaultText) {
   bool ok = false;
   QString s = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal, defaultText, &ok);
   return ok ? s : QString();
 }
 
-QString QtInteraction::saveFileName(const QString& t, const QString& folder, const QString& filter,
-                                    const QString& defaultName, const QString& defaultExt) {
-  QFileDialog dialog(QApplication::activeWindow(), t, folder, dialogFilter(filter));
+QStringList qtFileDialog(const FileDialogCall& call) {
+  QWidget* const owner = QApplication::activeWindow();
+  const QString filter = dialogFilter(call.filter);
+  switch (call.kind) {
+    case FileDialogKind::Open:
+      return oneFile(QFileDialog::getOpenFileName(owner, call.title, call.folder, filter));
+    case FileDialogKind::OpenMany:
+      return QFileDialog::getOpenFileNames(owner, call.title, call.folder, filter);
+    case FileDialogKind::Save: break;
+  }
+  QFileDialog dialog(owner, call.title, call.folder, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(defaultExt);
-  if (!defaultName.isEmpty()) dialog.selectFile(QDir(folder).filePath(defaultName));
+  dialog.setDefaultSuffix(call.defaultExt);
+  if (!call.defaultName.isEmpty()) dialog.selectFile(QDir(call.folder).filePath(call.defaultName));
   if (dialog.exec() != QDialog::Accepted) return {};
-  const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.first();
+  return oneFile(firstFile(dialog.selectedFiles()));
 }
 
-QString QtInteraction::openFileName(const QString& t, const QString& folder, const QString& filter) {
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, dialogFilter(filter));
-}
-
-QStringList QtInteraction::openFileNames(const QString& t, const QString& folder, const QString& filter) {
-  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), t, folder, dialogFilter(filter));
-}
-
-bool QtInteraction::chooseColour(quint32 initial, quint32& chosen) {
+bool qtChooseColour(quint32 initial, quint32& chosen) {
   // Colour values keep red in the low byte.
   const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
   const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
@@ -250,6 +245,20 @@ bool QtInteraction::chooseColour(quint32 initial, quint32& chosen) {
   chosen = quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
   return true;
 }
+
+class QtInteraction final : public Interaction {
+ public:
+  Answer messageBox(const Message& m) override { return qtMessageBox(m); }
+  QString inputBox(const QString& prompt, const QString& t, const QString& defaultText) override {
+    return qtInputBox(prompt, t, defaultText);
+  }
+  QStringList fileDialog(const FileDialogCall& call) override { return qtFileDialog(call); }
+  bool chooseColour(quint32 initial, quint32& chosen) override { return qtChooseColour(initial, chosen); }
+};
+
+}  // namespace
+
+std::shared_ptr<Interaction> newQtInteraction() { return std::make_shared<QtInteraction>(); }
 
 namespace {
 
@@ -312,40 +321,19 @@ QString UnattendedInteraction::inputBox(const QString& prompt, const QString& t,
   return defaultText;
 }
 
-QString UnattendedInteraction::saveFileName(const QString& t, const QString&, const QString&, const QString&,
-                                            const QString&) {
-  lastText_ = (t.isEmpty() ? QStringLiteral("Save As") : t) + QStringLiteral(": no file chosen, nobody can answer the dialog.");
+QStringList UnattendedInteraction::fileDialog(const FileDialogCall& call) {
+  const QString title = !call.title.isEmpty()                  ? call.title
+                        : call.kind == FileDialogKind::Save ? QStringLiteral("Save As")
+                                                              : QStringLiteral("Open");
+  lastText_ = title + QStringLiteral(": no file chosen, nobody can answer the dialog.");
   writeErrorLine(lastText_);
   return {};
 }
 
-QString UnattendedInteraction::openFileName(const QString& t, const QString&, const QString&) {
-  lastText_ = (t.isEmpty() ? QStringLiteral("Open") : t) + QStringLiteral(": no file chosen, nobody can answer the dialog.");
-  writeErrorLine(lastText_);
-  return {};
-}
+QString UnattendedInteraction::takeLastText() { return std::exchange(lastText_, QString()); }
 
-QStringList UnattendedInteraction::openFileNames(const QString& t, const QString& folder, const QString& filter) {
-  openFileName(t, folder, filter);
-  return {};
-}
+QString UnattendedInteraction::takeErrorReport() { return std::exchange(errorReport_, QString()); }
 
-QString UnattendedInteraction::takeLastText() {
-  QString s = lastText_;
-  lastText_.clear();
-  return s;
-}
-
-QString UnattendedInteraction::takeErrorReport() {
-  QString s = errorReport_;
-  errorReport_.clear();
-  return s;
-}
-
-QString UnattendedInteraction::takeRefusedQuestion() {
-  QString s = refused_;
-  refused_.clear();
-  return s;
-}
+QString UnattendedInteraction::takeRefusedQuestion() { return std::exchange(refused_, QString()); }
 
 }  // namespace ui

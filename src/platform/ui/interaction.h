@@ -30,6 +30,19 @@ struct Message {
   bool destroysData = false;
 };
 
+enum class FileDialogKind { Save, Open, OpenMany };
+
+// A file dialog as a service is asked for it (and the scripted one records
+// it): the name proposed and the extension added apply to a save only.
+struct FileDialogCall {
+  QString title;
+  QString folder;
+  QString filter;
+  QString defaultName;
+  QString defaultExt;
+  FileDialogKind kind = FileDialogKind::Save;
+};
+
 class Interaction {
  public:
   virtual ~Interaction() = default;
@@ -40,18 +53,18 @@ class Interaction {
   // `filter` is a Qt name filter ("RTF Files (*.rtf)"), `defaultExt` is added
   // to a name typed without extension. Returns the chosen path, or the empty
   // text when cancelled.
-  virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                               const QString& defaultName, const QString& defaultExt) = 0;
+  QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                       const QString& defaultName, const QString& defaultExt);
   // An open-file dialog starting in `folder` (a folder, or the file last
   // chosen there); `filter` is a Qt name filter. Returns the chosen path, or
   // the empty text when cancelled.
-  virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+  QString openFileName(const QString& title, const QString& folder, const QString& filter);
   // The same dialog allowing several files to be chosen; the chosen paths in
-  // the dialog's order, none when cancelled. Default: one file at most.
-  virtual QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) {
-    const QString one = openFileName(title, folder, filter);
-    return one.isEmpty() ? QStringList() : QStringList{one};
-  }
+  // the dialog's order, none when cancelled.
+  QStringList openFileNames(const QString& title, const QString& folder, const QString& filter);
+  // Every file dialog above: the chosen paths, none when cancelled (a save
+  // or a single open gives one at most).
+  virtual QStringList fileDialog(const FileDialogCall& call) = 0;
   // A colour dialog opened on `initial` (0x00BBGGRR); true with the colour
   // chosen in `chosen`, false when cancelled. Default: cancelled.
   virtual bool chooseColour(quint32 initial, quint32& chosen) {
@@ -80,28 +93,16 @@ Answer askBeforeDestroying(const QString& text, Buttons buttons, Icon icon, cons
 // The standard error report: a warning box with place, number, line break and description.
 void reportError(const QString& place, const rt::Error& error, Icon icon = Icon::Warning);
 
-// A file dialog as the scripted service recorded it.
-struct FileDialogCall {
-  QString title;
-  QString folder;
-  QString filter;
-  QString defaultName;
-  QString defaultExt;
-};
-
 // Records every message and file dialog; answers from queues, else with the
 // first button of the box, the default text, or a cancelled file dialog.
 class ScriptedInteraction : public Interaction {
  public:
   Answer messageBox(const Message& message) override;
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-  QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                       const QString& defaultName, const QString& defaultExt) override;
-  // Recorded among the file dialogs; answered from the same queue of names.
-  QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
-  // Recorded among the file dialogs; answered from `fileNameLists`, else
-  // with the next name of `fileNames` alone, else cancelled.
-  QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
+  // Recorded in `fileDialogs`; a save or an open is answered with the next
+  // name of `fileNames`, a choice of several from `fileNameLists`, else with
+  // the next name of `fileNames` alone; none queued: cancelled.
+  QStringList fileDialog(const FileDialogCall& call) override;
   // Recorded in `colourDialogs`; answered from `colours` (none queued: cancelled).
   bool chooseColour(quint32 initial, quint32& chosen) override;
 
@@ -125,17 +126,9 @@ class ScriptedInteraction : public Interaction {
 // Installs a fresh scripted service and returns it (for tests).
 std::shared_ptr<ScriptedInteraction> installScriptedInteraction();
 
-// Message boxes, input boxes and file dialogs as Qt dialogs.
-class QtInteraction : public Interaction {
- public:
-  Answer messageBox(const Message& message) override;
-  QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-  QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                       const QString& defaultName, const QString& defaultExt) override;
-  QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
-  QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
-  bool chooseColour(quint32 initial, quint32& chosen) override;
-};
+// The service a person answers: message boxes, input boxes, file and colour
+// dialogs as Qt dialogs.
+std::shared_ptr<Interaction> newQtInteraction();
 
 // The program's service when no person can answer (no display, and the
 // command line gave directives): nothing is shown and nothing waits. Each
@@ -148,10 +141,7 @@ class UnattendedInteraction : public Interaction {
  public:
   Answer messageBox(const Message& message) override;
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-  QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                       const QString& defaultName, const QString& defaultExt) override;
-  QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
-  QStringList openFileNames(const QString& title, const QString& folder, const QString& filter) override;
+  QStringList fileDialog(const FileDialogCall& call) override;
   bool unattended() const override { return true; }
 
   // The text of the last box, and of the last question refused for its data

@@ -67,14 +67,27 @@ void ItemListControl::checkItem(int index) const {
   if (index < 0 || index >= items_->rowCount()) throw badIndex();
 }
 
-int ItemListControl::insertPosition(int index) const {
+void ItemListControl::AddItem(const QString& text, int index) {
   const int count = items_->rowCount();
   if (index < -1 || index > count) throw rt::Error(rt::kInvalidArgument);
-  return index < 0 ? count : index;
+  const int at = index < 0 ? count : index;
+  insertItem(at, text);
+  newIndex_ = at;
 }
 
-void ItemListControl::checkRemovable(int index) const {
+void ItemListControl::RemoveItem(int index) {
   if (index < 0 || index >= items_->rowCount()) throw rt::Error(rt::kInvalidArgument);
+  removeItem(index);
+}
+
+void ItemListControl::Clear() {
+  clearItems();
+  newIndex_ = -1;
+}
+
+void ItemListControl::setList(int index, const QString& text) {
+  checkItem(index);
+  setItemText(index, text);
 }
 
 QString ItemListControl::List(int index) const {
@@ -117,21 +130,18 @@ void ComboBox::selectQuietly(int index, const QString& editText) {
   if (style_ == ComboStyle::DropdownCombo) combo_->setEditText(editText);
 }
 
-void ComboBox::AddItem(const QString& text, int index) {
-  const int at = insertPosition(index);
+void ComboBox::insertItem(int at, const QString& text) {
   const int selected = ListIndex();
   const QString editText = combo_->currentText();
   {
     const QSignalBlocker block(combo_);
     combo_->insertItem(at, text, 0);
   }
-  newIndex_ = at;
   // Qt selects the first item added to an empty list; the selection stays as it was.
   selectQuietly(selected < 0 ? -1 : (at <= selected ? selected + 1 : selected), editText);
 }
 
-void ComboBox::RemoveItem(int index) {
-  checkRemovable(index);
+void ComboBox::removeItem(int index) {
   const int selected = ListIndex();
   const QString editText = combo_->currentText();
   {
@@ -142,15 +152,13 @@ void ComboBox::RemoveItem(int index) {
   selectQuietly(stays, style_ == ComboStyle::DropdownList && stays < 0 ? QString() : editText);
 }
 
-void ComboBox::Clear() {
+void ComboBox::clearItems() {
   const QSignalBlocker block(combo_);
   combo_->clear();
   if (style_ == ComboStyle::DropdownCombo) combo_->clearEditText();
-  newIndex_ = -1;
 }
 
-void ComboBox::setList(int index, const QString& text) {
-  checkItem(index);
+void ComboBox::setItemText(int index, const QString& text) {
   const QSignalBlocker block(combo_);
   combo_->setItemText(index, text);
 }
@@ -201,8 +209,7 @@ ListBox::ListBox(QListWidget* list, ListBoxStyle style)
   });
 }
 
-void ListBox::AddItem(const QString& text, int index) {
-  const int at = insertPosition(index);
+void ListBox::insertItem(int at, const QString& text) {
   auto* item = new QListWidgetItem(text);
   item->setData(Qt::UserRole, 0);
   if (style_ == ListBoxStyle::Checkbox) {
@@ -212,11 +219,9 @@ void ListBox::AddItem(const QString& text, int index) {
   quiet_ = true;
   list_->insertItem(at, item);
   quiet_ = false;
-  newIndex_ = at;
 }
 
-void ListBox::RemoveItem(int index) {
-  checkRemovable(index);
+void ListBox::removeItem(int index) {
   const int selected = list_->currentRow();
   quiet_ = true;
   delete list_->takeItem(index);
@@ -224,18 +229,15 @@ void ListBox::RemoveItem(int index) {
   quiet_ = false;
 }
 
-void ListBox::Clear() {
+void ListBox::clearItems() {
   quiet_ = true;
   list_->clear();
   quiet_ = false;
-  newIndex_ = -1;
 }
 
-void ListBox::setList(int index, const QString& text) {
-  QListWidgetItem* item = list_->item(index);
-  if (!item) throw badIndex();
+void ListBox::setItemText(int index, const QString& text) {
   quiet_ = true;
-  item->setText(text);
+  list_->item(index)->setText(text);
   quiet_ = false;
 }
 

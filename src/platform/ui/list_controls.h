@@ -26,26 +26,34 @@ class ItemListControl : public Control {
   void setItemData(int index, int data);
   // Where the last AddItem put its item (-1 before any).
   int NewIndex() const { return newIndex_; }
+  // Inserts an item at `index` (-1: at the end); rt::Error 5 beyond ListCount.
+  void AddItem(const QString& text, int index = -1);
+  // rt::Error 5 for an index that is no item.
+  void RemoveItem(int index);
+  // Empties the list (and a drop-down combo's text).
+  void Clear();
+  // rt::Error 381 for an index that is no item.
+  void setList(int index, const QString& text);
 
  protected:
   ItemListControl(ControlKind kind, QWidget* widget, QAbstractItemModel* items)
       : Control(kind, widget), items_(items) {}
-  // rt::Error 381 for an index that is no item.
-  void checkItem(int index) const;
-  // Where AddItem puts an item asked for at `index` (-1: after the last);
-  // rt::Error 5 beyond ListCount.
-  int insertPosition(int index) const;
-  // rt::Error 5 for an index RemoveItem cannot remove (no item).
-  void checkRemovable(int index) const;
   // The selection after item `removed` left the list: on the same item, or
   // none (-1) when that item went.
   static int selectionAfterRemoving(int selected, int removed) {
     return selected == removed ? -1 : (selected > removed ? selected - 1 : selected);
   }
-  int newIndex_ = -1;
 
  private:
+  // The widget's own steps, on an index already checked; none raises an event.
+  virtual void insertItem(int at, const QString& text) = 0;
+  virtual void removeItem(int index) = 0;
+  virtual void clearItems() = 0;
+  virtual void setItemText(int index, const QString& text) = 0;
+  // rt::Error 381 for an index that is no item.
+  void checkItem(int index) const;
   QAbstractItemModel* items_;
+  int newIndex_ = -1;
 };
 
 enum class ComboStyle {
@@ -63,14 +71,6 @@ class ComboBox : public ItemListControl {
   explicit ComboBox(QWidget* parent, ComboStyle style = ComboStyle::DropdownList);
 
   ComboStyle Style() const { return style_; }
-  // Inserts an item at `index` (-1: at the end); rt::Error 5 beyond ListCount.
-  void AddItem(const QString& text, int index = -1);
-  // rt::Error 5 for an index that is no item.
-  void RemoveItem(int index);
-  // Empties the list and the text.
-  void Clear();
-  // rt::Error 381 for an index that is no item.
-  void setList(int index, const QString& text);
   // The selected item, -1 when none (in a drop-down combo also when the text
   // is no longer the selected item's text).
   int ListIndex() const;
@@ -85,6 +85,11 @@ class ComboBox : public ItemListControl {
 
  private:
   ComboBox(QComboBox* combo, ComboStyle style);
+  // Adding and removing items leave the selection (and a combo's text) on the same item.
+  void insertItem(int at, const QString& text) override;
+  void removeItem(int index) override;
+  void clearItems() override;
+  void setItemText(int index, const QString& text) override;
   void selectQuietly(int index, const QString& editText);
   QComboBox* combo_;
   ComboStyle style_;
@@ -103,10 +108,6 @@ class ListBox : public ItemListControl {
   explicit ListBox(QWidget* parent, ListBoxStyle style = ListBoxStyle::Standard);
 
   ListBoxStyle Style() const { return style_; }
-  void AddItem(const QString& text, int index = -1);
-  void RemoveItem(int index);
-  void Clear();
-  void setList(int index, const QString& text);
   int ListIndex() const;
   void setListIndex(int index);
   // The selected item's text ("" when none).
@@ -122,6 +123,11 @@ class ListBox : public ItemListControl {
 
  private:
   ListBox(QListWidget* list, ListBoxStyle style);
+  // Each step keeps Click quiet; a check list's item comes with its check box.
+  void insertItem(int at, const QString& text) override;
+  void removeItem(int index) override;
+  void clearItems() override;
+  void setItemText(int index, const QString& text) override;
   QListWidget* list_;
   ListBoxStyle style_;
   bool quiet_ = false;

@@ -31,8 +31,7 @@ class ClosingFromCode {
  public:
   ClosingFromCode();
   ~ClosingFromCode();
-  ClosingFromCode(const ClosingFromCode&) = delete;
-  ClosingFromCode& operator=(const ClosingFromCode&) = delete;
+  Q_DISABLE_COPY(ClosingFromCode)
 };
 // True (once) when the close `window` is getting came from its frame as the person's.
 bool takeCloseFromFrame(QWidget* window);

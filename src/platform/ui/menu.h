@@ -53,8 +53,7 @@ class Menu {
   // its own caption where it is shown in a menu bar.
   explicit Menu(const QString& name = {}, const QString& caption = {});
   ~Menu();
-  Menu(const Menu&) = delete;
-  Menu& operator=(const Menu&) = delete;
+  Q_DISABLE_COPY(Menu)
 
   const QString& Name() const { return name_; }
   // Adds the item of that Index at the end of the menu; an Index used already

@@ -2,6 +2,8 @@
 // long operation runs, on the whole screen (the main window) or on one form.
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 namespace ui {
@@ -31,8 +33,7 @@ class WaitPointer {
  public:
   WaitPointer();
   ~WaitPointer();
-  WaitPointer(const WaitPointer&) = delete;
-  WaitPointer& operator=(const WaitPointer&) = delete;
+  Q_DISABLE_COPY(WaitPointer)
 
  private:
   MousePointer before_;

@@ -17,10 +17,8 @@
 namespace ui {
 namespace {
 
-using detail::crLfSelStart;
-using detail::selectCrLf;
-using detail::withCrLf;
-using detail::withLf;
+// The CR LF text helpers of the text controls.
+using namespace detail;
 
 // The document's text with LF line breaks (a cursor's selection has U+2029).
 QString plain(QString text) {

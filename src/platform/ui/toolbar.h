@@ -70,8 +70,7 @@ class Toolbar {
   // The toolbar lives in `parent` (the main window adds it to itself).
   Toolbar(const QString& name, QWidget* parent);
   ~Toolbar();
-  Toolbar(const Toolbar&) = delete;
-  Toolbar& operator=(const Toolbar&) = delete;
+  Q_DISABLE_COPY(Toolbar)
 
   // Appends the button of the next index (1, 2, ...); `image` 0 makes a
   // separator; `label` is the short text drawn on its picture.

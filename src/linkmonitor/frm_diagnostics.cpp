@@ -1,6 +1,6 @@
 // The communications monitor window, its pop-up menu commands and the
 // rich-text export of its log.
-#include "link/frm_diagnostics.h"
+#include "linkmonitor/frm_diagnostics.h"
 
 #include <QDir>
 #include "ui/rich_text_box.h"
