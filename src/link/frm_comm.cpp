@@ -498,14 +498,34 @@ void frmComm::noteRequest(const LinkSettings& settings, std::span<const std::uin
   const int opcode = txBuf[frame::kPosOpcode];
   const qint64 now = app::msecs();
   if (owed_.byEarlier > 0 && now >= owed_.earlierUntil) owed_.byEarlier = 0;
+  if (owed_.byOther > 0 && now >= owed_.otherUntil) owed_.byOther = 0;
   if (request != owed_.request) {
     // Only a request answered after a retry owes replies: one that got none
     // at all more likely never reached the device.
-    if (opcode == owed_.opcode && owed_.byCurrent > 0 && owed_.lastAnswered) {
-      owed_.byEarlier += owed_.byCurrent;
-      owed_.earlierUntil = owed_.lastSent + 2 * static_cast<qint64>(milliseconds(settings.TotalTimeoutConstant()));
-    } else if (opcode != owed_.opcode) {
+    const bool owes = owed_.byCurrent > 0 && owed_.lastAnswered;
+    const qint64 until = owed_.lastSent + 2 * static_cast<qint64>(milliseconds(settings.TotalTimeoutConstant()));
+    if (opcode == owed_.opcode) {
+      if (owes) {
+        owed_.byEarlier += owed_.byCurrent;
+        owed_.earlierUntil = until;
+      }
+    } else {
+      // What the last opcode still owes (a refusal of a repeated close, say)
+      // could come as an error reply while this request waits.
+      const int left = owed_.byEarlier + (owes ? owed_.byCurrent : 0);
+      const qint64 leftUntil = owes ? until : owed_.earlierUntil;
       owed_.byEarlier = 0;
+      // Back to the opcode of the replies owed before: they are this one's earlier.
+      if (owed_.byOther > 0 && opcode == owed_.otherOpcode) {
+        owed_.byEarlier = owed_.byOther;
+        owed_.earlierUntil = owed_.otherUntil;
+        owed_.byOther = 0;
+      }
+      if (left > 0) {
+        owed_.otherOpcode = owed_.opcode;
+        owed_.byOther = left;
+        owed_.otherUntil = leftUntil;
+      }
     }
     owed_.byCurrent = 0;
     owed_.request = request;
@@ -521,12 +541,16 @@ void frmComm::noteRequest(const LinkSettings& settings, std::span<const std::uin
 // replies are owed it is one of them (the refusal of a repeated close, say);
 // the current request's own refusal then comes again at its retry.
 bool frmComm::owedToEarlier(int start) {
-  if (owed_.byEarlier <= 0) return false;
-  if (app::msecs() >= owed_.earlierUntil) {
-    owed_.byEarlier = 0;
-    return false;
-  }
   const int opcode = rx_[static_cast<std::size_t>(start) + frame::kPosOpcode];
+  const qint64 now = app::msecs();
+  if (owed_.byOther > 0 && now >= owed_.otherUntil) owed_.byOther = 0;
+  if (owed_.byEarlier > 0 && now >= owed_.earlierUntil) owed_.byEarlier = 0;
+  // An error reply while only a request of another opcode owes replies.
+  if (owed_.byEarlier <= 0) {
+    if (opcode != frame::kErrorOpcode || owed_.byOther <= 0) return false;
+    --owed_.byOther;
+    return true;
+  }
   // A check that tells replies apart judges the replies of its opcode itself
   // (and counts off the ones it turns down).
   if (opcode != frame::kErrorOpcode && (opcode != owed_.opcode || replyCheckTellsApart())) return false;
@@ -538,8 +562,12 @@ bool frmComm::owedToEarlier(int start) {
 // flushed are counted off what is owed, the earlier requests' first.
 void frmComm::countFlushedReplies(std::span<const std::uint8_t> txBuf) {
   int j = 0;
-  while (owed_.byEarlier + owed_.byCurrent > 0 && rxCount_ - j > frame::kPosDataLength) {
+  while (owed_.byEarlier + owed_.byCurrent + owed_.byOther > 0 && rxCount_ - j > frame::kPosDataLength) {
     const int length = rx_[static_cast<std::size_t>(j) + frame::kPosDataLength] + frame::kOverhead;
+    if (const int other = owedOtherReplyAt(txBuf, j); other > 0) {
+      j += other;
+      continue;
+    }
     if (!frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
       ++j;
       continue;
@@ -549,6 +577,24 @@ void frmComm::countFlushedReplies(std::span<const std::uint8_t> txBuf) {
     else --owed_.byCurrent;
     j += length;
   }
+}
+
+// The length of the whole reply at `j` of the earlier request of another
+// opcode that still owes replies (counted off), -1 while only its start has
+// come, or 0 for any other bytes. It is never taken for
+// the request in flight; counting it keeps an error reply that follows from
+// being taken for one of its replies.
+int frmComm::owedOtherReplyAt(std::span<const std::uint8_t> txBuf, int j) {
+  if (owed_.byOther <= 0 || rxCount_ - j <= frame::kPosDataLength) return 0;
+  const auto at = [this, j](int k) { return rx_[static_cast<std::size_t>(j + k)]; };
+  if (at(0) != txBuf[frame::kPosSrcAddress] || at(1) != txBuf[frame::kPosSrcGroup] ||
+      at(2) != txBuf[frame::kPosDestAddress] || at(3) != txBuf[frame::kPosDestGroup] ||
+      at(frame::kPosOpcode) != owed_.otherOpcode)
+    return 0;
+  const int length = at(frame::kPosDataLength) + frame::kOverhead;
+  if (rxCount_ - j < length) return -1;
+  --owed_.byOther;
+  return length;
 }
 
 // Whether the whole frame at `start` answers the request in flight. Error
@@ -583,6 +629,10 @@ qint16 frmComm::awaitReply(const LinkSettings& settings, std::span<const std::ui
         if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
           start = j;
           dataLength = rx_[j + frame::kPosDataLength];
+        } else if (const int other = owedOtherReplyAt(txBuf, j); other > 0) {
+          j += other;
+        } else if (other < 0) {
+          break;  // the rest of that reply is still to come
         } else {
           ++j;
         }

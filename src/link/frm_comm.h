@@ -129,6 +129,7 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   bool answersRequest(const LinkSettings& settings, int start, int length) const;
   void noteRequest(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen);
   bool owedToEarlier(int start);
+  int owedOtherReplyAt(std::span<const std::uint8_t> txBuf, int j);
   void countFlushedReplies(std::span<const std::uint8_t> txBuf);
   void reset();
   void retire();
@@ -166,6 +167,11 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
     int byEarlier = 0;       // owed to the requests before it
     int byCurrent = 0;       // owed to its own attempts
     qint64 earlierUntil = 0; // the earlier ones no longer come after this
+    // Owed to an earlier request of another opcode: its replies are never
+    // taken for this one, but its error replies (which name no request) would be.
+    int otherOpcode = -1;
+    int byOther = 0;
+    qint64 otherUntil = 0;
     qint64 lastSent = 0;
     bool lastAnswered = false;  // the last attempt got its reply
   } owed_;

@@ -272,7 +272,7 @@ const FailingRun kFailingRuns[] = {
     {"a line that drops halfway through the save", {"--line-drop-after", "30"},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
-     "The command line's SAVE directive failed: Read device parameters FAILED for point type"},
+     "The command line's SAVE directive failed: The connection to the device was lost."},
 };
 
 

@@ -272,18 +272,12 @@ TEST_P(LateReplySave, TakesEachReplyForItsOwnRequest) {
   EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
 }
 
-// One of each family: the flagship, the older single box, the small series
-// and the I/O family's controller. The mid series (237) still loses a reply
-// of its module points (point type 20) to a late device: its case waits for
-// that mend.
-INSTANTIATE_TEST_SUITE_P(Families, LateReplySave, ::testing::Values("960", "452", "523", "233-setup-1.20"),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string n = "p" + info.param;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
-INSTANTIATE_TEST_SUITE_P(DISABLED_MidSeries, LateReplySave, ::testing::Values("237"),
+// One of each family: the flagship, the older single box, the small series,
+// the mid series (whose save reads device files between its point types: the
+// late refusal of a repeated close must not be taken for the next point's
+// reply) and the
+// I/O family's controller.
+INSTANTIATE_TEST_SUITE_P(Families, LateReplySave, ::testing::Values("960", "452", "523", "237", "233-setup-1.20"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string n = "p" + info.param;
                            for (char& c : n)

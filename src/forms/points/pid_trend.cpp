@@ -214,8 +214,12 @@ void PidTrend::fitHeight() {
     strip->setMinimumHeight(std::max(kLeastPlot, fullHeight - (form_.sizeHint().height() - room)));
     if (form_.layout()) form_.layout()->activate();
   }
-  // The form takes the strip's height when it shows and gives it back when it goes.
-  form_.resize(form_.sizeHint());
+  // The form takes the strip's height when it shows and gives it back when it
+  // goes, within the room it has (the strip's preferred height would take it
+  // past that: the layout gives the strip what is left).
+  QSize size = form_.sizeHint();
+  if (room > 0 && size.height() > room) size.setHeight(std::max(room, form_.minimumSizeHint().height()));
+  form_.resize(size);
   keepOnScreen();
 }
 
