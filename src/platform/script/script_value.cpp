@@ -25,6 +25,14 @@ void chargeWork(qint64 units) {
   if (charge && units > 0) charge->work(units);
 }
 
+void chargeDeviceRead() {
+  if (charge) charge->deviceRead();
+}
+
+void stopAtSilentDevice(const QString& what) {
+  if (charge) charge->deviceSilent(what);
+}
+
 ConversionCharge* setConversionCharge(ConversionCharge* c) {
   ConversionCharge* before = charge;
   charge = c;
