@@ -177,6 +177,12 @@ QByteArray Device::configReplyData() const {
   frameBytes[24] = static_cast<char>(kivType_);
   // On the older series the series byte is also the count of point type 6.
   for (const auto& [type, count] : numPoints_) frameBytes[configPosition(type)] = static_cast<char>(count);
+  // The mid and small series keep their meter runs as point type 46 and count
+  // them in the meter-run byte as well (the count of point type 7), which is
+  // what the Meter menu reads; a persona that sets that byte itself keeps its
+  // own count.
+  if (!isFlagship() && !numPoints_.count(7) && !numPoints_.count(10) && numPoints(46) > 0)
+    frameBytes[configPosition(7)] = static_cast<char>(numPoints(46));
   for (const auto& [position, value] : configOverrides_) frameBytes[position] = static_cast<char>(value);
   return frameBytes.mid(6, length);
 }

@@ -850,6 +850,15 @@ Persona withCollectedHistory452(Persona p) {
 // With `flowColumns`, history points 1 to 5 archive the meter's flow
 // minutes, differential pressure, pressure, temperature and multiplier
 // (47.41, 46.51 to 46.53, 47.16) in place of its first setup values.
+// A 233 of the older kind: its meter-run byte (the count of point types 7
+// and 10) is 0 and its runs are points of type 46 alone, so that what its
+// collection holds converts through the mid series' history slots. Its
+// Meter menu, which reads that byte, stays disabled.
+Persona withoutMeterRunByte(Persona p) {
+  p.configBytes[10] = 0;
+  return p;
+}
+
 Persona withCollectedHistory520(Persona p, bool flowColumns = false) {
   p.numPoints[8] = 3;
   p.configBytes[14] = 15;
@@ -1961,12 +1970,13 @@ const std::map<QString, Persona>& personas() {
       {QStringLiteral("452-collect"),
        withMeterRunCount(withCollectedHistory452(withSite(make(2, 2, "1.20", "W38001X    Ver1.20", 1), olderSite(), {{0, 1}})), 7)},
       {QStringLiteral("233-collect"),
-       withMeterRunCount(withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})), 46)},
+       withoutMeterRunByte(withMeterRunCount(
+           withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}})), 46))},
       // The same 233 archiving its meter's flow history columns.
       {QStringLiteral("233-collect-flow"),
-       withMeterRunCount(
+       withoutMeterRunByte(withMeterRunCount(
            withCollectedHistory520(withSite(make(4, 8, "1.20", "W40003X    Ver1.20", 233), midSite(false), {{0, 1}}), true),
-           46)},
+           46))},
       // The liquid CFX collection: a Kiv960L running its liquid application,
       // the same application stopped, and one on a protocol before 1.30.
       {QStringLiteral("960l-liquid"),

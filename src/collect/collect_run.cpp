@@ -30,6 +30,7 @@
 #include "dictionary/log_sizes.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/user_data_points.h"
+#include "link/line_state.h"
 #include "formkit/form_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
@@ -524,9 +525,11 @@ bool CollectSession::saveConfig(db::Connection& cn, const std::vector<qint16>& p
             onStatus(QStringLiteral("Reading %1, %2, %3").arg(description).arg(T).arg(n), QColor());
           const std::optional<PointValues> values = FormFuncs::tellReadFailure(config.GetPointData(T, n, true));
           if (!values) {
-            ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(T) +
-                           QStringLiteral(" - ") + description,
-                       ui::Buttons::OK, ui::Icon::Warning);
+            // A lost line has been told in its own box.
+            if (!linkstate::lineLost())
+              ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(T) +
+                             QStringLiteral(" - ") + description,
+                         ui::Buttons::OK, ui::Icon::Warning);
             return false;
           }
           for (const auto& [key, text] : *values) {

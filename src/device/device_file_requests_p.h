@@ -86,6 +86,10 @@ inline std::optional<QByteArray> readWhole(frame::Buffer& tx,
       // timed out: the link drops it and waits on, and it is never taken
       // for this block.
       const ReplyCheck check([offset](std::span<const std::uint8_t> frame) {
+        // The reply of another file function (an open, a close) answers another request.
+        if (frame.size() > static_cast<std::size_t>(frame::kPosData) && frame[frame::kPosDataLength] >= 1 &&
+            frame[frame::kPosData] != kRead)
+          return false;
         if (frame.size() < static_cast<std::size_t>(kReadBytes) || frame[frame::kPosDataLength] < kReadBytes - frame::kPosData)
           return true;
         quint32 answered = 0;

@@ -113,6 +113,18 @@ qint32 signedValue(const frame::Buffer& rx, int position, const char* what) {
   return static_cast<qint32>(value);
 }
 
+// Sends a file request. Every reply names the function it answers: one that
+// names another answers another file request (an earlier one that timed
+// out), and the link drops it and waits on.
+qint16 sendFileRequest(DeviceRequests& config, frame::Buffer& tx, int txLen, frame::Buffer& rx, int& rxLen) {
+  const std::uint8_t function = tx[frame::kPosData];
+  const ReplyCheck check([function](std::span<const std::uint8_t> frame) {
+    return frame.size() <= static_cast<std::size_t>(frame::kPosData) || frame[frame::kPosDataLength] < 1 ||
+           frame[frame::kPosData] == function;
+  });
+  return config.SendMessage(tx, txLen, rx, rxLen);
+}
+
 bool putHandle(frame::Buffer& tx, const QString& handle) {
   const QByteArray bytes = rt::toAnsi(handle);
   if (handle.size() != kHandleBytes || bytes.size() != kHandleBytes) return false;
@@ -168,7 +180,7 @@ bool DeviceListFolder(ViewAccess* view, const QString& folder, const std::functi
     int rxLen = 0;
     tx[kListIndex] = static_cast<std::uint8_t>(index & 0xFF);
     if (wide) tx[kListIndex + 1] = static_cast<std::uint8_t>(index >> 8);
-    if (config.SendMessage(tx, txLen, rx, rxLen) != 0) return false;
+    if (sendFileRequest(config, tx, txLen, rx, rxLen) != 0) return false;
     const int end = kivrequest::replyDataEnd(rx, rxLen);
     if (end < kListNames)
       throw rt::Error(rt::kSubscriptOutOfRange, QStringLiteral("The reply holds no directory entries."));
@@ -221,7 +233,7 @@ QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& nam
   kivrequest::putByte(tx, frame::kPosData + 1, mode, "The mode");
   putField(tx, frame::kPosData + 2, kPathField, pathBytes(path));
   putField(tx, frame::kPosData + 2 + kPathField, kNameField, carriedBytes(name, QStringLiteral("file name")).left(kNameField));
-  if (config.SendMessage(tx, frame::kPosData + 2 + kPathField + kNameField, rx, rxLen) != 0) return {};
+  if (sendFileRequest(config, tx, frame::kPosData + 2 + kPathField + kNameField, rx, rxLen) != 0) return {};
   if (kivrequest::replyDataEnd(rx, rxLen) < frame::kPosData + 1 + kHandleBytes) return {};
   return rt::fromAnsi(QByteArray(reinterpret_cast<const char*>(rx.data()) + frame::kPosData + 1, kHandleBytes));
 }
@@ -284,7 +296,7 @@ bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& fi
     put32(*tx, kReadOffset, 0);
     frame::Buffer rx{};
     int rxLen = 0;
-    if (config.SendMessage(*tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
+    if (sendFileRequest(config, *tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
     const int end = kivrequest::replyDataEnd(rx, rxLen);
     if (end < kReadBytes) return false;
     const int n = rx[kReadCount];
@@ -329,7 +341,7 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
       tx[kWriteCount] = static_cast<std::uint8_t>(n);
       std::copy_n(bytes.constData() + offset, n, tx.begin() + kWriteBytes);
       tx[frame::kPosDataLength] = static_cast<std::uint8_t>(14 + n);
-      if (config.SendMessage(tx, kWriteBytes + n, rx, rxLen) != 0) return false;
+      if (sendFileRequest(config, tx, kWriteBytes + n, rx, rxLen) != 0) return false;
       offset += static_cast<quint32>(n);
       if (watch.progress) watch.progress(offset, total);
       if (offset < total && watch.stop && watch.stop()) {
@@ -350,7 +362,7 @@ bool DeviceCloseFile(ViewAccess* view, const QString& handle) {
     if (!tx) return false;
     frame::Buffer rx{};
     int rxLen = 0;
-    return config.SendMessage(*tx, frame::kPosData + 1 + kHandleBytes, rx, rxLen) == 0;
+    return sendFileRequest(config, *tx, frame::kPosData + 1 + kHandleBytes, rx, rxLen) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -362,7 +374,7 @@ bool DeviceDeleteFile(ViewAccess* view, const QString& path, const QString& name
   frame::Buffer rx{};
   int rxLen = 0;
   // The reply says nothing beyond the device's having taken the request.
-  return config.SendMessage(tx, kFileNameRequestLength, rx, rxLen) == 0;
+  return sendFileRequest(config, tx, kFileNameRequestLength, rx, rxLen) == 0;
 }
 
 bool DeviceGetFileSize(ViewAccess* view, const QString& path, const QString& name, qint32& size) {
@@ -370,7 +382,7 @@ bool DeviceGetFileSize(ViewAccess* view, const QString& path, const QString& nam
   frame::Buffer tx = fileNameRequest(kSize, path, name);
   frame::Buffer rx{};
   int rxLen = 0;
-  if (config.SendMessage(tx, kFileNameRequestLength, rx, rxLen) != 0) return false;
+  if (sendFileRequest(config, tx, kFileNameRequestLength, rx, rxLen) != 0) return false;
   constexpr int kSizeAt = frame::kPosData + 1;
   if (kivrequest::replyDataEnd(rx, rxLen) < kSizeAt + 4) return false;
   size = signedValue(rx, kSizeAt, "a file");
@@ -382,7 +394,7 @@ bool DeviceGetSpaceInfo(ViewAccess* view, std::array<qint32, 4>& values) {
   frame::Buffer tx = fileFrame(kSpace, 1);
   frame::Buffer rx{};
   int rxLen = 0;
-  if (config.SendMessage(tx, frame::kPosData + 1, rx, rxLen) != 0) return false;
+  if (sendFileRequest(config, tx, frame::kPosData + 1, rx, rxLen) != 0) return false;
   constexpr int kValuesAt = frame::kPosData + 1;
   if (kivrequest::replyDataEnd(rx, rxLen) < kValuesAt + 4 * int(values.size())) return false;
   // All four are checked before any is handed on.

@@ -240,9 +240,17 @@ rt::Outcome ReadFstVersionInfo(ViewAccess& view, qint16 fstNumber, QString& vers
       description = olderText(reply, kDescriptionAt + kDescriptionWidth * index, kDescriptionWidth);
       return 0;
     }
-    const qint16 result = exchange(config, opcode::kFst, bytes({0, index, kItemTexts}), reply);
-    if (result != 0) return result;
     const int versionWidth = road == Road::Flagship ? 10 : kVersionWidth;
+    qint16 result = 0;
+    {
+      // The texts come whole, at their own length: a code chunk (the late
+      // reply of an earlier request) is dropped and the link waits on.
+      const ReplyCheck check([length = versionWidth + kDescriptionWidth](std::span<const std::uint8_t> frame) {
+        return frame[frame::kPosDataLength] == length;
+      }, false);
+      result = exchange(config, opcode::kFst, bytes({0, index, kItemTexts}), reply);
+    }
+    if (result != 0) return result;
     if (reply.size() < versionWidth + kDescriptionWidth)
       badReply(QStringLiteral("The FST texts reply holds %1 bytes.").arg(reply.size()));
     version = rt::trimBlanks(rt::fromAnsi(reply.left(versionWidth)));
@@ -299,16 +307,17 @@ rt::Outcome ReadFstCode(ViewAccess& view, qint16 fstNumber, qint32 size, QByteAr
       if (road != Road::Flagship) putOffsetHighFirst(request, filled);
       qint16 result = 0;
       {
-        // The flagship's chunk names its length and never brings more than
-        // asked: a longer one answers an earlier chunk's request that timed
-        // out, and the link drops it and waits on.
-        const ReplyCheck check([flagship = road == Road::Flagship, count](std::span<const std::uint8_t> frame) {
-          if (!flagship || frame.size() <= static_cast<std::size_t>(frame::kPosData + 2) ||
-              frame[frame::kPosDataLength] < 3)
+        // A chunk never brings more than asked: a longer one answers an
+        // earlier chunk's request that timed out, and the link drops it and
+        // waits on. The flagship's chunk also echoes its FST and names its
+        // length; the other families' is the code alone.
+        const ReplyCheck check([flagship = road == Road::Flagship, count, index](std::span<const std::uint8_t> frame) {
+          if (!flagship) return frame[frame::kPosDataLength] <= count;
+          if (frame.size() <= static_cast<std::size_t>(frame::kPosData + 2) || frame[frame::kPosDataLength] < 3)
             return true;
           const int brought = frame[frame::kPosData + 2];
-          return brought <= count && frame[frame::kPosDataLength] == 3 + brought;
-        });
+          return frame[frame::kPosData] == index && brought <= count && frame[frame::kPosDataLength] == 3 + brought;
+        }, false);
         result = exchange(config, opcode::kFst, request, reply);
       }
       if (result != 0) return result;

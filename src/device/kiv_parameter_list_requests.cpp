@@ -127,10 +127,12 @@ rt::Outcome KivParameterListRequests::ReadValues(ParameterList& list) {
       return code;
     };
     // How the TLPs of a reply (its frame up to its CRC) differ from those of
-    // the rows taken: a TLP not requested, or a reply too short to hold them.
+    // the rows taken: another count of TLPs or a TLP not requested (the
+    // reply of another request), or a reply too short to hold them.
     enum class Mismatch { None, OtherTlp, Short };
     const auto firstMismatch = [&](std::span<const std::uint8_t> reply) {
       const int end = static_cast<int>(reply.size());
+      if (end > frame::kPosData && reply[frame::kPosData] != taken.size()) return Mismatch::OtherTlp;
       int p = kFirstTlp;
       for (std::size_t index : taken) {
         const ParameterKey& row = list[index].key;

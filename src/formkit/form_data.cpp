@@ -349,6 +349,11 @@ void sayReadFailed(BoundForm& form, ViewAccess& view, const FormDef& formDef, co
   // could not be read), else what the link last said.
   QString why = FormFuncs::readFailureText(failure ? &*failure : nullptr);
   if (why.isEmpty() && online) why = linkstate::lastFailure();
+  why = why.trimmed();
+  // A reason is a sentence: it ends with its stop before the next one.
+  if (!why.isEmpty() && !why.endsWith(QLatin1Char('.')) && !why.endsWith(QLatin1Char('?')) &&
+      !why.endsWith(QLatin1Char('!')))
+    why += QLatin1Char('.');
   if (!why.isEmpty()) text += QStringLiteral("\n\n") + why;
   text += opening ? QStringLiteral("\n\nThe form is not opened.")
                   : QStringLiteral("\n\nThe form keeps the values it showed before.");

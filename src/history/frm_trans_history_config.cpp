@@ -12,6 +12,8 @@
 #include "formkit/form_utils.h"
 #include "history/window_ids.h"
 #include "runtime/error.h"
+
+#include <optional>
 #include "runtime/line_break.h"
 #include "ui/controls.h"
 #include "ui/interaction.h"
@@ -282,8 +284,21 @@ std::map<int, int> frmTransHistoryConfig::GetLockStates() const {
   return states;
 }
 
+namespace {
+// What a box or button shows, for the ones a person changes.
+std::optional<QString> shownValue(const ui::Control* c) {
+  if (const auto* t = dynamic_cast<const ui::TextBox*>(c)) return t->Text();
+  if (const auto* b = dynamic_cast<const ui::CheckBox*>(c)) return QString::number(b->Value());
+  if (const auto* o = dynamic_cast<const ui::OptionButton*>(c)) return QString::number(o->Value());
+  return std::nullopt;
+}
+}  // namespace
+
 void frmTransHistoryConfig::StoreLockStates() {
   for (const auto& [k, value] : GetLockStates()) mLockStates[k] = value;
+  mShownValues.clear();
+  for (const ui::Control* c : controls())
+    if (const auto shown = shownValue(c)) mShownValues[c] = *shown;
 }
 
 bool frmTransHistoryConfig::marksChange(int index) const {
@@ -302,17 +317,38 @@ bool frmTransHistoryConfig::IsTransConfigLocked(int Index) {
 
 // --- the standard buttons ------------------------------------------------------------------
 
+
+// The person kept the locks: the boxes unticked go back as they were, and
+// Apply stays enabled only for a typed change beside them.
+void frmTransHistoryConfig::keepLocks() {
+  ui::FormRef<frmTransHistoryConfig> self(this);
+  const bool wasFilling = filling_;
+  filling_ = true;
+  for (const auto& [k, value] : mLockStates)
+    if (value == 1 && CheckBox(k).Value() == 0) CheckBox(k).setValue(1);
+  if (!self) return;
+  filling_ = wasFilling;
+  for (int k = 0; k < kSets; ++k) setEditable(TextBox(allocatedBox(k)), CheckBox(k).Value() != 1);
+  bool changed = false;
+  for (const auto& [c, value] : mShownValues) changed = changed || shownValue(c) != value;
+  if (!changed) ClearDataChanged();
+}
+
 bool frmTransHistoryConfig::goesOn() {
   const std::map<int, int> current = GetLockStates();
   for (const auto& [k, value] : current) {
     const auto was = mLockStates.find(k);
     if (was == mLockStates.end() || was->second == value) continue;
     // Unchecking a lock frees the set's memory in the device: asked once.
-    if (was->second == 1 && value == 0)
-      return ui::askBeforeDestroying(QStringLiteral("Are you sure you want to unlock the configuration?") + kCrLf + kCrLf +
-                            QStringLiteral("Unlocking the configuration will deallocate memory, ") +
-                            QStringLiteral("clearing the current configuration."),
-                        ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
+    if (was->second == 1 && value == 0) {
+      if (ui::askBeforeDestroying(QStringLiteral("Are you sure you want to unlock the configuration?") + kCrLf +
+                                      kCrLf + QStringLiteral("Unlocking the configuration will deallocate memory, ") +
+                                      QStringLiteral("clearing the current configuration."),
+                                  ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+        return true;
+      keepLocks();
+      return false;
+    }
   }
   // No unlock among the changes (every box newly checked included): the command goes on.
   return true;

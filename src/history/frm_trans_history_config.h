@@ -63,6 +63,9 @@ class frmTransHistoryConfig : public HistoryForm, public TransConfigLocks {
 
   // The lock boxes' values as last loaded or saved, by box index.
   std::map<int, int> mLockStates;
+  // What every box and button showed as last loaded or saved: an unlock
+  // answered No leaves Apply enabled only for a change beside the lock.
+  std::map<const ui::Control*, QString> mShownValues;
 
  protected:
   void afterLoad() override;
@@ -75,6 +78,7 @@ class frmTransHistoryConfig : public HistoryForm, public TransConfigLocks {
   void StoreLockStates();
   // The unlock check of a button: false when the person keeps the locks.
   bool goesOn();
+  void keepLocks();
   void setStatus(StatusLook look, const QString& text);
   void ClearTransaction(int k);
   void LogTransactionNow(int k);

@@ -155,6 +155,7 @@ qint16 clsComm::exchange(frmComm& link, std::span<const std::uint8_t> xmtBuf, in
 
   int attemptsLeft = NumRetries() + 1;
   int retryCount = 0;
+  link.beginExchange();
   while (attemptsLeft > 0) {
     lastOpcodeError_ = 0;
     int received = 0;

@@ -453,6 +453,8 @@ void frmComm::writeRequest(const LinkSettings& settings, std::span<const std::ui
 
   // Stale bytes (a late reply to an earlier request) are shown and dropped.
   dataReceived_ = false;
+  countFlushedReplies(txBuf);
+  noteRequest(settings, txBuf, txLen);
   if (rxCount_ > 0) updateCommDebug(kDebugFlushed, rx_, rxCount_, {});
   port_->flushReceive();
   rxCount_ = 0;
@@ -482,6 +484,117 @@ void frmComm::writeRequest(const LinkSettings& settings, std::span<const std::ui
   // now, beside the wire time of the request and its reply.
   wirework::run();
   if (!port_) throw rt::Error(rt::kObjectDoesNotSupport);
+}
+
+// A request about to be written: a new one (not the retry of the last) takes
+// over the replies its predecessor still owes when it has the same opcode;
+// replies of another opcode are never taken for it anyway. They are owed for
+// twice the time-out after the predecessor's last attempt, the longest a
+// device answering late is waited for.
+void frmComm::beginExchange() { owed_.request.clear(); }
+
+void frmComm::noteRequest(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen) {
+  const QByteArray request(reinterpret_cast<const char*>(txBuf.data()), txLen);
+  const int opcode = txBuf[frame::kPosOpcode];
+  const qint64 now = app::msecs();
+  if (owed_.byEarlier > 0 && now >= owed_.earlierUntil) owed_.byEarlier = 0;
+  if (owed_.byOther > 0 && now >= owed_.otherUntil) owed_.byOther = 0;
+  if (request != owed_.request) {
+    // Only a request answered after a retry owes replies: one that got none
+    // at all more likely never reached the device.
+    const bool owes = owed_.byCurrent > 0 && owed_.lastAnswered;
+    const qint64 until = owed_.lastSent + 2 * static_cast<qint64>(milliseconds(settings.TotalTimeoutConstant()));
+    if (opcode == owed_.opcode) {
+      if (owes) {
+        owed_.byEarlier += owed_.byCurrent;
+        owed_.earlierUntil = until;
+      }
+    } else {
+      // What the last opcode still owes (a refusal of a repeated close, say)
+      // could come as an error reply while this request waits.
+      const int left = owed_.byEarlier + (owes ? owed_.byCurrent : 0);
+      const qint64 leftUntil = owes ? until : owed_.earlierUntil;
+      owed_.byEarlier = 0;
+      // Back to the opcode of the replies owed before: they are this one's earlier.
+      if (owed_.byOther > 0 && opcode == owed_.otherOpcode) {
+        owed_.byEarlier = owed_.byOther;
+        owed_.earlierUntil = owed_.otherUntil;
+        owed_.byOther = 0;
+      }
+      if (left > 0) {
+        owed_.otherOpcode = owed_.opcode;
+        owed_.byOther = left;
+        owed_.otherUntil = leftUntil;
+      }
+    }
+    owed_.byCurrent = 0;
+    owed_.request = request;
+    owed_.opcode = opcode;
+  }
+  ++owed_.byCurrent;
+  owed_.lastSent = now;
+  owed_.lastAnswered = false;
+}
+
+// Whether the whole frame at `start` is a reply still owed to an earlier
+// request (counted off as it comes). An error reply names no request: while
+// replies are owed it is one of them (the refusal of a repeated close, say);
+// the current request's own refusal then comes again at its retry.
+bool frmComm::owedToEarlier(int start) {
+  const int opcode = rx_[static_cast<std::size_t>(start) + frame::kPosOpcode];
+  const qint64 now = app::msecs();
+  if (owed_.byOther > 0 && now >= owed_.otherUntil) owed_.byOther = 0;
+  if (owed_.byEarlier > 0 && now >= owed_.earlierUntil) owed_.byEarlier = 0;
+  // An error reply while only a request of another opcode owes replies.
+  if (owed_.byEarlier <= 0) {
+    if (opcode != frame::kErrorOpcode || owed_.byOther <= 0) return false;
+    --owed_.byOther;
+    return true;
+  }
+  // A check that tells replies apart judges the replies of its opcode itself
+  // (and counts off the ones it turns down).
+  if (opcode != frame::kErrorOpcode && (opcode != owed_.opcode || replyCheckTellsApart())) return false;
+  --owed_.byEarlier;
+  return true;
+}
+
+// The whole replies of the last request's opcode among the bytes about to be
+// flushed are counted off what is owed, the earlier requests' first.
+void frmComm::countFlushedReplies(std::span<const std::uint8_t> txBuf) {
+  int j = 0;
+  while (owed_.byEarlier + owed_.byCurrent + owed_.byOther > 0 && rxCount_ - j > frame::kPosDataLength) {
+    const int length = rx_[static_cast<std::size_t>(j) + frame::kPosDataLength] + frame::kOverhead;
+    if (const int other = owedOtherReplyAt(txBuf, j); other > 0) {
+      j += other;
+      continue;
+    }
+    if (!frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
+      ++j;
+      continue;
+    }
+    if (rxCount_ - j < length) break;
+    if (owed_.byEarlier > 0) --owed_.byEarlier;
+    else --owed_.byCurrent;
+    j += length;
+  }
+}
+
+// The length of the whole reply at `j` of the earlier request of another
+// opcode that still owes replies (counted off), -1 while only its start has
+// come, or 0 for any other bytes. It is never taken for
+// the request in flight; counting it keeps an error reply that follows from
+// being taken for one of its replies.
+int frmComm::owedOtherReplyAt(std::span<const std::uint8_t> txBuf, int j) {
+  if (owed_.byOther <= 0 || rxCount_ - j <= frame::kPosDataLength) return 0;
+  const auto at = [this, j](int k) { return rx_[static_cast<std::size_t>(j + k)]; };
+  if (at(0) != txBuf[frame::kPosSrcAddress] || at(1) != txBuf[frame::kPosSrcGroup] ||
+      at(2) != txBuf[frame::kPosDestAddress] || at(3) != txBuf[frame::kPosDestGroup] ||
+      at(frame::kPosOpcode) != owed_.otherOpcode)
+    return 0;
+  const int length = at(frame::kPosDataLength) + frame::kOverhead;
+  if (rxCount_ - j < length) return -1;
+  --owed_.byOther;
+  return length;
 }
 
 // Whether the whole frame at `start` answers the request in flight. Error
@@ -516,12 +629,26 @@ qint16 frmComm::awaitReply(const LinkSettings& settings, std::span<const std::ui
         if (frame::isReplyStart(txBuf.data(), rx_.data(), j)) {
           start = j;
           dataLength = rx_[j + frame::kPosDataLength];
+        } else if (const int other = owedOtherReplyAt(txBuf, j); other > 0) {
+          j += other;
+        } else if (other < 0) {
+          break;  // the rest of that reply is still to come
         } else {
           ++j;
         }
       }
       complete = start >= 0 && rxCount_ - start >= dataLength + frame::kOverhead;
+      if (complete && owedToEarlier(start)) {
+        // A late reply to an earlier request: shown with what came, skipped.
+        j = start + dataLength + frame::kOverhead;
+        start = -1;
+        complete = false;
+        continue;
+      }
       if (!complete || answersRequest(settings, start, dataLength + frame::kOverhead)) break;
+      // Another request's reply, told apart by the request's own check.
+      if (owed_.byEarlier > 0 && rx_[static_cast<std::size_t>(start) + frame::kPosOpcode] == owed_.opcode)
+        --owed_.byEarlier;
       dropped = start;
       j = start + dataLength + frame::kOverhead;
       start = -1;
@@ -535,6 +662,8 @@ qint16 frmComm::awaitReply(const LinkSettings& settings, std::span<const std::ui
 
   qint16 result = kTransportTimeout;
   if (complete && dataLength + frame::kOverhead <= frame::kFrameSize) {
+    if (owed_.byCurrent > 0) --owed_.byCurrent;
+    owed_.lastAnswered = true;
     const int n = std::min(rxCount_ - start, frame::kFrameSize);
     std::copy_n(rx_.begin() + start, n, rxbuf.begin());
     rxLen = n;
@@ -637,6 +766,7 @@ void frmComm::reset() {
   clearFlags();
   rxCount_ = 0;
   inAttempt_ = false;
+  owed_ = OwedReplies{};
   app::linkState().setModems(ModemList());
 }
 

@@ -65,6 +65,9 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   // the attempt that met it.
   qint16 Kiv_SendReceive(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen,
                          frame::Buffer& rxbuf, int& rxLen);
+  // An exchange starts: its first attempt is a new request, even when it
+  // repeats the last one byte for byte; the attempts after it are its retries.
+  void beginExchange();
   // The names of the modems set up on this PC, in the order they are kept.
   QStringList ModemList() const;
   // Always empty: the PC's ports are listed elsewhere.
@@ -124,6 +127,10 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   qint16 awaitReply(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, frame::Buffer& rxbuf,
                     int& rxLen);
   bool answersRequest(const LinkSettings& settings, int start, int length) const;
+  void noteRequest(const LinkSettings& settings, std::span<const std::uint8_t> txBuf, int txLen);
+  bool owedToEarlier(int start);
+  int owedOtherReplyAt(std::span<const std::uint8_t> txBuf, int j);
+  void countFlushedReplies(std::span<const std::uint8_t> txBuf);
   void reset();
   void retire();
   QString modemReply(const QString& command) const;
@@ -149,6 +156,25 @@ class frmComm : public std::enable_shared_from_this<frmComm> {
   std::optional<rt::Failure> openFailure_;
   std::optional<rt::Failure> attemptFailure_;
   app::Timer carrierWatch_;
+  // The replies still owed to the attempts of one opcode that timed out. The
+  // protocol carries no sequence number: a device that answers after the
+  // time-out answers every attempt, and while the replies owed to an earlier
+  // request can still come, the first replies of its opcode are theirs,
+  // never the next request's (which may ask for a reply of the same shape).
+  struct OwedReplies {
+    QByteArray request;      // the last request written
+    int opcode = -1;         // its opcode
+    int byEarlier = 0;       // owed to the requests before it
+    int byCurrent = 0;       // owed to its own attempts
+    qint64 earlierUntil = 0; // the earlier ones no longer come after this
+    // Owed to an earlier request of another opcode: its replies are never
+    // taken for this one, but its error replies (which name no request) would be.
+    int otherOpcode = -1;
+    int byOther = 0;
+    qint64 otherUntil = 0;
+    qint64 lastSent = 0;
+    bool lastAnswered = false;  // the last attempt got its reply
+  } owed_;
 };
 
 // The modems set up on this PC, filled when the form loads.

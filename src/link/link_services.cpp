@@ -44,7 +44,11 @@ namespace {
 ReplyCheck* gReplyCheck = nullptr;
 }  // namespace
 
-ReplyCheck::ReplyCheck(Answers answers) : answers_(std::move(answers)), outer_(gReplyCheck) { gReplyCheck = this; }
+ReplyCheck::ReplyCheck(Answers answers, bool tellsApart)
+    : answers_(std::move(answers)), tellsApart_(tellsApart), outer_(gReplyCheck) {
+  gReplyCheck = this;
+}
+bool replyCheckTellsApart() { return gReplyCheck && gReplyCheck->answers_ && gReplyCheck->tellsApart_; }
 ReplyCheck::~ReplyCheck() { gReplyCheck = outer_; }
 bool replyAnswersRequest(std::span<const std::uint8_t> frame) {
   return !gReplyCheck || !gReplyCheck->answers_ || gReplyCheck->answers_(frame);

@@ -93,19 +93,26 @@ bool secretExchangeActive();
 // the request is tried again. If the last attempt fails this way, its last
 // dropped reply is handed back, so the caller can say how it differs. Error
 // replies, and replies whose CRC fails, are never judged.
+// A check that cannot tell every other request's reply apart (`tellsApart`
+// false: an FST code chunk, which echoes no offset) leaves the link to skip
+// the replies still owed to earlier attempts first.
 class ReplyCheck {
  public:
   using Answers = std::function<bool(std::span<const std::uint8_t> frame)>;
-  explicit ReplyCheck(Answers answers);
+  explicit ReplyCheck(Answers answers, bool tellsApart = true);
   ~ReplyCheck();
   ReplyCheck(const ReplyCheck&) = delete;
   ReplyCheck& operator=(const ReplyCheck&) = delete;
 
  private:
   Answers answers_;
+  bool tellsApart_;
   ReplyCheck* outer_;
   friend bool replyAnswersRequest(std::span<const std::uint8_t> frame);
+  friend bool replyCheckTellsApart();
 };
+// True while the innermost check in force tells every other reply apart.
+bool replyCheckTellsApart();
 // True when no check is in force, or the innermost one takes `frame`.
 bool replyAnswersRequest(std::span<const std::uint8_t> frame);
 

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +48,39 @@ namespace {
 
 // A field as a number when it is given; nothing for a missing or empty field.
 bool given(const QStringList& fields, int i) { return i < fields.size() && !fields[i].isEmpty(); }
+
+// What is wrong with the address and port a TCPIP directive connects to
+// (its own parts, or the link's settings for the parts it leaves out); ""
+// when the link can use them. The link takes an IP address, not a host name.
+QString tcpIpDirectiveFault(const CommandLine::Directive& d, const QString& address, qint32 port) {
+  const QString form = QStringLiteral(" The directive takes the form /TCPIP:address:port, such as "
+                                      "/TCPIP:192.168.1.10:4000.");
+  const bool addressGiven = given(d.fields, 0);
+  const bool portGiven = given(d.fields, 1);
+  if (address.trimmed().isEmpty())
+    return QStringLiteral("The command line's TCPIP directive names no IP address, and none is set for the link.") +
+           form;
+  if (QHostAddress probe; !probe.setAddress(address.trimmed()))
+    return (addressGiven ? QStringLiteral("The address \"%1\" of the command line's TCPIP directive is not an IP "
+                                          "address (a host name is not looked up).")
+                         : QStringLiteral("The command line's TCPIP directive names no IP address, and the link's "
+                                          "address \"%1\" is not one."))
+               .arg(address.trimmed().left(200)) +
+           form;
+  if (port < 1 || port > 65535)
+    return (portGiven ? QStringLiteral("The port %1 of the command line's TCPIP directive is not from 1 to 65535.")
+                              .arg(port)
+                      : QStringLiteral("The command line's TCPIP directive names no port, and none is set for the "
+                                       "link.")) +
+           form;
+  return {};
+}
+
+// A sentence that goes on after a colon drops its own full stop.
+QString withoutFullStop(QString text) {
+  while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text;
+}
 
 // The number a text begins with, rounded to a 16-bit integer.
 qint16 leadingNumber(const QString& text) { return rt::cInt(rt::roundHalfEven(rt::val(text))); }
@@ -174,7 +208,7 @@ void mdiVantrel::RunCommandLineDirectives(const QList<CommandLine::Directive>& d
                                             : QString();
     // What failed, and that the line was lost.
     if (const QString loss = QStringLiteral("The connection to the device was lost."); lineLost && !said.contains(loss))
-      said = said.trimmed().isEmpty() ? loss : said.trimmed() + QStringLiteral(": ") + loss;
+      said = said.trimmed().isEmpty() ? loss : withoutFullStop(said.trimmed()) + QStringLiteral(": ") + loss;
     if (said.isEmpty()) said = linkstate::lastFailure();
     if (said.isEmpty()) {
       const QString link = ui::statusBar().panelText(2);
@@ -247,6 +281,12 @@ bool mdiVantrel::connectDirective(const CommandLine::Directive& d, const Command
     comm.TotalTimeoutConstant(s.timeout);
     if (given(d.fields, 0)) comm.TcpIpAddress(d.fields[0]);
     if (given(d.fields, 1)) comm.TcpIpPort(rt::cLng(d.fields[1]));
+    // A part left out keeps the link's setting; what the link could not
+    // connect to is named here, with the directive's form.
+    if (const QString wrong = tcpIpDirectiveFault(d, comm.TcpIpAddress(), comm.TcpIpPort()); !wrong.isEmpty()) {
+      ui::msgBox(wrong, ui::Buttons::OK, ui::Icon::Warning);
+      return false;
+    }
   } else {
     comm.CommPort(1);
     comm.BaudRate(9600);

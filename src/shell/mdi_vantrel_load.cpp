@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -86,6 +87,51 @@ QString unsoundDatabases(const QString& folder) {
   return firstFatal;
 }
 
+// Fits a window with its frame into the screen's free area once the frame
+// is known: a window manager puts its frame around a window only when the
+// window is shown, so before then the frame measures nothing.
+class FitFrameOnScreen : public QObject {
+ public:
+  explicit FitFrameOnScreen(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    // A platform without frames never gives one: the watch ends by itself.
+    QTimer::singleShot(5000, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || !window_->isVisible()) return false;
+    const QEvent::Type t = event->type();
+    if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowStateChange) return false;
+    if (window_->isMaximized() || window_->isFullScreen()) {
+      deleteLater();
+      return false;
+    }
+    const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
+    if (frame.height() <= 0) return false;
+    const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return false;
+    const QRect area = screen->availableGeometry();
+    const int w = std::min(window_->width(), area.width() - frame.width());
+    const int h = std::min(window_->height(), area.height() - frame.height());
+    window_->removeEventFilter(this);
+    deleteLater();
+    if (w != window_->width() || h != window_->height()) window_->resize(w, h);
+    QRect outer = window_->frameGeometry();
+    int x = outer.x();
+    int y = outer.y();
+    if (outer.right() > area.right()) x = area.right() - outer.width() + 1;
+    if (outer.bottom() > area.bottom()) y = area.bottom() - outer.height() + 1;
+    x = std::max(x, area.x());
+    y = std::max(y, area.y());
+    if (x != outer.x() || y != outer.y()) window_->move(x, y);
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 }  // namespace
 
 void mdiVantrel::reportLoadError(const rt::Error& e) const {
@@ -150,6 +196,9 @@ void mdiVantrel::applyWindowPosition() {
       resize(std::min(width(), screen.width() - frame.width()), std::min(height(), screen.height() - frame.height()));
       move(std::max(screen.x(), screen.x() + screen.width() / 2 - width() / 2),
            std::max(screen.y(), screen.y() + screen.height() / 2 - height() / 2));
+      // Before the window is shown its frame measures nothing: it is fitted
+      // again, frame and all, once the window manager has framed it.
+      if (frame.isEmpty()) new FitFrameOnScreen(this);
       return;
     }
     const QStringList parts = position.split(QLatin1Char(','));

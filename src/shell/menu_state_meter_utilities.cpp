@@ -29,11 +29,10 @@ bool notMeasurementCanada(const ViewFacts& f) {
   return !(d && d->hasMeasurementCanadaFlag() && d->IsMeasurementCanada);
 }
 
-// The view's meter runs: point type 7, which the mid and small series hold
-// as point type 46 (the type their tree lists the runs by).
-bool hasMeterRuns(const ViewFacts& f) {
-  return has(devfamily::isMidOrSmallSeries(f.kivType) ? 46 : 7);
-}
+// The view's meter runs: the count of point type 7 in the configuration
+// reply, the byte in which the mid and small series count their runs (which
+// they hold as point type 46) too.
+bool hasMeterRuns(const ViewFacts&) { return has(7); }
 
 bool formLoaded(const ui::WindowId& form) {
   mdiVantrel* w = mainWindow();

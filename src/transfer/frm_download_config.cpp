@@ -22,6 +22,7 @@
 #include "dictionary/databases.h"
 #include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
+#include "ui/form_growth.h"
 #include "dictionary/user_data_points.h"
 #include "fst/fst_text_source.h"
 #include "runtime/error.h"
@@ -133,6 +134,8 @@ frmDownloadConfiguration::frmDownloadConfiguration()
   addCommandButton(controlarray::kCommandButton, 1, QStringLiteral("&Close"));
   end();
   transfer::steadyRunTexts(*this, {3, 4, 5}, 260);
+  // The bar spans the window, however wide a person makes it.
+  ui::widenWithWindow(*this, control(QStringLiteral("ProgressBar")));
   for (int i = 0; i < 4; ++i) control(controlarray::kCommandButton, i).Click = [this, i] { cmdButton_Click(i); };
   // The gap between the two pairs of buttons takes the row's spare width.
   if (QGridLayout* grid = formLayout()) {

@@ -309,9 +309,12 @@ class frmSaveConfig::Run {
       throwStoreError();
       if (!values) {
         status(QStringLiteral("Read device parameters FAILED.  Save configuration terminated."), kRed);
-        ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
-                       QStringLiteral(" - ") + description,
-                   ui::Buttons::OK, ui::Icon::None);
+        // A lost line has been told in its own box; the status line keeps
+        // the failure.
+        if (!(view.ViewType() == kViewOnline && linkstate::lineLost()))
+          ui::msgBox(QStringLiteral("Read device parameters FAILED for point type ") + QString::number(pointType) +
+                         QStringLiteral(" - ") + description,
+                     ui::Buttons::OK, ui::Icon::None);
         s.failed = true;
         break;
       }
@@ -534,9 +537,11 @@ class frmSaveConfig::Run {
     if (n <= 0) return;
     label(4, QStringLiteral("FST Version Info and Code."));
     const auto fail = [&](qint16 fst, const char* what, const rt::Outcome& read) {
-      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read FST ") + QString::number(fst) + QLatin1String(what),
-                                           read.failure()),
-                 ui::Buttons::OK, ui::Icon::None);
+      const QString text = QStringLiteral("Read FST ") + QString::number(fst) + QLatin1String(what);
+      // A lost line has been told in its own box; the status line keeps
+      // the failure.
+      if (!(view.ViewType() == kViewOnline && linkstate::lineLost()))
+        ui::msgBox(FormFuncs::withReadReason(text, read.failure()), ui::Buttons::OK, ui::Icon::None);
       s.failed = true;
     };
     // A configuration file's view keeps its FSTs in the file itself. A

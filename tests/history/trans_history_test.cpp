@@ -184,6 +184,7 @@ TEST_F(TransHistory, TheUnlockQuestionGuardsEveryWriteOfTheButtons) {
     QStringList questions;              // the questions' first lines
     QStringList rows;                   // written
     bool open;
+    bool otherChange;                   // a change beside the lock stays to apply
   };
   const QString unlock = QStringLiteral("Are you sure you want to unlock the configuration?");
   const QString save = QStringLiteral("Do you want to save changes?");
@@ -193,12 +194,12 @@ TEST_F(TransHistory, TheUnlockQuestionGuardsEveryWriteOfTheButtons) {
          f.CheckBox(0).checkBox()->click();
          f.OptionButton(frmTransHistoryConfig::stopOption(3)).radioButton()->click();
        },
-       {ui::Answer::No}, kButtonApply, {unlock}, {}, true},
+       {ui::Answer::No}, kButtonApply, {unlock}, {}, true, true},
       {"an unlock answered Yes writes the lock", false, [](frmTransHistoryConfig& f) { f.CheckBox(0).checkBox()->click(); },
-       {ui::Answer::Yes}, kButtonApply, {unlock}, {QStringLiteral("144.1.6=00")}, true},
+       {ui::Answer::Yes}, kButtonApply, {unlock}, {QStringLiteral("144.1.6=00")}, true, false},
       {"a lock beside unchanged boxes asks nothing", false,
        [](frmTransHistoryConfig& f) { f.CheckBox(1).checkBox()->click(); }, {}, kButtonApply, {},
-       {QStringLiteral("144.2.6=01")}, true},
+       {QStringLiteral("144.2.6=01")}, true, false},
       {"every box newly locked: no unlock, the command goes on", true,
        [](frmTransHistoryConfig& f) {
          for (int k = 0; k <= kLastSet; ++k) f.CheckBox(k).checkBox()->click();
@@ -208,16 +209,16 @@ TEST_F(TransHistory, TheUnlockQuestionGuardsEveryWriteOfTheButtons) {
         QStringLiteral("144.4.6=01"), QStringLiteral("144.5.6=01"), QStringLiteral("144.6.6=01"),
         QStringLiteral("144.7.6=01"), QStringLiteral("144.8.6=01"), QStringLiteral("144.9.6=01"),
         QStringLiteral("144.10.6=01")},
-       true},
+       true, false},
       {"OK with an unlock answered Yes, then the save question No: nothing written, the form closes", false,
        [](frmTransHistoryConfig& f) { f.CheckBox(0).checkBox()->click(); }, {ui::Answer::Yes, ui::Answer::No},
-       kButtonOK, {unlock, save}, {}, false},
+       kButtonOK, {unlock, save}, {}, false, false},
       {"OK with an unlock answered No stays open", false,
        [](frmTransHistoryConfig& f) { f.CheckBox(0).checkBox()->click(); }, {ui::Answer::No}, kButtonOK, {unlock},
-       {}, true},
+       {}, true, false},
       {"Update with a description saved", false,
        [](frmTransHistoryConfig& f) { typeInto(f.TextBox(frmTransHistoryConfig::descriptionBox(4)), "Tank One"); },
-       {ui::Answer::Yes}, kButtonUpdate, {save}, {QStringLiteral("145.5.1=")}, true},
+       {ui::Answer::Yes}, kButtonUpdate, {save}, {QStringLiteral("145.5.1=")}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,7 +241,11 @@ TEST_F(TransHistory, TheUnlockQuestionGuardsEveryWriteOfTheButtons) {
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(static_cast<bool>(ref), c.open);
     if (ref && c.rows.isEmpty() && !c.questions.isEmpty() && c.questions.first() == unlock) {
-      EXPECT_EQ(f->CheckBox(0).Value(), 0) << "the change stays on screen";
+      // No keeps the lock: its box is ticked again and Apply is left for a
+      // change beside it.
+      EXPECT_EQ(f->CheckBox(0).Value(), 1) << "the lock is kept on screen";
+      EXPECT_TRUE(f->TextBox(frmTransHistoryConfig::allocatedBox(0)).Locked());
+      EXPECT_EQ(f->cmdButton(kButtonApply).Enabled(), c.otherChange);
     }
     closeForms();
   }

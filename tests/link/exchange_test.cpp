@@ -188,6 +188,53 @@ TEST_F(LinkTest, ALateReplyIsFlushedBeforeTheNextRequest) {
   EXPECT_EQ(flushed[0].bytes, frame::build(3, 1, 240, 240, 6, QByteArray::fromHex("01")));
 }
 
+// A device that answers every request after the time-out answers each
+// attempt: the replies still owed to the attempts that timed out come while
+// the next request of the same opcode waits, looking just like its own.
+// Each request gets the reply to itself.
+TEST_F(LinkTest, ALateDevicesRepliesToEveryAttemptAreNeverTakenForTheNextRequest) {
+  ASSERT_TRUE(openTcp());
+  gComm().TotalTimeoutConstant(0.5f);
+  gComm().NumRetries(2);
+  sim->setHandler(6, [](const QByteArray& data) { return data; });
+  sim->setReplyDelay(600);
+  for (const char* data : {"01", "02", "03", "04", "05"}) {
+    SCOPED_TRACE(data);
+    EXPECT_EQ(exchange(6, QByteArray::fromHex(data)), 0);
+    EXPECT_EQ(replyBytes(), frame::build(3, 1, 240, 240, 6, QByteArray::fromHex(data)));
+  }
+  sim->setReplyDelay(0);
+}
+
+// A request answered on its retry still owes the reply to its first attempt,
+// and that reply may be a refusal (a file closed twice is refused the second
+// time). A refusal names no request: it comes while the next request, of
+// another opcode, waits, and is not taken for that request's answer.
+TEST_F(LinkTest, ALateRefusalOwedToAnEarlierRequestOfAnotherOpcodeIsNotTakenForTheNext) {
+  ASSERT_TRUE(openTcp());
+  gComm().TotalTimeoutConstant(0.5f);
+  gComm().NumRetries(2);
+  auto closes = std::make_shared<int>(0);
+  sim->setHandler(203, [closes](const QByteArray&) -> QByteArray {
+    if (++*closes > 1) throw kivsim::ErrorAnswer{3};
+    return QByteArray::fromHex("04");
+  });
+  sim->setHandler(6, [](const QByteArray& data) { return data; });
+  // The close's first attempt is answered after its time-out, its retry's
+  // refusal comes while the next request waits, before that one's own reply.
+  auto attempts = std::make_shared<int>(0);
+  sim->setFaultChooser([attempts](std::uint8_t opcode, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (opcode == 203) return kivsim::Fault{kivsim::FaultKind::LateReply, 0, ++*attempts == 1 ? 600 : 300};
+    return kivsim::Fault{kivsim::FaultKind::LateReply, 0, 300};
+  });
+  EXPECT_EQ(exchange(203, QByteArray::fromHex("04")), 0);
+  EXPECT_EQ(replyBytes(), frame::build(3, 1, 240, 240, 203, QByteArray::fromHex("04")));
+  EXPECT_EQ(exchange(6, QByteArray::fromHex("01")), 0);
+  EXPECT_EQ(replyBytes(), frame::build(3, 1, 240, 240, 6, QByteArray::fromHex("01")));
+  EXPECT_EQ(gComm().LastOpcodeError(), 0);
+  sim->setFaultChooser({});
+}
+
 TEST_F(LinkTest, CancelInTheConnectProgressWindowEndsTheExchange) {
   ASSERT_TRUE(openTcp());
   gComm().NumRetries(5);

@@ -532,6 +532,9 @@ TEST_P(SaveLineDrop, KeepsTheFileOnlyWhenItsDataWasWholeAndSaysTheLossOnce) {
   }
   const bool dataWhole = sent.last() == kEventEntryOpcode;
   EXPECT_EQ(lossMessages(), 1) << said().toStdString();
+  // Once the loss is told, no box says the failure again; a whole file
+  // names only the closing step it could not do.
+  EXPECT_EQ(messages->texts().size(), dataWhole ? 2 : 1) << said().toStdString();
   for (const QString& text : messages->texts()) EXPECT_FALSE(text.contains(QLatin1String("Error"))) << text.toStdString();
   EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
   EXPECT_FALSE(startEnabledAtTheEnd) << "no second save over the lost line";
@@ -598,6 +601,7 @@ TEST_P(CollectLineDrop, EndsFailedWithNoFileAndSaysTheLossOnce) {
     EXPECT_FALSE(text.contains(QLatin1String("Error"))) << text.toStdString();
   }
   EXPECT_EQ(losses, 1) << cut.boxes.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(cut.boxes.size(), 1) << "the loss is the only box: " << cut.boxes.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(QFileInfo::exists(file)) << "no file of a cut collection";
   EXPECT_EQ(ui::statusBar().panelPicture(3), ui::kPictureOffLine);
 }

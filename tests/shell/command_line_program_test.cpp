@@ -272,7 +272,7 @@ const FailingRun kFailingRuns[] = {
     {"a line that drops halfway through the save", {"--line-drop-after", "30"},
      [](const QString& out) { return QDir(out).filePath(QStringLiteral("site.960")); },
      [](const QString& file) { writeOlder(file); }, {"/LOGIN:SUK:3846"}, 3,
-     "The command line's SAVE directive failed: Read device parameters FAILED for point type"},
+     "The command line's SAVE directive failed: The connection to the device was lost."},
 };
 
 
@@ -441,6 +441,13 @@ TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {
       {QStringLiteral("/COMM:abc"), QStringLiteral("COMM"), QStringLiteral("\"abc\"")},
       {QStringLiteral("/TIMEOUT:1e30"), QStringLiteral("TIMEOUT"), QStringLiteral("\"1e30\"")},
       {QStringLiteral("/ADDRESS:999:abc"), QStringLiteral("ADDRESS"), QStringLiteral("\"999\"")},
+      // The parts a TCPIP directive leaves out keep the link's settings,
+      // which a fresh start leaves empty; a host name is not looked up.
+      {QStringLiteral("/TCPIP:127.0.0.1:"), QStringLiteral("TCPIP"), QStringLiteral("names no port")},
+      {QStringLiteral("/TCPIP:127.0.0.1"), QStringLiteral("TCPIP"), QStringLiteral("names no port")},
+      {QStringLiteral("/TCPIP::%1").arg(tcpPort), QStringLiteral("TCPIP"), QStringLiteral("names no IP address")},
+      {QStringLiteral("/TCPIP:localhost:%1").arg(tcpPort), QStringLiteral("TCPIP"),
+       QStringLiteral("\"localhost\" of the command line's TCPIP directive is not an IP address")},
   };
   const QString file = QDir(root).filePath(QStringLiteral("never.960"));
   for (const Bad& c : cases) {
@@ -449,6 +456,7 @@ TEST_F(ProgramRun, DirectiveValuesThatCannotBeUsedEndTheRunWithStatusTwo) {
     EXPECT_EQ(status, 2) << errors.toStdString();
     const QString reason = lastErrorLine();
     EXPECT_TRUE(reason.contains(c.named) && reason.contains(c.value)) << errors.toStdString();
+    EXPECT_FALSE(reason.contains(QLatin1String("Error"))) << "said in words: " << reason.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
   }
 }

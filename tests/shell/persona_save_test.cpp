@@ -200,3 +200,87 @@ INSTANTIATE_TEST_SUITE_P(Simulator, PersonaSave, ::testing::ValuesIn(savedPerson
                          });
 
 }  // namespace
+
+// A device that answers every request after the link's time-out: each reply
+// comes while the link waits for the retry of its request, or for the next
+// request. The save takes each reply for the request it answers only, so
+// the file holds what a save of the same device answering at once holds.
+class LateReplySave : public PersonaSave {
+ protected:
+  // Every row of every table of `file` but the save's own clock, in order.
+  static QStringList dump(const QString& file) {
+    QStringList out;
+    for (const QStringList& t :
+         rows(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+      const QString table = t.value(0);
+      QStringList columns;
+      for (const QStringList& c : rows(file, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
+        if (!isClockColumn(table, c.value(0))) columns << QStringLiteral("quote(\"%1\")").arg(c.value(0));
+      if (columns.isEmpty()) continue;
+      QStringList order;
+      for (qsizetype i = 1; i <= columns.size(); ++i) order << QString::number(i);
+      for (const QStringList& r : rows(file, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
+                                                 .arg(columns.join(QLatin1Char(',')), table, order.join(QLatin1Char(',')))))
+        if (!isClockRow(table, r)) out << table + QLatin1Char(':') + r.join(QLatin1Char('|'));
+    }
+    return out;
+  }
+  static bool isClockColumn(const QString& table, const QString& column) {
+    return table == QLatin1String("tKivHeader") && column.contains(QLatin1String("Date"), Qt::CaseInsensitive);
+  }
+  // What moves with the time of the save: its date, the device's clock
+  // point (12 on the older series, 136 on the flagship) and the live value
+  // of an analog input (parameter 14), which follows the simulator's time.
+  static bool isClockRow(const QString& table, const QStringList& row) {
+    static const QRegularExpression stamp(QStringLiteral("^'\\d{4}-\\d{2}-\\d{2} "));
+    for (const QString& v : row)
+      if (stamp.match(v).hasMatch()) return true;
+    if (table != QLatin1String("tConfigData") || row.size() < 4) return false;
+    const int pointType = row[1].toInt();
+    return pointType == 12 || pointType == 136 || (pointType == 3 && row[3] == QLatin1String("14"));
+  }
+  QString save(const QString& name, const QStringList& simulatorOptions, const QStringList& directives) {
+    simprogram::stop(simulator);
+    QString said;
+    simprogram::start(simulator, QStringList{QStringLiteral("--persona"), QString::fromStdString(GetParam()),
+                                             QStringLiteral("--no-pty")} +
+                                     simulatorOptions,
+                      tcpPort, said);
+    const QString file = QDir(root).filePath(name);
+    const int status = runProgram(QStringList{QStringLiteral("/LOGIN:SUK:3846")} + directives +
+                                  QStringList{QStringLiteral("/TCPIP:127.0.0.1:%1").arg(tcpPort),
+                                              QStringLiteral("/SAVE:") + file});
+    EXPECT_EQ(status, 0) << name.toStdString() << ": " << errors.toStdString();
+    return file;
+  }
+};
+
+TEST_P(LateReplySave, TakesEachReplyForItsOwnRequest) {
+  const QString healthy = save(QStringLiteral("healthy.960"), {}, {});
+  // Replies 20 % past the time-out, with the two retries a person sets.
+  const QString late = save(QStringLiteral("late.960"), {QStringLiteral("--reply-delay"), QStringLiteral("300")},
+                            {QStringLiteral("/TIMEOUT:0.25:2")});
+  ASSERT_TRUE(QFile::exists(healthy));
+  ASSERT_TRUE(QFile::exists(late));
+  EXPECT_FALSE(errors.contains(QLatin1String("FAILED"))) << errors.toStdString();
+  const QStringList expected = dump(healthy);
+  const QStringList got = dump(late);
+  EXPECT_FALSE(expected.isEmpty());
+  QStringList differ;
+  for (qsizetype i = 0; i < std::max(expected.size(), got.size()) && differ.size() < 10; ++i)
+    if (expected.value(i) != got.value(i)) differ << expected.value(i).left(160) + QStringLiteral(" <> ") + got.value(i).left(160);
+  EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+}
+
+// One of each family: the flagship, the older single box, the small series,
+// the mid series (whose save reads device files between its point types: the
+// late refusal of a repeated close must not be taken for the next point's
+// reply) and the
+// I/O family's controller.
+INSTANTIATE_TEST_SUITE_P(Families, LateReplySave, ::testing::Values("960", "452", "523", "237", "233-setup-1.20"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string n = "p" + info.param;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });

@@ -98,8 +98,9 @@ void frmMeterSetup_230::buildGeneralPage() {
   addCheckBox(kCheckBox, 1, ControlBinding::none(), QStringLiteral("DPy (API 21.1 - 2013)"));
   end();
   borderless(beginFrame(kFrame, 61));
-  beginFrame(kFrame, 3, QStringLiteral("Units for Heating Value,"));
-  addLabel(kLabel, 1, QStringLiteral("Alarms, and Sampler"));
+  // The whole caption on the frame's border: a second line inside the frame
+  // would read as crossing it.
+  beginFrame(kFrame, 3, QStringLiteral("Units for Heating Value, Alarms, and Sampler"));
   beginRow();
   addOptions({{46, "Volume", {4, 64, 64}}, {47, "Mass", {4, 64, 0}}});
   end();

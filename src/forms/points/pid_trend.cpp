@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -194,13 +196,42 @@ void PidTrend::continueTrend() {
 }
 
 void PidTrend::fitHeight() {
+  QWidget* strip = form_.control(QStringLiteral("Chart")).widget();
+  const int fullHeight = ui::twipsToPixels(kChartHeight);
+  if (strip) strip->setMinimumHeight(fullHeight);
   if (form_.layout()) form_.layout()->activate();
-  // The form takes the strip's height when it shows and gives it back when it goes.
-  form_.resize(form_.sizeHint());
+  // The room the form has: the main window's work area below the subwindow's
+  // title bar, or the screen for a form of its own. A strip that would take
+  // the form past it gives up height down to a plot that still reads.
+  int room = 0;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form_.parentWidget())) {
+    if (QMdiArea* area = sub->mdiArea()) room = area->viewport()->height() - (sub->height() - form_.height());
+  } else if (form_.isWindow() && form_.screen()) {
+    room = form_.screen()->availableGeometry().height() - (form_.frameGeometry().height() - form_.height());
+  }
+  if (strip && strip->isVisible() && room > 0 && form_.sizeHint().height() > room) {
+    constexpr int kLeastPlot = 120;
+    strip->setMinimumHeight(std::max(kLeastPlot, fullHeight - (form_.sizeHint().height() - room)));
+    if (form_.layout()) form_.layout()->activate();
+  }
+  // The form takes the strip's height when it shows and gives it back when it
+  // goes, within the room it has (the strip's preferred height would take it
+  // past that: the layout gives the strip what is left).
+  QSize size = form_.sizeHint();
+  if (room > 0 && size.height() > room) size.setHeight(std::max(room, form_.minimumSizeHint().height()));
+  form_.resize(size);
   keepOnScreen();
 }
 
 void PidTrend::keepOnScreen() {
+  // In the work area the subwindow moves up as far as its new height needs.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form_.parentWidget())) {
+    if (QMdiArea* area = sub->mdiArea()) {
+      const int bottom = area->viewport()->height();
+      if (sub->geometry().bottom() + 1 > bottom) sub->move(sub->x(), std::max(0, bottom - sub->height()));
+    }
+    return;
+  }
   const QScreen* s = form_.isWindow() ? form_.screen() : nullptr;
   if (!s) return;
   const QRect room = s->availableGeometry();

@@ -276,7 +276,8 @@ bool frmCommPort::ResetGarpInitTimer() {
 }
 
 bool frmCommPort::ReinitializeEcm() {
-  if (ui::msgBox(QStringLiteral("Resetting the ECM will temporarily interrupt all communications through the card. "
+  // A reset cuts every connection through the card: Enter answers No.
+  if (ui::askBeforeDestroying(QStringLiteral("Resetting the ECM will temporarily interrupt all communications through the card. "
                                 "If you are connected via Ethernet, you will be disconnected. Proceed?"),
                  ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
     return false;
