@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <algorithm>
 #include <functional>
 #include <climits>
@@ -193,9 +194,13 @@ std::vector<Finding> checkGuide(const QString& guide, const Known& known, int fi
   static const QRegularExpression digitOrDash(QStringLiteral("[0-9-]"));
   static const QRegularExpression lastPart(QStringLiteral("^-[0-9a-z.]+$"));
   QString previous;
+  // Where a `-2.02` stands for a persona: no option there.
+  std::set<qsizetype> shorthands;
   for (Candidate c : candidates) {
-    if (lastPart.match(c.name).hasMatch() && previous.contains(QLatin1Char('-')))
+    if (lastPart.match(c.name).hasMatch() && previous.contains(QLatin1Char('-'))) {
       c.name = previous.section(QLatin1Char('-'), 0, -2) + c.name;
+      shorthands.insert(c.at);
+    }
     if (!personaShaped(c.name)) continue;
     previous = c.name;
     if (!c.quoted || c.name.contains(digitOrDash)) named.push_back({c.at, c.name});
@@ -270,7 +275,8 @@ std::vector<Finding> checkGuide(const QString& guide, const Known& known, int fi
     // option --bogus", which names what it refuses) are not.
     const bool simulator = QFileInfo(words[0]).fileName() == QLatin1String("kivsim");
     const bool program = QFileInfo(words[0]).fileName() == QLatin1String("vantrel");
-    const bool readsOptions = simulator || program || words[0].startsWith(QLatin1Char('-'));
+    const bool readsOptions =
+        simulator || program || (words[0].startsWith(QLatin1Char('-')) && !shorthands.count(at));
     for (qsizetype i = 0; i < words.size(); ++i) {
       const QString& word = words[i];
       static const QRegularExpression directive(QStringLiteral("^/([A-Z]+)(:|$)"));
@@ -406,14 +412,9 @@ class UserGuide : public ShellFixture, public testsim::SimSession {
       return nullptr;
     }
     site_ = std::make_unique<kivsim::ProgramSite>(*device, *store, p, persona);
-    const quint16 port = sim->listenTcp();
-    {
-      db::Connection user(path(QStringLiteral("kiv_user.mdb")));
-      user.execute(QStringLiteral("DELETE FROM tCommDef WHERE KivID = 17"));
-      user.execute(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address, "
-                                  "IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'Guide', -1, 1, 17, "
-                                  "'127.0.0.1', ?, 1, 3)"),
-                   {static_cast<int>(port)});
+    if (sim->listenTcp(port_) != port_) {
+      why = reason = QStringLiteral("the simulator cannot listen on port %1").arg(port_);
+      return nullptr;
     }
     messages->clear();
     if (!window->ConnectToKiv(17, 0, 0) || !gViews().ActiveView()) {
@@ -426,6 +427,20 @@ class UserGuide : public ShellFixture, public testsim::SimSession {
   }
 
   Known known() {
+    // The directory entry a person sets up for the device, on a port free
+    // now, which each persona's simulator then listens on.
+    {
+      QTcpServer probe;
+      EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+      port_ = probe.serverPort();
+    }
+    {
+      db::Connection user(path(QStringLiteral("kiv_user.mdb")));
+      user.execute(QStringLiteral("INSERT INTO tCommDef (KivID, Tag, Comm_Port, GroupID, Sequence, IP_Address, "
+                                  "IP_PortNumber, Num_Retries, Timeout) VALUES (17, 'Guide', -1, 1, 17, "
+                                  "'127.0.0.1', ?, 1, 3)"),
+                   {static_cast<int>(port_)});
+    }
     makeComposedWindowOnDatabases();
     EXPECT_TRUE(window->MDIForm_Load(environment()));
     Known k;
@@ -453,6 +468,7 @@ class UserGuide : public ShellFixture, public testsim::SimSession {
  private:
   std::map<QString, std::pair<std::optional<std::set<QString>>, QString>> connected_;
   std::unique_ptr<kivsim::ProgramSite> site_;
+  quint16 port_ = 0;
 };
 
 class UserGuideSection : public UserGuide, public ::testing::WithParamInterface<Section> {};
