@@ -416,7 +416,7 @@ TEST_F(CollectedExports, AFileThatIsNoEfmFileIsRefusedInWords) {
     SCOPED_TRACE(c.file);
     const QString file = path(QString::fromLatin1(c.file));
     if (c.database) {
-      db::Connection other(file);
+      db::Connection other(file, db::OpenMode::Create);
       other.execute(QStringLiteral("CREATE TABLE tNotes (Note TEXT)"));
     } else {
       QFile f(file);

@@ -138,8 +138,8 @@ TEST_F(TransactionViewProgram, ARefusedFileLeavesTheDevicesMenusAsTheyWere) {
   const struct {
     const char* how;
     bool commandLine;
-  } cases[] = {{"View > Transaction History > From File", false},
-               {"/MENU:View:Transaction History:From File", true}};
+  } cases[] = {{"/MENU:View:Transaction History:From File", true},
+               {"View > Transaction History > From File", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     ASSERT_TRUE(menu().findItem(1)->Enabled());
@@ -147,7 +147,7 @@ TEST_F(TransactionViewProgram, ARefusedFileLeavesTheDevicesMenusAsTheyWere) {
     messages->clear();
     messages->queueFileName(empty);
     if (c.commandLine)
-      window->RunCommandLineDirectives(CommandLine::directives({QString::fromLatin1(c.how)}));
+      window->RunCommandLineDirectives(CommandLine::directives(QStringList{QString::fromLatin1(c.how)}));
     else
       testui::choose(menu(), 2);
     settle(100);
