@@ -11,7 +11,8 @@
 // endless work, of gigabytes, of deep recursion, one alone and as many as 64
 // KB of display file holds; long texts searched for in long texts that
 // repeat, two long texts compared, the display's own functions called
-// endlessly), and times each open's processor time;
+// endlessly, parameters no object binds read from the device until the
+// evaluation's reads run out), and times each open's processor time;
 // goal: each ends within 2 s, the slowest reported against it (a run that
 // misses it fails).
 //
@@ -160,6 +161,10 @@ const Hostile kHostile[] = {
      "Function F()\r\n  s = Space(65535)\r\n  Do\r\n    F = IIF(Bit(3, 8), s, \"\") & Bit(1, 2)\r\n  Loop\r\nEnd Function"},
     {"TLP over many parameters, endlessly",
      "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, i Mod 4, i Mod 40)\r\n  Loop\r\nEnd Function"},
+    // Parameters no object binds, each a read of the device the line waits
+    // for: one evaluation makes as many as its reads allow, then stops.
+    {"TLP over thousands of distinct parameters, endlessly",
+     "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, 12 + (i \\ 256) Mod 8, i Mod 256)\r\n  Loop\r\nEnd Function"},
     {"deep expressions in deep recursion",
      "Function F()\r\n  F = G(150)\r\nEnd Function\r\nFunction G(n)\r\n  If n > 0 Then G = G(n - 1) + 1 + 1 + 1 + 1 + 1 + 1 + 1"
      " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1\r\n"

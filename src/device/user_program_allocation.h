@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/failure.h"
+
 class ViewAccess;
 
 namespace userprog {
@@ -51,23 +53,25 @@ struct UserProgramEntry {
 // from the one before it, has a non-zero low nibble and bit 0x20 clear.
 std::vector<int> programStarts(const std::array<std::uint8_t, kSegments>& owners);
 
-// The allocation table's owner bytes. `root` is false when the first read
-// failed (the device's memory cannot be read); `found` false when a later
-// read of the chain failed or brought too few bytes.
+// The allocation table's owner bytes; `found` false when a block of the
+// chain after the first brought too few bytes (a table that cannot be
+// followed lists no program). The read fails, with the device's or the
+// reply's reason when there is one, when the first block brought too few
+// bytes or any read of the chain failed on the line or at the device.
 struct AllocationTable {
-  bool root = false;
   bool found = false;
   std::array<std::uint8_t, kSegments> owners{};
 };
-AllocationTable readAllocationTable(ViewAccess& view);
+rt::Result<AllocationTable> readAllocationTable(ViewAccess& view);
 
-// The header at the start segment's base read into `entry` (with its start
-// segment); false when the read failed or brought fewer than 64 bytes.
-bool readProgramHeader(ViewAccess& view, int startSegment, UserProgramEntry& entry);
+// The header at the start segment's base, with its start segment; the
+// failure when the read failed or brought fewer than 64 bytes.
+rt::Result<UserProgramEntry> readProgramHeader(ViewAccess& view, int startSegment);
 
-// The programs the device lists, in segment order. False when the first
-// read or a header read failed; the entries read before stay in `entries`.
-bool readUserPrograms(ViewAccess& view, std::vector<UserProgramEntry>& entries);
+// The programs the device lists, in segment order. The failure of the first
+// read or of a header read, with its reason; the entries read before stay
+// in `entries`. Shows nothing: the caller tells the failure.
+rt::Outcome readUserPrograms(ViewAccess& view, std::vector<UserProgramEntry>& entries);
 
 // The segments any of `entries` occupies.
 std::array<bool, kSegments> segmentsInUse(const std::vector<UserProgramEntry>& entries);

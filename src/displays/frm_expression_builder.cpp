@@ -349,7 +349,12 @@ QString frmExpressionBuilder::builderErrorMessage(const script::ScriptError& e) 
                 QStringLiteral(" at line ") + QString::number(e.line()) + QStringLiteral(", column ") +
                 QString::number(e.column());
     if (!mDisplayName.isEmpty()) m += QStringLiteral(" of display ") + mDisplayName;
-    return m + QStringLiteral(".\r\nThe expression was stopped; correct it and evaluate again.");
+    m += QStringLiteral(".\r\nThe expression was stopped");
+    // The limit's setting is named, as the display's own pass names it.
+    const auto* limit = dynamic_cast<const script::BudgetExceeded*>(&e);
+    const QString setting = limit ? ScriptLimitSettingAdvice(limit->limit(), QStringLiteral("correct it and evaluate again"))
+                                  : QString();
+    return m + (setting.isEmpty() ? QStringLiteral("; correct it and evaluate again.") : QStringLiteral(". ") + setting);
   }
   return QStringLiteral("Expression Compiler Error.  VBScript Error Number: ") + QString::number(e.number()) +
          rt::kCrLf + e.description() + QStringLiteral(" at line ") + QString::number(e.line()) +

@@ -175,6 +175,9 @@ Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber
       if (const ParameterDataCache::Row* row = mParameterData->find(text)) return row->Value;
     }
     script::chargeWork(kParameterReadWork);
+    // A read of a live device holds the line until it answers: one
+    // evaluation makes only as many as its budget of reads allows.
+    if (view->ViewType() == kViewOnline) script::chargeDeviceRead();
     ParameterList list = parameterList({{T, L, P}});
     if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return result;
     // A script takes the value's text, as the display shows it.
@@ -361,24 +364,34 @@ QString ExpressionErrorMessage(const script::ScriptError& e, const QString& disp
   const auto* limit = dynamic_cast<const script::BudgetExceeded*>(&e);
   if (!limit) return m;
   m += QStringLiteral("\r\nThe display's other expressions were not evaluated this time");
+  const QString setting = ScriptLimitSettingAdvice(limit->limit(), QStringLiteral("correct this expression in the display editor"));
+  if (setting.isEmpty()) return m + QStringLiteral("; correct this expression in the display editor.");
+  return m + QStringLiteral(". ") + setting;
+}
+
+QString ScriptLimitSettingAdvice(script::Limit limit, const QString& correction) {
   const script::Limits set = DisplayScriptLimits(), standard;
   const char* key = nullptr;
   qint64 now = 0, usual = 0, unit = 1;
-  switch (limit->limit()) {
+  switch (limit) {
     case script::Limit::Steps: key = "Steps", now = set.steps, usual = standard.steps; break;
     case script::Limit::Work: key = "Work", now = set.work, usual = standard.work; break;
     case script::Limit::Memory: key = "MemoryMB", now = set.memory, usual = standard.memory, unit = 1024 * 1024; break;
     case script::Limit::Stack: key = "StackKB", now = set.stack, usual = standard.stack, unit = 1024; break;
+    case script::Limit::Reads: key = "DeviceReads", now = set.reads, usual = standard.reads; break;
     case script::Limit::Fixed: break;
   }
-  if (!key) return m + QStringLiteral("; correct this expression in the display editor.");
-  m += QStringLiteral(". It reached the limit of the setting \"%1\" of the \"%2\" settings, now %3")
-           .arg(QString::fromLatin1(key), kScriptLimitsSection)
-           .arg(now / unit);
+  if (!key) return QString();
+  const QString m = QStringLiteral("It reached the limit of the setting \"%1\" of the \"%2\" settings, now %3")
+                        .arg(QString::fromLatin1(key), kScriptLimitsSection)
+                        .arg(now / unit);
   if (now < usual)
-    return m + QStringLiteral(", below its default of %1: raise the setting, or correct this expression in the display editor.")
-                   .arg(usual / unit);
-  return m + QStringLiteral("; correct this expression in the display editor.");
+    return m + QStringLiteral(", below its default of %1: raise the setting, or %2.").arg(usual / unit).arg(correction);
+  // A display may rightly read more of its device than the default allows:
+  // the setting is the way to let it.
+  if (limit == script::Limit::Reads)
+    return m + QStringLiteral(": raise the setting to let one evaluation read more, or %1.").arg(correction);
+  return m + QStringLiteral("; ") + correction + QLatin1Char('.');
 }
 
 script::Limits DisplayScriptLimits() {
@@ -394,5 +407,6 @@ script::Limits DisplayScriptLimits() {
   limits.work = setting("Work", limits.work, 1);
   limits.memory = setting("MemoryMB", limits.memory, 1024 * 1024);
   limits.stack = setting("StackKB", limits.stack, 1024);
+  limits.reads = setting("DeviceReads", limits.reads, 1);
   return limits;
 }

@@ -142,8 +142,12 @@ QString ExpressionErrorMessage(const script::ScriptError& e, const QString& disp
                                int index, const QString& codeName);
 
 // The limits of the display scripts: the settings of section "Display
-// Scripts" ("Steps", "Work", "MemoryMB", "StackKB"), each missing or
-// unusable one at the evaluator's default. Every evaluator of display
-// scripts runs with them.
+// Scripts" ("Steps", "Work", "MemoryMB", "StackKB", "DeviceReads"), each
+// missing or unusable one at the evaluator's default. Every evaluator of
+// display scripts runs with them.
 script::Limits DisplayScriptLimits();
 inline const QString kScriptLimitsSection = QStringLiteral("Display Scripts");
+// What a person is told of the setting behind a limit reached: "It reached
+// the limit of the setting ..." with its value now, and what to do (raise
+// it, or `correction`); empty for the evaluator's own bounds.
+QString ScriptLimitSettingAdvice(script::Limit limit, const QString& correction);

@@ -31,6 +31,7 @@
 #include "ui/interaction.h"
 #include "ui/mouse_pointer.h"
 #include "views/views.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 
 #include "dictionary/device_types.h"
@@ -46,6 +47,7 @@ const QString& kLabelArray = controlarray::kLabel;
 const QString& kButton = controlarray::kCommandButton;
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
+const QString kReadInformationFailed = QStringLiteral("Read User Program information from device FAILED.");
 void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Information); }
 
 bool yes(ui::Answer a) { return a == ui::Answer::Yes; }
@@ -212,12 +214,15 @@ void frmUserPrograms_452::formUnload(bool& cancel) {
 
 void frmUserPrograms_452::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
   ui::FormRef<frmUserPrograms_452> self(this);
-  const std::optional<bool> opened = openingRead([this] { return ReadUserProgramData(); });
+  rt::Outcome read;
+  const std::optional<bool> opened = openingRead([this, &read] {
+    read = ReadUserProgramData();
+    return read.ok();
+  });
   if (!opened) return;
-  const bool read = *opened;
   mBusy = false;
-  if (!read) {
-    warn(QStringLiteral("Read User Program data from device FAILED."));
+  if (!*opened) {
+    warn(FormFuncs::withReadReason(QStringLiteral("Read User Program data from device FAILED."), read.failure()));
     ui::setScreenMousePointer(ui::MousePointer::Default);
     if (self) Unload();
     return;
@@ -266,26 +271,29 @@ void frmUserPrograms_452::listProgram(std::size_t n) {
   mark(e.dataSegmentList(), "d");
 }
 
-bool frmUserPrograms_452::ReadUserProgramData() {
+rt::Outcome frmUserPrograms_452::ReadUserProgramData() {
+  constexpr qint16 kFailed = -1;
   ClearProgramInformation();
-  if (!mParentView) return false;
+  if (!mParentView) return kFailed;
   std::vector<userprog::UserProgramEntry> entries;
-  bool read = false;
+  rt::Outcome read;
   try {
     read = userprog::readUserPrograms(*mParentView, entries);
-  } catch (const rt::Error&) {
-    read = false;
+  } catch (const rt::Error& e) {
+    read = rt::Outcome(kFailed, rt::Failure{rt::FailureKind::Program, e.number(),
+                                            rt::errorReportText(Name() + QStringLiteral(":ReadUserProgramData"), e)});
   }
   // The programs read before a failed header stay listed.
   mPrograms = std::move(entries);
   for (std::size_t n = 0; n < mPrograms.size(); ++n) listProgram(n);
-  if (!read || !ReadUserProgramEnableFlags()) return false;
+  if (!read.ok()) return read;
+  if (!ReadUserProgramEnableFlags()) return kFailed;
   if (!mPrograms.empty()) {
     ListBox().setListIndex(0);
     ListBox_Click();
     setProgramCommandsEnabled(true);
   }
-  return true;
+  return {};
 }
 
 bool frmUserPrograms_452::ReadUserProgramEnableFlags() {
@@ -477,8 +485,18 @@ void frmUserPrograms_452::clearCommand() {
   const bool stopped = slotEnable(slotOf(n)) == 0 || DisableUserProgram(n);
   if (!self) return;
   if (stopped && DownloadUserProgram(kClear) == firmware::kCompleted && self && WarmStartAndWait() && self &&
-      ReconnectDevice() && self && ReadUserProgramData())
-    result = QStringLiteral("Clear User Program COMPLETED.");
+      ReconnectDevice() && self) {
+    // Cleared: a read of what remains that fails is said with its reason.
+    const rt::Outcome read = ReadUserProgramData();
+    if (!self) return;
+    if (read.ok()) {
+      result = QStringLiteral("Clear User Program COMPLETED.");
+    } else {
+      result = kReadInformationFailed;
+      warn(FormFuncs::withReadReason(result, read.failure()));
+      if (!self) return;
+    }
+  }
   if (!self) return;
   lblStatus().setVisible(true);
   setStatus(result);
@@ -530,8 +548,11 @@ void frmUserPrograms_452::finishDownload(bool start) {
   };
   if (!ReconnectDevice()) {
     if (self) fail(QStringLiteral("Reconnect to device FAILED."));
-  } else if (!ReadUserProgramData()) {
-    if (self) fail(QStringLiteral("Read User Program information from device FAILED."));
+  } else if (const rt::Outcome read = ReadUserProgramData(); !read.ok()) {
+    if (self) {
+      setStatus(kReadInformationFailed);
+      warn(FormFuncs::withReadReason(kReadInformationFailed, read.failure()));
+    }
   } else if (start && !startFailed) {
     setStatus(QStringLiteral("Download && Start User Program COMPLETED."));
     inform(QStringLiteral("Download & Start User Program COMPLETED."));

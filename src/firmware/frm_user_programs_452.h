@@ -63,7 +63,9 @@ class frmUserPrograms_452 : public firmware::UserProgramAdministrator {
   void setProgramCommandsEnabled(bool on);
   void emptyFilePanel();
 
-  bool ReadUserProgramData();
+  // The programs and their slots' flags read and listed; the failure of the
+  // programs' read with its reason (a flag read tells its own).
+  rt::Outcome ReadUserProgramData();
   void ClearProgramInformation();
   void listProgram(std::size_t n);
   bool ReadUserProgramEnableFlags();

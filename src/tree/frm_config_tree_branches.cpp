@@ -7,6 +7,7 @@
 // from the tree's own view, never from whichever view happens to be active.
 #include "tree/frm_config_tree.h"
 #include "tree/module_types.h"
+#include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "dictionary/device_families.h"
 
@@ -32,6 +33,7 @@
 #include "dictionary/user_programs.h"
 
 #include "tree/tree_parts_p.h"
+#include "ui/interaction.h"
 #include "runtime/text.h"
 
 using namespace configtree;
@@ -449,21 +451,32 @@ void frmConfigTree::BuildUserProgramTree_233(const std::shared_ptr<clsView>& vie
 }
 
 void frmConfigTree::BuildUserProgramTree_452(const std::shared_ptr<clsView>& view) {
-  // Each program is named by its header; a program whose header cannot be
-  // read is left out of the tree.
+  // Each program is named by its header. A table that cannot be read lists
+  // no program (the administrator under the branch says why when opened); a
+  // program whose header cannot be read is left out, and the first such
+  // read's reason is told once (a refusal or a lost reply is the status line's).
   static const char* const kTaskNames[] = {"COM1", "COM2", "LOI", "LCD", "USER1", "USER2", "USER3", "USER4"};
   try {
     QStringList programs;
-    const userprog::AllocationTable table = userprog::readAllocationTable(*view);
-    if (table.found) {
-      for (int start : userprog::programStarts(table.owners)) {
-        userprog::UserProgramEntry e;
-        if (!userprog::readProgramHeader(*view, start, e)) continue;
-        QString text = rt::fromAnsi(e.name);
-        if (e.slot <= 7) text = rt::trimBlanks(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[e.slot]);
+    std::optional<rt::Failure> failure;
+    const rt::Result<userprog::AllocationTable> table = userprog::readAllocationTable(*view);
+    if (table && table->found) {
+      for (int start : userprog::programStarts(table->owners)) {
+        const rt::Result<userprog::UserProgramEntry> e = userprog::readProgramHeader(*view, start);
+        if (!e) {
+          if (e.failure() && !failure) failure = *e.failure();
+          continue;
+        }
+        QString text = rt::fromAnsi(e->name);
+        if (e->slot <= 7) text = rt::trimBlanks(text) + QStringLiteral(", ") + QString::fromLatin1(kTaskNames[e->slot]);
         programs << text;
       }
     }
+    if (failure && !FormFuncs::readFailureText(&*failure).isEmpty())
+      ui::msgBox(FormFuncs::withReadReason(QStringLiteral("Read User Program information from device FAILED: the tree "
+                                                          "lists only the programs whose header was read."),
+                                           &*failure),
+                 ui::Buttons::OK, ui::Icon::Warning);
     ui::TreeNodes& nodes = tree_->Nodes;
     addUserProgramGroup(nodes, true);
     for (int p = 1; p <= programs.size(); ++p) {

@@ -7,6 +7,7 @@
 // active; and the copy the user-program database keeps serves a reconnect
 // and, damaged, gives way to a read.
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -22,7 +23,13 @@
 #include "device/device_link_facts.h"
 #include "device/kiv_user_program_db.h"
 #include "display_window_fixture.h"
+#include "app/settings.h"
+#include "app/timer.h"
+#include "device/device_opcodes.h"
+#include "displays/display_property_grid.h"
 #include "displays/frm_display_960.h"
+#include "displays/frm_expression_builder.h"
+#include "displays/user_display_file.h"
 #include "displays/user_display_canvas.h"
 #include "link/frame.h"
 #include "shell/registry.h"
@@ -244,6 +251,161 @@ TEST_F(DeviceDisplayRun, AnAutoScanTickReadsOnlyWhileTheDisplayIsActive) {
   testui::press(*f, 12);
   EXPECT_EQ(f->DisplayMode(), 0) << "the second click stops the scan";
   app::options().setAutoUpdateInterval(interval);
+}
+
+
+// Scripts that read parameters no object binds, on a live device: each such
+// read is a request the line waits for, so one evaluation makes at most as
+// many as the "DeviceReads" setting allows (lowered to 40 here), then ends
+// with its error at the person's call, naming the setting; the device sees
+// no more, and the next evaluation has its own reads.
+struct DeviceReadScript {
+  const char* what;
+  const char* code;
+  int line, column;  // where the error stands, as the person wrote it
+  int reads;         // the parameter reads the device sees
+};
+void PrintTo(const DeviceReadScript& c, std::ostream* os) { *os << c.what; }
+
+constexpr int kLoweredReads = 40;
+
+const DeviceReadScript kDeviceReadScripts[] = {
+    // 8 analog inputs (I/O points 12 to 19) of 43 parameters each: 344 distinct parameters.
+    {"DistinctParametersInADoLoop",
+     "Function F()\r\n  Do\r\n    i = i + 1\r\n    F = TLP(103, 12 + i \\ 43, i Mod 43)\r\n  Loop\r\nEnd Function", 4, 9,
+     kLoweredReads},
+    {"DistinctParametersUnderOnErrorResumeNext",
+     "Function F()\r\n  On Error Resume Next\r\n  For i = 0 To 343\r\n    F = F & TLP(103, 12 + i \\ 43, i Mod 43)\r\n"
+     "  Next\r\nEnd Function",
+     4, 13, kLoweredReads},
+    // One parameter read again and again is read once: the loop ends by its work.
+    {"OneParameterEndlessly", "Function F()\r\n  Do\r\n    F = TLP(103, 12, 5)\r\n  Loop\r\nEnd Function", 0, 0, 1},
+};
+
+class DeviceReadBound : public DeviceDisplayRun, public ::testing::WithParamInterface<DeviceReadScript> {
+ protected:
+  void SetUp() override {
+    DeviceDisplayRun::SetUp();
+    app::session().setScreenAccess(0, kDisplayFileFunction, 0);
+    app::session().setScreenAccess(1, kDisplayFileFunction, 0);
+    app::saveSetting(kSection, kSetting, QString::number(kLoweredReads));
+  }
+  void TearDown() override {
+    app::deleteSetting(kSection, kSetting);
+    DeviceDisplayRun::TearDown();
+  }
+  // A display file of a caption and a label whose expression is `code`.
+  QString displayFile(const QString& code) {
+    UserDisplayDocument doc(displaytest::catalogue());
+    doc.mDisplayName = QStringLiteral("Reader");
+    displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 300, 2400, 285,
+                           {{QStringLiteral("Caption"), QStringLiteral("Kept")}});
+    displaytest::addObject(doc, QStringLiteral("Label"), {}, 300, 700, 2400, 285, {{QStringLiteral("Expression"), code}});
+    DisplayDeviceFacts facts;
+    facts.kivType = 6;
+    const QString file = path(QStringLiteral("reader.dsp"));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(WriteDisplay2(doc, doc.mFormType, facts, QStringLiteral("3.30"), 0));
+    return file;
+  }
+  // The parameter lists the device was asked to read since the last clear.
+  qsizetype parameterReads() const {
+    qsizetype n = 0;
+    for (const QByteArray& r : sim->requests())
+      if (r.size() > frame::kPosOpcode && static_cast<std::uint8_t>(r[frame::kPosOpcode]) == opcode::kReadList) ++n;
+    return n;
+  }
+  // What a limit of reads reached tells, past its setting lowered.
+  static void expectReadLimitTold(const QString& told, const DeviceReadScript& c) {
+    EXPECT_TRUE(told.contains(QStringLiteral("VBScript Error Number: 1700"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("The script made 40 reads of the device, the most one evaluation may make, "
+                                             "and was stopped at line %1, column %2")
+                                  .arg(c.line)
+                                  .arg(c.column)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("It reached the limit of the setting \"DeviceReads\" of the \"Display Scripts\" "
+                                             "settings, now 40, below its default of 1000: raise the setting")))
+        << told.toStdString();
+  }
+
+  static constexpr int kDisplayFileFunction = 56;
+  const QString kSection = QStringLiteral("Display Scripts");
+  const QString kSetting = QStringLiteral("DeviceReads");
+};
+
+// File > Open: the display opens with its other objects and the error told
+// once; an Update evaluates again, with reads of its own, and says it again.
+TEST_P(DeviceReadBound, FileOpenEndsTheEvaluationAtItsReads) {
+  const DeviceReadScript& c = GetParam();
+  const QString file = displayFile(QString::fromLatin1(c.code));
+  sim->clearRequests();
+  ASSERT_TRUE(programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1))
+      << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(parameterReads(), c.reads);
+  if (c.line > 0) expectReadLimitTold(messages->texts().first(), c);
+  else EXPECT_TRUE(messages->texts().first().contains(QStringLiteral("VBScript Error Number: 1700")));
+  auto* kept = f->canvas().control(QStringLiteral("Label|1"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->isVisibleTo(f));
+
+  messages->clear();
+  sim->clearRequests();
+  testui::press(*f, 3);
+  testwait::settle(50);
+  ASSERT_EQ(shown(), f);
+  EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+  EXPECT_EQ(parameterReads(), c.reads) << "the Update's evaluation reads as many again";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceDisplayRun, DeviceReadBound, ::testing::ValuesIn(kDeviceReadScripts),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The Expression Builder's Evaluate of the same loop meets the same bound,
+// and names the object, the display and the setting.
+TEST_F(DeviceReadBound, TheExpressionBuildersEvaluateEndsAtItsReads) {
+  const DeviceReadScript& c = kDeviceReadScripts[0];
+  app::session().setAccessLevel(5);
+  ASSERT_TRUE(programRegistry().openUserDisplayFile(gViews().ActiveView(), displayFile(QStringLiteral("1")), 1))
+      << messages->texts().join('|').toStdString();
+  frmDisplay960* f = shown();
+  ASSERT_NE(f, nullptr);
+  testui::press(*f, 11);
+  ASSERT_EQ(f->DisplayMode(), 2);
+  displaytest::clickAt(f->canvas().control(QStringLiteral("Label|2")), Qt::LeftButton, 30, 30);
+  DisplayPropertyGrid& grid = f->propertyGrid();
+  int row = 0;
+  for (int r = 1; r < grid.MSHFlexGrid().Rows(); ++r)
+    if (grid.MSHFlexGrid().TextMatrix(r, 0) == QLatin1String("Expression")) row = r;
+  ASSERT_GT(row, 0);
+  grid.MSHFlexGrid().setRow(row);
+  QStringList told;
+  qsizetype reads = -1;
+  bool ran = false;
+  app::singleShot(100, [&] {
+    frmExpressionBuilder* b = grid.expressionBuilder();
+    if (!b || !b->isVisible()) return;
+    ran = true;
+    b->txtExpression().setText(QString::fromLatin1(c.code));
+    messages->clear();
+    sim->clearRequests();
+    for (QPushButton* button : b->findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("&Evaluate")) button->click();
+    told = messages->texts();
+    reads = parameterReads();
+    for (QPushButton* button : b->findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("Cancel") || button->text() == QLatin1String("&Cancel")) button->click();
+  });
+  grid.cmdCommon().pushButton()->click();
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+  expectReadLimitTold(told.first(), c);
+  EXPECT_TRUE(told.first().contains(QStringLiteral("Label(2) Expression property."))) << told.first().toStdString();
+  EXPECT_TRUE(told.first().contains(QStringLiteral(" of display \"Reader\" (reader.dsp)."))) << told.first().toStdString();
+  EXPECT_EQ(reads, kLoweredReads);
 }
 
 }  // namespace

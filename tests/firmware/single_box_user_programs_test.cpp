@@ -24,6 +24,8 @@
 #include "sim_segment_flash.h"
 #include "sim_user_programs.h"
 #include "ui/form_registry.h"
+#include "device/device_opcodes.h"
+#include "link/cls_comm.h"
 
 namespace {
 
@@ -173,22 +175,60 @@ TEST_F(SingleBoxUserProgramsTest, SegmentMapLabels) {
   }
 }
 
-// Only a failed first read, header read or flag read keeps the form from
-// opening; a table whose chain cannot be followed lists nothing.
+// A read of the table or of a header that fails keeps the form from
+// opening, said once with the reason the device or the reply gave (a
+// refusal and a lost reply are the status line's: the FAILED line alone); a
+// table whose chain ends short lists nothing. The memory reads (opcode 148)
+// are the first pointer, the two hops of the chain, then the headers.
 TEST_F(SingleBoxUserProgramsTest, WhatTheDeviceAnswersDecidesWhetherItOpens) {
+  const QString failed = QStringLiteral("Read User Program data from device FAILED.");
   struct Case {
     const char* what;
-    int blockSize;
+    int blockSize;  // of every memory reply (0: the whole block)
+    std::optional<kivsim::FaultKind> fault;
+    int faultAt;  // the memory read (from 0) it meets
     bool opens;
+    QString told;
+    int headerBytes = 0;  // what the device answers at a segment's base (0: the whole block)
   };
-  for (const Case& c : {Case{"too short for the first pointer", 2, false}, Case{"chain ends short", 100, true}}) {
+  const Case cases[] = {
+      {"too short for the first pointer", 2, {}, 0, false,
+       failed + QStringLiteral("\r\nThe device answered the read of its memory at 10000000 (hex) with 2 bytes, fewer "
+                               "than the 4 the user program table needs.")},
+      {"chain ends short", 100, {}, 0, true, {}},
+      {"the first read refused", 0, kivsim::FaultKind::ErrorReply, 0, false, failed},
+      {"a hop of the chain lost", 0, kivsim::FaultKind::NoReply, 1, false, failed},
+      {"a reply cut short", 0, kivsim::FaultKind::ShortReply, 0, false, failed},
+      {"a header of 20 bytes", 0, {}, 0, false,
+       failed + QStringLiteral("\r\nThe device answered the read of its memory at A0000000 (hex) with 20 bytes, fewer "
+                               "than the 64 a user program's header needs."),
+       20},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     connect(QStringLiteral("flash-452"));
-    memory.setBlockSize(c.blockSize);
+    if (c.blockSize > 0) memory.setBlockSize(c.blockSize);
+    gComm().NumRetries(0);
+    if (c.fault) {
+      sim->setFaultChooser([&c, seen = std::make_shared<int>(0)](std::uint8_t opcode,
+                                                                 const QByteArray&) -> std::optional<kivsim::Fault> {
+        if (opcode != opcode::kReadMemory || (*seen)++ != c.faultAt) return std::nullopt;
+        return kivsim::Fault{*c.fault, 3};
+      });
+    }
+    if (c.headerBytes > 0) {
+      // The segments' bases lie from 0x60000000 up.
+      const auto read = device->handler(opcode::kReadMemory);
+      device->setHandler(opcode::kReadMemory, [read, n = c.headerBytes](const QByteArray& data) {
+        const QByteArray block = read(data);
+        return data.size() == 4 && static_cast<std::uint8_t>(data[3]) >= 0x60 ? block.left(n) : block;
+      });
+    }
     openForm(1);
+    sim->setFaultChooser(nullptr);
     EXPECT_EQ(static_cast<bool>(form), c.opens);
     if (!c.opens) {
-      EXPECT_EQ(texts(), QStringLiteral("Read User Program data from device FAILED."));
+      EXPECT_EQ(texts(), c.told) << texts().toStdString();
       continue;
     }
     ASSERT_TRUE(form);

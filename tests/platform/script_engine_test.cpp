@@ -412,6 +412,54 @@ TEST(ScriptHostObject, ChargesItsWorkAndItsForwardersErrorsStandAtTheirCall) {
   script::chargeWork(Querying::kQueryWork);
 }
 
+// A host member that reads a device counts each read against the run's
+// reads, not its work: the read past the limit is never made, the error
+// stands at the script's call and "On Error Resume Next" does not pass over
+// it; a shared budget counts the reads of all its runs.
+class DeviceReader : public script::HostObject {
+ public:
+  Value invoke(const QString&, const script::Values&) override {
+    script::chargeDeviceRead();
+    ++reads;
+    return Value(1);
+  }
+  qint64 reads = 0;
+};
+
+TEST(ScriptHostObject, ReadsOfADeviceEndTheRunAtItsLimitOfReads) {
+  Engine engine;
+  script::Limits limits;
+  limits.reads = 5;
+  engine.setLimits(limits);
+  auto host = std::make_shared<DeviceReader>();
+  engine.AddObject(QStringLiteral("Host"), host);
+  engine.AddForwardingCode(QStringLiteral("Function Rd()\r\n  Rd = Host.Read()\r\nEnd Function"));
+  engine.AddCodeToModule(QStringLiteral("M"), QStringLiteral("Function F(n)\r\n  On Error Resume Next\r\n  For i = 1 To n\r\n"
+                                                           "    t = t + Rd()\r\n  Next\r\n  F = t\r\nEnd Function"));
+  const auto run = [&](int n) { return engine.Run(QStringLiteral("M"), QStringLiteral("F"), {Value(n)}).toLong(); };
+  EXPECT_EQ(run(5), 5) << "as many reads as the limit allows";
+  EXPECT_EQ(run(5), 5) << "each run reads anew";
+  host->reads = 0;
+  try {
+    run(1000);
+    FAIL() << "the reads went on past their limit";
+  } catch (const script::BudgetExceeded& e) {
+    EXPECT_EQ(e.number(), script::kReadLimitReached);
+    EXPECT_EQ(e.limit(), script::Limit::Reads);
+    EXPECT_EQ(e.line(), 4);
+    EXPECT_EQ(e.column(), 13) << "at the call of Rd";
+  }
+  EXPECT_EQ(host->reads, 5);
+  {
+    const Engine::SharedBudget budget(engine);
+    EXPECT_EQ(run(3), 3);
+    EXPECT_THROW(run(3), script::BudgetExceeded) << "the task's second run had reads of its own";
+    EXPECT_EQ(engine.readsUsed(), 5);
+  }
+  // Outside a run a read is not counted.
+  script::chargeDeviceRead();
+}
+
 }  // namespace
 
 // Hostile scripts, as a display file or a device may hold them: each is

@@ -194,6 +194,42 @@ TEST_F(RtuModule, ANodeReadsItsOwnTablesInFourReadsAndTheValuesTabShowsThem) {
   EXPECT_TRUE(testnet::closes(*f));
 }
 
+// The values tab shows each value as the dictionary lays out its type, as a
+// form's box shows it: a single with at least one and at most 7 decimals, a
+// status by its name. Update reads them again, as the device holds them now.
+TEST_F(RtuModule, TheValuesTabShowsEachValueAsItsTypeLaysItOut) {
+  std::optional<kivsim::Persona> p = kivsim::namedPersona(QStringLiteral("rtunet-node-960-3.70"));
+  ASSERT_TRUE(p);
+  p->rtunetValues = false;  // the values stay as the case sets them
+  simulate(*p, QStringLiteral("rtunet-node-960-3.70"));
+  goOnline();
+  // Entries 1 and 2 export; entry 1 imports (store points from 0).
+  store->setValue(174, 0, 4, kivsim::floatBytes(1234.5678F));
+  store->setValue(174, 1, 4, kivsim::floatBytes(0.000123456F));
+  store->setValue(175, 0, 3, kivsim::floatBytes(-98765.4321F));
+  store->setValue(175, 0, 4, kivsim::numberBytes(2, 2));
+  frmRtuNetwork* f = openNetwork(frmRtuNetwork::kValuesTab);
+  ASSERT_TRUE(f) << shown().toStdString();
+  testwait::settle(30);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  const QStringList exports = column(grid(*f, 0), 2);
+  ASSERT_EQ(exports.size(), 3);
+  EXPECT_EQ(exports[0], QStringLiteral("1234.568"));
+  EXPECT_EQ(exports[1], QStringLiteral("0.0001235"));
+  ASSERT_GE(grid(*f, 1).Rows(), 2);
+  EXPECT_EQ(grid(*f, 1).TextMatrix(1, 4), QStringLiteral("-98765.43"));
+  EXPECT_EQ(grid(*f, 1).TextMatrix(1, 5), QStringLiteral("Point Fail"));
+
+  store->setValue(174, 0, 4, kivsim::floatBytes(0.5F));
+  store->setValue(175, 0, 3, kivsim::floatBytes(3.0e7F));
+  testui::press(*f, 4);
+  testwait::settle(30);
+  EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+  EXPECT_EQ(column(grid(*f, 0), 2).value(0), QStringLiteral("0.5"));
+  EXPECT_EQ(grid(*f, 1).TextMatrix(1, 4), QStringLiteral("30000000.0"));
+  EXPECT_TRUE(testnet::closes(*f));
+}
+
 // Forward TLPs hold the point's own number: three of one type are three points.
 TEST_F(RtuModule, ANodesForwardTlpsOfOneTypeNameThreePoints) {
   connect("rtunet-node-960-3.70");

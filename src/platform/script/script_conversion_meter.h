@@ -17,6 +17,8 @@ class ConversionCharge {
   virtual void convert(qint64 characters) = 0;
   // Charges `units` of work a host object does for the run; throws past the budget.
   virtual void work(qint64 units) = 0;
+  // Charges one read of a device a host object makes for the run; throws past the budget.
+  virtual void deviceRead() = 0;
 };
 
 // Makes `charge` the one the conversions on this thread pay (null: none);

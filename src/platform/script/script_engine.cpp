@@ -1328,12 +1328,13 @@ struct Engine::State {
 struct Engine::Budget {
   qint64 steps = 0;
   qint64 work = 0;
+  qint64 reads = 0;  // of a device, by host objects
   qint64 made = 0;  // bytes of texts and arrays made since the last count
   qint64 live = 0;  // bytes live at the last count
   int runs = 0;     // runs in progress (one may start in another's host call)
   const char* stackBase = nullptr;  // the outermost run's frame
-  // A new budget of steps and work; what lives stays counted as it was.
-  void clear() { steps = work = 0; }
+  // A new budget of steps, work and reads; what lives stays counted as it was.
+  void clear() { steps = work = reads = 0; }
 };
 
 namespace {
@@ -1373,6 +1374,15 @@ class Interpreter : public ConversionCharge {
 
   void convert(qint64 characters) override { spend(characters * kConvertedCharacterWork); }
   void work(qint64 units) override { spend(units); }
+  void deviceRead() override {
+    if (budget_.reads >= limits_.reads)
+      throw BudgetExceeded(kReadLimitReached,
+                           QStringLiteral("The script made %1 reads of the device, the most one evaluation may make, "
+                                          "and was stopped")
+                               .arg(limits_.reads),
+                           line_, column_, Limit::Reads);
+    ++budget_.reads;
+  }
 
   struct Frame {
     const Function* function = nullptr;
@@ -2042,6 +2052,7 @@ void Engine::Reset() {
 
 qint64 Engine::workUsed() const { return budget_->work; }
 qint64 Engine::stepsUsed() const { return budget_->steps; }
+qint64 Engine::readsUsed() const { return budget_->reads; }
 
 Engine::SharedBudget::SharedBudget(Engine& engine) : engine_(engine) {
   if (engine_.shared_++ == 0 && engine_.budget_->runs == 0) engine_.budget_->clear();

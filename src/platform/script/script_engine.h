@@ -8,8 +8,9 @@
 // no object can be created, there is no file, process or network access, and
 // the host objects offer only their fixed members. Every run keeps within its
 // limits (`Limits`): its steps, its work (characters copied and compared,
-// elements made, calls), the memory of every live text and array, and the
-// machine stack its recursion takes; past one the run ends with a
+// elements made, calls), the memory of every live text and array, the
+// machine stack its recursion takes and the reads its host objects make of a
+// device for it; past one the run ends with a
 // `BudgetExceeded` error at the line where it stood, which On Error Resume
 // Next does not pass over. A host running many scripts for one task (a
 // display's pass over its objects) shares one budget among them with
@@ -67,10 +68,12 @@ enum CompileError : int {
   kExpectedEnd = 1014,
   kExpectedCase = 1021,
 };
-// Run-time numbers of its own: a run past its step or work limit, recursion too deep,
-// a function the script does not know, an object the sandbox will not create.
+// Run-time numbers of its own: a run past its step, work or device-read limit,
+// recursion too deep, a function the script does not know, an object the
+// sandbox will not create.
 inline constexpr int kStepLimitReached = 1700;
 inline constexpr int kWorkLimitReached = kStepLimitReached;
+inline constexpr int kReadLimitReached = kStepLimitReached;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kOutOfStackSpace = 28;
 inline constexpr int kCannotCreateObject = 429;
@@ -99,13 +102,18 @@ struct Limits {
   // Bytes of machine stack the evaluator's recursion may take (calls and
   // nesting together).
   qint64 stack = 4ll * 1024 * 1024;
+  // Reads a host object makes of a device for the script (script_host_work.h):
+  // each is a request on a line, held until the device answers, and costs
+  // time no work unit counts. A full screen of objects each reading a
+  // parameter of its own takes a few hundred.
+  qint64 reads = 1000;
 };
 
-// A run that went past one of its limits: number 1700 (steps or work),
-// 7 (memory) or 28 (stack), at the line and column where it stood.
+// A run that went past one of its limits: number 1700 (steps, work or device
+// reads), 7 (memory) or 28 (stack), at the line and column where it stood.
 // `limit()` tells which of the `Limits` it was, `Limit::Fixed` for the
 // evaluator's own bounds (nesting, the machine's memory).
-enum class Limit { Steps, Work, Memory, Stack, Fixed };
+enum class Limit { Steps, Work, Memory, Stack, Reads, Fixed };
 class BudgetExceeded : public ScriptError {
  public:
   BudgetExceeded(int number, const QString& description, int line, int column, Limit limit = Limit::Fixed)
@@ -151,9 +159,10 @@ class Engine {
   const Limits& limits() const { return limits_; }
   void setStepLimit(qint64 steps) { limits_.steps = steps; }
   qint64 stepLimit() const { return limits_.steps; }
-  // The work and steps the runs have used of the current budget.
+  // The work, steps and device reads the runs have used of the current budget.
   qint64 workUsed() const;
   qint64 stepsUsed() const;
+  qint64 readsUsed() const;
 
   // While one is open, every run of the engine draws on one budget, begun
   // whole when the outermost opened.

@@ -14,4 +14,10 @@ namespace script {
 // BudgetExceeded past its budget. Outside a run it does nothing.
 void chargeWork(qint64 units);
 
+// Charges one read of a device (a request on a line, whose answer the
+// program waits for) to the run in progress on this thread, before the read
+// is made; throws BudgetExceeded past the run's `Limits::reads`. Outside a
+// run it does nothing.
+void chargeDeviceRead();
+
 }  // namespace script

@@ -25,6 +25,10 @@ void chargeWork(qint64 units) {
   if (charge && units > 0) charge->work(units);
 }
 
+void chargeDeviceRead() {
+  if (charge) charge->deviceRead();
+}
+
 ConversionCharge* setConversionCharge(ConversionCharge* c) {
   ConversionCharge* before = charge;
   charge = c;
