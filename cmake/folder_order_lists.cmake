@@ -18,7 +18,6 @@ set(VANTREL_FEATURE_FOLDERS rtunet tree forms transfer security collect history 
 # commissioned devices as the RTU network's window does.
 set(VANTREL_FEATURE_USES_tree rtunet)
 set(VANTREL_FEATURE_USES_rtunet)
-set(VANTREL_FEATURE_USES_devfiles)
 set(VANTREL_FEATURE_USES_forms)
 # The save and download ask the FST editor for an FST's text and code; the
 # save checks the keypad display image it moves with the image reader.

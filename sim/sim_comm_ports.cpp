@@ -12,7 +12,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kKeypadVersion = 202;
 constexpr int kPorts = 95;
 constexpr int kOwner = 43;
 constexpr int kUserPrograms = 94;
@@ -53,7 +52,7 @@ void installCommPortHandlers(Device& device, PointStore& store) {
 void installKeypadDisplayHandler(Device& device, const QString& firmwareVersion) {
   const QByteArray version = rt::toAnsi(firmwareVersion).left(kVersionLength).leftJustified(kVersionLength, ' ');
   device.setHandler(
-      kKeypadVersion,
+      opcode::kDeviceImage,
       [version](const QByteArray& data) {
         if (data.size() != kVersionRequestLength) throw ErrorAnswer{kErrorInvalidRequest};
         QByteArray reply(kVersionAt, '\0');

@@ -1,6 +1,7 @@
 // Opcode 165: the history points of the single-box and mid families.
 #include "sim_history_points.h"
 
+#include "device/device_opcodes.h"
 #include "kiv_sim.h"
 #include "sim_device.h"
 #include "sim_points.h"
@@ -11,7 +12,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kHistoryPointRequest = 165;
 constexpr int kHistoryPoints = 19;
 constexpr int kPointsPerGroup = 30;
 constexpr int kGroups = 3;
@@ -23,7 +23,7 @@ constexpr int kErrorConfigurationLocked = 19;  // as every write of a locked dev
 
 void installHistoryPointHandlers(Device& device, PointStore& store, HistoryPoints& points) {
   device.setHandler(
-      kHistoryPointRequest,
+      opcode::kHistoryPoint,
       [&device, &store, &points](const QByteArray& data) {
         points.requests_.append(data);
         const auto byte = [&](int i) { return static_cast<int>(static_cast<std::uint8_t>(data[i])); };

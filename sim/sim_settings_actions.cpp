@@ -18,7 +18,6 @@ namespace kivsim {
 
 namespace {
 
-constexpr std::uint8_t kWriteCounts = 102;
 constexpr int kSystem = 91;
 constexpr int kFlashSave = 21;
 constexpr int kFlashStatus = 22;
@@ -147,7 +146,7 @@ void installSettingsActionHandlers(Device& device, PointStore& store, int flagsF
         },
         Access::Read);
   device.setHandler(
-      kWriteCounts,
+      opcode::kPointCounts,
       [&store](const QByteArray& data) {
         // The point's first parameters from parameter 0: the address and
         // group stay the device's own; the name and the two counts are taken.

@@ -82,18 +82,12 @@ std::optional<double> heldNumber(const ParameterValue& value) {
 
 ConfigPasses configPassesOf(qint16 kivType, bool linearMeterSetup) {
   if (devfamily::isFlagship(kivType)) return {{91, 94, 124}, {103, 105, 106, 107, 108, 112, 113, 114, 115, 116}};
-  switch (kivType) {
-    case 2:
-    case 3:
-    case 16:
-    case 18:
-      return {{15, 19}, {3, 5, 7, 10, 40, 41, 42}};
-    case 10:
-      if (linearMeterSetup) return {{8, 10, 13, 15, 41, 42, 94}, {3, 5, 7, 31, 40, 45, 46, 47}};
-      return {{8, 10, 13, 15, 41, 42, 94}, {3, 5, 7, 40, 45, 46, 47}};
-    default:
-      return {{8, 10, 15, 41, 42}, {3, 5, 7, 45, 46, 47}};
+  if (devfamily::isSingleBoxOrKiv610(kivType)) return {{15, 19}, {3, 5, 7, 10, 40, 41, 42}};
+  if (devfamily::isMarlix237(kivType)) {
+    if (linearMeterSetup) return {{8, 10, 13, 15, 41, 42, 94}, {3, 5, 7, 31, 40, 45, 46, 47}};
+    return {{8, 10, 13, 15, 41, 42, 94}, {3, 5, 7, 40, 45, 46, 47}};
   }
+  return {{8, 10, 15, 41, 42}, {3, 5, 7, 45, 46, 47}};
 }
 
 QString defaultEfmFileName(const QString& folder, const QString& stationName, qint16 address, qint16 group,
@@ -409,7 +403,7 @@ bool CollectSession::saveMeterConfiguration(db::WholeFile& work, ConfigSource& c
   ViewAccess& view = *view_;
   const qint16 t = view.KivType();
   bool linearMeterSetup = false;
-  if (t == 10 && config.NumPoints(31, true) >= 1)
+  if (devfamily::isMarlix237(t) && config.NumPoints(31, true) >= 1)
     linearMeterSetup = DbSupport::PointTypeParameterName(view, 31, -1).PointTypeDescription ==
                        QLatin1String("Linear Meter Setup");
   ConfigPasses passes = configPassesOf(t, linearMeterSetup);
@@ -454,7 +448,7 @@ bool CollectSession::readEvents(const QString& path, const QString& target, db::
   bool weightsAndMeasures = false;
   int n = sizes ? sizes->NumEvents() : 0;
   status(QStringLiteral("Reading Events ..."));
-  if (t == 15) {
+  if (devfamily::isKiv960L(t)) {
     if (rt::compareVersionText(view.KivProtocolVersion(), QStringLiteral("1.10")) >= 0) {
       ParameterList list = parameterList({{91, 1, 64}});
       if (FormFuncs::tellReadFailure(supported(view.Config()).ReadValues(list)) != 0) return false;

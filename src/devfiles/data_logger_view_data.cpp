@@ -534,8 +534,14 @@ bool frmDataLogger::viewDataButton(int index) {
       browseLocalCopies();
     }
   } catch (const rt::Error& e) {
-    if (self) ui::msgBox(QStringLiteral("frmDataLogger:cmdButton_Click Error %1\r\n%2").arg(e.number()).arg(e.description()),
-                         ui::Buttons::OK, ui::Icon::Warning);
+    if (self) {
+      const QString what = index == kViewDataButton ? QStringLiteral("Reading the data logger's data")
+                           : index == kDeleteButton ? QStringLiteral("Deleting the data logger's files")
+                                                    : QStringLiteral("Opening the local copies");
+      ui::msgBox(what + QStringLiteral(" FAILED.") + rt::kCrLf + e.description() + rt::kCrLf + rt::kCrLf +
+                     QStringLiteral("Check the connection to the device and try again."),
+                 ui::Buttons::OK, ui::Icon::Warning);
+    }
   }
   mKeepPickers = false;
   ui::setScreenMousePointer(ui::MousePointer::Default);

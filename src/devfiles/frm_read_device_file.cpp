@@ -6,6 +6,7 @@
 #include "devfiles/window_ids.h"
 #include "device/device_file_support.h"
 #include "dictionary/device_families.h"
+#include "link/line_state.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/form_registry.h"
@@ -506,8 +507,13 @@ QString frmReadDeviceFile::readInto(const QString& folder, const QString& name, 
     if (self) hideProgress();
     if (!read) {
       local.cancelWriting();
-      if (stopped) cancelled = true;
-      else failure = kReadFailed;
+      if (stopped) {
+        cancelled = true;
+      } else {
+        // The device's own reason, before the close's exchange replaces it.
+        const QString why = linkstate::lastFailure();
+        failure = why.isEmpty() ? kReadFailed : kReadFailed + kCrLf + why;
+      }
     }
   }
   // The device file is closed whatever the read did.

@@ -10,8 +10,10 @@
 #include "device/cls_kiv.h"
 #include "device/kiv_support_960.h"
 #include "device/kiv_utility_requests.h"
+#include "device/module_types.h"
 #include "device/flagship_points.h"
 #include "dictionary/config_source.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/parameter_value.h"
@@ -116,7 +118,7 @@ frmWiHart::frmWiHart()
         return s;
       }()) {
   setCaption(QStringLiteral("IEC62591 Module"));
-  showAlso(kModulePointType);
+  showAlso(pointtype::kSlotModule960);
   buildModulePage();
   buildNetworkPage();
   buildCommissionPage();
@@ -454,18 +456,18 @@ void frmWiHart::ShowTheForm(qint16 point, qint16 mode, qint16 tab) {
 void frmWiHart::findModule() {
   m_ModulePoint = 0;
   if (devfamily::isMarlix237(m_KivType)) {
-    const qint16 n = numPoints(kMarlixModules);
+    const qint16 n = numPoints(pointtype::kModule);
     for (qint16 i = 0; i < n; ++i)
-      if (KivReadWriteSupport::ModuleType(*mParentView, i) == kModuleCode) {
+      if (KivReadWriteSupport::ModuleType(*mParentView, i) == moduletype::kWirelessHart) {
         m_ModulePoint = static_cast<qint16>(i + 1);
         return;
       }
     return;
   }
   auto* modules = mParentView->as<FlagshipPointMap>();
-  const qint16 n = numPoints(kModulePointType);
+  const qint16 n = numPoints(pointtype::kSlotModule960);
   for (qint16 i = 0; modules && i < n; ++i)
-    if (modules->SmartModuleType960(i) == kModuleCode) {
+    if (modules->SmartModuleType960(i) == moduletype::kWirelessHart) {
       m_ModulePoint = static_cast<qint16>(i + 1);
       return;
     }
@@ -478,7 +480,7 @@ void frmWiHart::bindModuleControls() {
   for (const ModuleBox& m : kModuleBoxes) {
     ui::TextBox& box = TextBox(m.box);
     box.setText(QString());
-    if (bind) bindControl(box, ControlBinding::parameter(kModulePointType, m.parameter, m_ModulePoint));
+    if (bind) bindControl(box, ControlBinding::parameter(pointtype::kSlotModule960, m.parameter, m_ModulePoint));
     else unbindControl(box);
   }
 }

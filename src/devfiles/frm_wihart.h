@@ -37,12 +37,9 @@ class HartCatalogue;
 class frmWiHart : public BoundForm {
  public:
   static constexpr const char* kName = "frmWiHart";
-  static constexpr int kModuleCode = 36;
-  // The point types the form reads: the module's slot point (the single-box
-  // series' module point), the devices of the module's network and the
-  // devices it hears.
-  static constexpr qint16 kModulePointType = 139;
-  static constexpr qint16 kMarlixModules = 20;
+  // The point types the form reads beside the module's slot point
+  // (`pointtype::kSlotModule960`, the single-box series' `pointtype::kModule`):
+  // the devices of the module's network and the devices it hears.
   static constexpr qint16 kDevices = 177;
   static constexpr qint16 kHeard = 176;
   // The commission tab's buttons.

@@ -72,23 +72,15 @@ const char* const kCounterLabels[iecmodule::kStatisticsCounters] = {
 };
 
 // The backup's result codes.
-constexpr qint16 kGoOn = 0;
-constexpr qint16 kStartFailed = -1;
-constexpr qint16 kNoResponse = -2;
-constexpr qint16 kStatusReadFailed = -3;
-constexpr qint16 kStartTimeout = -5;
-constexpr qint16 kIdleTimeout = -7;
-constexpr qint16 kCancelled = -99;
+using namespace iecmodule::IecRunResult;
 
 QString backupText(qint16 code) {
   switch (code) {
     case kStartFailed: return QStringLiteral("Start Backup request FAILED.");
-    case kNoResponse: return QStringLiteral("Failed to get response from module.");
     case kStatusReadFailed: return QStringLiteral("Read Log Status FAILED.");
     case kStartTimeout: return QStringLiteral("Timeout - module did not start backup as expected.");
-    case kIdleTimeout: return QStringLiteral("Timeout - status did not go to Idle as expected.");
     case kCancelled: return QStringLiteral("Backup CANCELLED.");
-    default: return status::text(code);
+    default: return sharedText(code);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "devfiles/wihart_texts.h"
 
 #include "dictionary/config_source.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/parameter_value.h"
 #include "dictionary/view_access.h"
 #include "formkit/control_arrays.h"
@@ -390,7 +391,7 @@ void frmWiHart::beginBurstSettings() {
 void frmWiHart::SetupBurstTriggerModes() {
   if (m_ModulePoint <= 0 || !mParentView) return;
   const bool marlix = devfamily::isMarlix237(m_KivType);
-  ParameterList revision{{{marlix ? kMarlixModules : kModulePointType, m_ModulePoint, marlix ? qint16{3} : qint16{6}}, {}}};
+  ParameterList revision{{{marlix ? pointtype::kModule : pointtype::kSlotModule960, m_ModulePoint, marlix ? qint16{3} : qint16{6}}, {}}};
   if (readList(revision) != 0) return;
   // The revision's number decides: "IEC  1.10" is no later than "1.20", whatever its letters.
   if (revisionNumber(textOf(revision[0].value)) < kTwoMessageRevision - 1e-9) return;

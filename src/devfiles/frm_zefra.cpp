@@ -3,6 +3,7 @@
 // change on a 237.
 #include "devfiles/frm_zefra.h"
 #include "device/restart_outcome.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/failure_sentence.h"
 #include "formkit/read_failure.h"
 
@@ -44,7 +45,6 @@ constexpr int kKernelStatusBox = 20;
 constexpr int kKernelCodeBox = 21;
 constexpr int kKernelStatusLabel = 28;
 constexpr int kKernelCodeParameter = 24;
-constexpr qint16 kKernelPointType = 122;
 // Written 1 to point 1, it clears every resource.
 constexpr qint16 kClearParameter = 7;
 constexpr int kValueWidth = 1300;
@@ -197,12 +197,12 @@ void frmZefra::ClearResources() {
   // The command's type is the dictionary's; a device without it clears nothing.
   QString dataType;
   qint16 length = 0;
-  if (config && DbSupport::GetParameterDataDef(view->ConfigData(), kKernelPointType, kClearParameter, dataType, length)) {
+  if (config && DbSupport::GetParameterDataDef(view->ConfigData(), pointtype::kZefra, kClearParameter, dataType, length)) {
     try {
       ParameterList rows;
       // The clear is the kernel's, on point 1, whatever point the form shows.
       rows.push_back(
-          {{kKernelPointType, 1, kClearParameter}, ParameterValue(ValueType::of(dataType, length), qint64{1})});
+          {{pointtype::kZefra, 1, kClearParameter}, ParameterValue(ValueType::of(dataType, length), qint64{1})});
       result = FormFuncs::tellWriteFailure(config->WriteValues(rows));
     } catch (const rt::Error&) {
       result = -1;

@@ -2,6 +2,7 @@
 // commands with their warm start and reconnect, the file choices and the two
 // downloads.
 #include "devfiles/frm_zefra_230.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/read_failure.h"
 
 #include <QApplication>
@@ -36,8 +37,6 @@
 namespace {
 
 constexpr int kSlotZefra230 = 111;
-constexpr qint16 kZefraPointType = 122;
-constexpr qint16 kSettingsPointType = 20;
 constexpr int kDeviceType = 10;
 constexpr int kLabelWidth = 110;
 constexpr int kValueWidth = 220;
@@ -62,10 +61,15 @@ int codeOf(const ui::TextBox& box) { return lattor::codeOfText(box.Text()); }
 
 // --- building -------------------------------------------------------------------------------
 
-frmZefra_230::frmZefra_230() : BoundForm(win::frmZefra_230.toString(), kZefraPointType) {
+frmZefra_230::frmZefra_230() : BoundForm(win::frmZefra_230.toString(), pointtype::kZefra) {
   setCaption(QStringLiteral("Zefra Administrator"));
-  showAlso(kSettingsPointType);
+  showAlso(pointtype::kModule);
   build();
+  // Taller than a small screen: the tabs scroll, and the buttons stay in
+  // sight. The form opens as large as its tabs ask, within the screen.
+  const QSize wanted = sizeHint();
+  ui::scrollWhenShort(*this, SSTab());
+  resize(wanted);
   wireStandardEvents();
 }
 
@@ -231,7 +235,7 @@ void frmZefra_230::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
   (void)iPointNumber;
   if (!mParentView) throw rt::Error(91, QStringLiteral("The window has no view."));
   SSTab().setTab(kKernelTab);
-  ShowBound(kZefraPointType, 1, Mode, false);
+  ShowBound(pointtype::kZefra, 1, Mode, false);
 }
 
 void frmZefra_230::beforeLoad() {
@@ -368,7 +372,7 @@ bool frmZefra_230::sendCommand(int parameter, int value, const QString& text, bo
   bool written = false;
   try {
     written = config && FormFuncs::tellWriteFailure(config->WriteValues(
-                            {{{kZefraPointType, 1, static_cast<qint16>(parameter)}, firmware::wholeValue(value)}})) == 0;
+                            {{{pointtype::kZefra, 1, static_cast<qint16>(parameter)}, firmware::wholeValue(value)}})) == 0;
   } catch (const rt::Error&) {
     written = false;
   }

@@ -81,13 +81,19 @@ QByteArray wholeNameBytes(const QString& name) {
   return wholeFieldBytes(name, QStringLiteral("file name"), kNameField);
 }
 
+// A frame of the files opcode: its data length and function; the rest 0.
+frame::Buffer fileFrame(std::uint8_t function, int dataLength) {
+  frame::Buffer tx{};
+  tx[frame::kPosOpcode] = opcode::kFiles;
+  tx[frame::kPosDataLength] = static_cast<std::uint8_t>(dataLength);
+  tx[frame::kPosData] = function;
+  return tx;
+}
+
 // The request of a delete or a size: the function, the path and the name,
 // both checked before anything is sent.
 frame::Buffer fileNameRequest(std::uint8_t function, const QString& path, const QString& name) {
-  frame::Buffer tx{};
-  tx[frame::kPosOpcode] = opcode::kFiles;
-  tx[frame::kPosDataLength] = 1 + kPathField + kNameField;
-  tx[frame::kPosData] = function;
+  frame::Buffer tx = fileFrame(function, 1 + kPathField + kNameField);
   putField(tx, frame::kPosData + 1, kPathField, pathBytes(path));
   putField(tx, frame::kPosData + 1 + kPathField, kNameField, wholeNameBytes(name));
   return tx;
@@ -112,6 +118,14 @@ bool putHandle(frame::Buffer& tx, const QString& handle) {
   if (handle.size() != kHandleBytes || bytes.size() != kHandleBytes) return false;
   std::copy(bytes.begin(), bytes.end(), tx.begin() + frame::kPosData + 1);
   return true;
+}
+
+// A frame on an open file: the function, then the file's handle; none for
+// a handle that is not one.
+std::optional<frame::Buffer> handleFrame(std::uint8_t function, int dataLength, const QString& handle) {
+  frame::Buffer tx = fileFrame(function, dataLength);
+  if (!putHandle(tx, handle)) return std::nullopt;
+  return tx;
 }
 
 }  // namespace
@@ -145,10 +159,7 @@ bool DeviceListFolder(ViewAccess* view, const QString& folder, const std::functi
   DeviceRequests& config = configOf(view);
   const bool wide = listingIndexOf(view->KivType(), view->KivProtocolVersion()) == ListingIndex::Long;
   const int maxIndex = wide ? kMaxLongListIndex : kMaxListIndex;
-  frame::Buffer tx{};
-  tx[frame::kPosOpcode] = opcode::kFiles;
-  tx[frame::kPosDataLength] = static_cast<std::uint8_t>((wide ? 3 : 2) + kPathField);
-  tx[frame::kPosData] = kList;
+  frame::Buffer tx = fileFrame(kList, (wide ? 3 : 2) + kPathField);
   putField(tx, frame::kPosData + 1, kPathField, pathBytes(listingPath(folder, view->KivType())));
   const int txLen = frame::kPosData + tx[frame::kPosDataLength];
   int index = 0;
@@ -205,11 +216,8 @@ rt::Result<QStringList> DeviceReadDirectory(ViewAccess* view, const QString& fol
 
 QString DeviceOpenFile(ViewAccess* view, const QString& path, const QString& name, int mode) {
   DeviceRequests& config = configOf(view);
-  frame::Buffer tx{}, rx{};
+  frame::Buffer tx = fileFrame(kOpen, 2 + kPathField + kNameField), rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = opcode::kFiles;
-  tx[frame::kPosDataLength] = 2 + kPathField + kNameField;
-  tx[frame::kPosData] = kOpen;
   kivrequest::putByte(tx, frame::kPosData + 1, mode, "The mode");
   putField(tx, frame::kPosData + 2, kPathField, pathBytes(path));
   putField(tx, frame::kPosData + 2 + kPathField, kNameField, carriedBytes(name, QStringLiteral("file name")).left(kNameField));
@@ -247,15 +255,12 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, co
   stopped = false;
   try {
     DeviceRequests& config = configOf(view);
-    frame::Buffer tx{};
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[frame::kPosDataLength] = 9;
-    tx[frame::kPosData] = kRead;
-    if (!putHandle(tx, handle)) return false;
+    std::optional<frame::Buffer> tx = handleFrame(kRead, 9, handle);
+    if (!tx) return false;
     // The blocks are gathered first: the local file gets the whole device
     // file or nothing, never the part read before a failure or a stop.
     const std::optional<QByteArray> whole = readWhole(
-        tx, [&](frame::Buffer& request, frame::Buffer& rx, int& rxLen) {
+        *tx, [&](frame::Buffer& request, frame::Buffer& rx, int& rxLen) {
           return config.SendMessage(request, frame::kPosData + 9, rx, rxLen);
         },
         [&watch, &stopped](quint32 read, quint32 size) {
@@ -274,15 +279,12 @@ bool DeviceReadFile(ViewAccess* view, const QString& handle, QIODevice& into, co
 bool DeviceReadFileStart(ViewAccess* view, const QString& handle, QByteArray& first, qint64& size) {
   try {
     DeviceRequests& config = configOf(view);
-    frame::Buffer tx{};
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[frame::kPosDataLength] = 9;
-    tx[frame::kPosData] = kRead;
-    if (!putHandle(tx, handle)) return false;
-    put32(tx, kReadOffset, 0);
+    std::optional<frame::Buffer> tx = handleFrame(kRead, 9, handle);
+    if (!tx) return false;
+    put32(*tx, kReadOffset, 0);
     frame::Buffer rx{};
     int rxLen = 0;
-    if (config.SendMessage(tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
+    if (config.SendMessage(*tx, frame::kPosData + 9, rx, rxLen) != 0) return false;
     const int end = kivrequest::replyDataEnd(rx, rxLen);
     if (end < kReadBytes) return false;
     const int n = rx[kReadCount];
@@ -310,10 +312,9 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
   try {
     DeviceRequests& config = configOf(view);
     if (bytes.size() > clsKiv::kMaxDeviceFileSize) return false;
-    frame::Buffer tx{};
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[frame::kPosData] = kWrite;
-    if (!putHandle(tx, handle)) return false;
+    std::optional<frame::Buffer> request = handleFrame(kWrite, 0, handle);
+    if (!request) return false;
+    frame::Buffer& tx = *request;
     const quint32 total = static_cast<quint32>(bytes.size());
     // Every block names the index of the last byte of the whole content.
     // Empty content needs no block: the open for writing emptied the file.
@@ -345,13 +346,11 @@ bool DeviceWriteFile(ViewAccess* view, const QString& handle, const QByteArray& 
 bool DeviceCloseFile(ViewAccess* view, const QString& handle) {
   try {
     DeviceRequests& config = configOf(view);
-    frame::Buffer tx{}, rx{};
+    std::optional<frame::Buffer> tx = handleFrame(kClose, 1 + kHandleBytes, handle);
+    if (!tx) return false;
+    frame::Buffer rx{};
     int rxLen = 0;
-    tx[frame::kPosOpcode] = opcode::kFiles;
-    tx[frame::kPosDataLength] = 1 + kHandleBytes;
-    tx[frame::kPosData] = kClose;
-    if (!putHandle(tx, handle)) return false;
-    return config.SendMessage(tx, frame::kPosData + 1 + kHandleBytes, rx, rxLen) == 0;
+    return config.SendMessage(*tx, frame::kPosData + 1 + kHandleBytes, rx, rxLen) == 0;
   } catch (const rt::Error&) {
     return false;
   }
@@ -380,11 +379,9 @@ bool DeviceGetFileSize(ViewAccess* view, const QString& path, const QString& nam
 
 bool DeviceGetSpaceInfo(ViewAccess* view, std::array<qint32, 4>& values) {
   DeviceRequests& config = configOf(view);
-  frame::Buffer tx{}, rx{};
+  frame::Buffer tx = fileFrame(kSpace, 1);
+  frame::Buffer rx{};
   int rxLen = 0;
-  tx[frame::kPosOpcode] = opcode::kFiles;
-  tx[frame::kPosDataLength] = 1;
-  tx[frame::kPosData] = kSpace;
   if (config.SendMessage(tx, frame::kPosData + 1, rx, rxLen) != 0) return false;
   constexpr int kValuesAt = frame::kPosData + 1;
   if (kivrequest::replyDataEnd(rx, rxLen) < kValuesAt + 4 * int(values.size())) return false;

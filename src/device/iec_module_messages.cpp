@@ -25,6 +25,14 @@ QString IecOperationStatus::text(int status) {
   }
 }
 
+QString IecRunResult::sharedText(qint16 code) {
+  switch (code) {
+    case kNoResponse: return QStringLiteral("Failed to get response from module.");
+    case kIdleTimeout: return QStringLiteral("Timeout - status did not go to Idle as expected.");
+    default: return IecOperationStatus::text(code);
+  }
+}
+
 IecReply sendIecModuleMessage(ViewAccess& view, int slot, const IecModuleMessage& message) {
   IecReply reply;
   DeviceRequests* device = view.as<DeviceRequests>();

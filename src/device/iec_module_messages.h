@@ -57,6 +57,26 @@ QString text(int status);
 constexpr bool isFailure(int status) { return status >= kGeneralError && status <= kUsbReadError; }
 }  // namespace IecOperationStatus
 
+// How the program's run of a long operation (an upgrade, a backup) ended:
+// 0 while it goes on, a negative code for what stopped it, else the
+// module's failure status (128 to 131).
+namespace IecRunResult {
+constexpr qint16 kGoOn = 0;
+constexpr qint16 kStartFailed = -1;
+constexpr qint16 kNoResponse = -2;
+constexpr qint16 kStatusReadFailed = -3;
+constexpr qint16 kModuleReadFailed = -4;
+constexpr qint16 kStartTimeout = -5;
+constexpr qint16 kRebootTimeout = -6;
+constexpr qint16 kIdleTimeout = -7;
+constexpr qint16 kNoModule = -8;
+constexpr qint16 kCancelled = -99;
+// The text of a result that says the same of every operation: no answer,
+// the status that did not go back to idle, a failure status of the module;
+// empty for the others, which name their operation.
+QString sharedText(qint16 code);
+}  // namespace IecRunResult
+
 // What one module message came back with.
 struct IecReply {
   qint16 sent = -1;       // the request's result, 0 when the exchange succeeded

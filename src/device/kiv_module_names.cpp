@@ -2,6 +2,7 @@
 // sub-types and module integrity bits, and the two module classifications.
 #include "device/kiv_support_230.h"
 
+#include "device/module_types.h"
 #include "dictionary/form_funcs_values.h"
 #include "runtime/error.h"
 
@@ -71,7 +72,6 @@ constexpr SubTypeName kSubTypeNames[] = {
     {101, "Generic 232 App"},
 };
 
-constexpr qint16 kApplicationModule = 27;
 constexpr qint16 kLcdSlot = 3;
 
 // "prefix n suffix" for each set bit from `first` to `last`, n = bit + offset.
@@ -151,7 +151,7 @@ QString GetAppSubTypeName(qint16 subType) {
 }
 
 QString GetModuleDisplayName(qint16 moduleType, qint16 subType) {
-  return moduleType == kApplicationModule ? GetAppSubTypeName(subType) : GetModuleTypeName(moduleType, true);
+  return moduleType == moduletype::kApplication ? GetAppSubTypeName(subType) : GetModuleTypeName(moduleType, true);
 }
 
 bool IsIoModule(qint16 moduleType) {

@@ -120,6 +120,10 @@ rt::Outcome KivParameterListRequests::ReadValues(ParameterList& list) {
     const auto failure = [&]() -> rt::Outcome {
       const qint16 code = sent == kExchangeBusy ? sent : qint16(-1);
       if (badReply) return {code, *badReply};
+      // Silence is said as such, so that a caller asking one value after
+      // another can stop asking a line that no longer answers.
+      if (sent == kExchangeNoResponse)
+        return {code, rt::Failure{rt::FailureKind::NoResponse, sent, QStringLiteral("the device did not answer"), 0, n}};
       return code;
     };
     // How the TLPs of a reply (its frame up to its CRC) differ from those of

@@ -6,6 +6,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/view_access.h"
 #include "app/clock.h"
 #include "link/cls_comm.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr qint16 kDevicePointType = 13;
 constexpr qint16 kWarmStartParameter = 16;
-constexpr qint16 kSlotPointType = 20;
 constexpr qint16 kInstalledType = 0;
 constexpr qint16 kActualType = 1;
 constexpr qint16 kConfiguration = 11;
@@ -38,10 +38,10 @@ ConfigSource& configOf(ViewAccess& view) {
 bool readSlots(ViewAccess& view, qint16 parameter, std::vector<QString>& values) {
   ConfigSource& config = configOf(view);
   // The slots of the view the values are read from, not of whichever view is active.
-  const int n = config.NumPoints(kSlotPointType, true);
+  const int n = config.NumPoints(pointtype::kModule, true);
   if (n <= 0) return false;
   TLP_List list;
-  for (int i = 0; i < n; ++i) list.push_back({kSlotPointType, static_cast<qint16>(i + 1), parameter, {}});
+  for (int i = 0; i < n; ++i) list.push_back({pointtype::kModule, static_cast<qint16>(i + 1), parameter, {}});
   if (config.GetParameterValues(list) != 0) return false;
   values.clear();
   for (const TLP_Row& row : list) values.push_back(row.Value);

@@ -1,6 +1,7 @@
 // The flagship family's warm start, HART module survey, application checks
 // and code tables.
 #include "device/kiv_support_960.h"
+#include "device/module_types.h"
 #include "device/restart_outcome.h"
 
 #include "dictionary/config_data_store.h"
@@ -30,7 +31,6 @@ constexpr qint16 kApplicationRunState = 6;
 constexpr int kRunning = 2;
 constexpr int kChannelsPerModule = 4;
 constexpr int kIoPositions = 240;
-constexpr int kHartInterfaceModule = 33;
 
 // The device restarts within this time; after it, it must answer again
 // within kAnswerWithinMs for the warm start to count as completed.
@@ -172,7 +172,7 @@ rt::Outcome GetHartModuleInfo_960(ConfigSource& config, std::vector<qint16>& mod
 
     int c = 0;
     for (std::size_t w = 0; w < recorded.size(); ++w) {
-      if (rt::cInt(leadingNumberOf(list[w].value)) != kHartInterfaceModule) continue;
+      if (rt::cInt(leadingNumberOf(list[w].value)) != moduletype::kHartInterface) continue;
       // More smart modules than flags or channels (a table out of step with
       // the counts) name no channel outside the two tables.
       if (w >= moduleFlags.size() || c + kChannelsPerModule > n) continue;

@@ -16,6 +16,17 @@ constexpr qint16 kModule = 20;
 constexpr qint16 kSlotModule960 = 139;
 constexpr qint16 kHartSmart = 84;
 constexpr qint16 kHart = 85;
+// The older families' multi-variable sensors; the flagship family's
+// WirelessHART field devices.
+constexpr qint16 kSensor = 40;
+constexpr qint16 kWirelessHartDevice = 177;
+// The flagship family's comm ports and its I/O backplanes.
+constexpr qint16 kCommPort960 = 95;
+constexpr qint16 kBackplane960 = 87;
+// The meter runs of the mid and small series.
+constexpr qint16 kMeterRun = 46;
+// The Marlix 237's Zefra kernel.
+constexpr qint16 kZefra = 122;
 constexpr qint16 kUserProgram = 94;
 constexpr qint16 kStation = 112;
 constexpr qint16 kOrificeRun = 113;

@@ -179,7 +179,15 @@ Value clsScriptFunctions::TLP(const Value& vPointType, const Value& vPointNumber
     // evaluation makes only as many as its budget of reads allows.
     if (view->ViewType() == kViewOnline) script::chargeDeviceRead();
     ParameterList list = parameterList({{T, L, P}});
-    if (FormFuncs::tellReadFailure(config->ReadValues(list)) != 0) return result;
+    const rt::Outcome read = FormFuncs::tellReadFailure(config->ReadValues(list));
+    if (!read.ok()) {
+      // A silent line would be waited on again by every read a loop has
+      // left: the evaluation ends at this one.
+      const rt::Failure* failure = read.failure();
+      if (failure && failure->kind == rt::FailureKind::NoResponse)
+        script::stopAtSilentDevice(QStringLiteral("TLP %1,%2,%3").arg(T).arg(L).arg(P));
+      return result;
+    }
     // A script takes the value's text, as the display shows it.
     result = Value(config->ValueText(list[0]));
     if (mParameterData) {
@@ -379,6 +387,7 @@ QString ScriptLimitSettingAdvice(script::Limit limit, const QString& correction)
     case script::Limit::Memory: key = "MemoryMB", now = set.memory, usual = standard.memory, unit = 1024 * 1024; break;
     case script::Limit::Stack: key = "StackKB", now = set.stack, usual = standard.stack, unit = 1024; break;
     case script::Limit::Reads: key = "DeviceReads", now = set.reads, usual = standard.reads; break;
+    case script::Limit::Line: return QStringLiteral("Check the connection to the device, then try again.");
     case script::Limit::Fixed: break;
   }
   if (!key) return QString();

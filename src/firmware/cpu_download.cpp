@@ -7,6 +7,8 @@
 
 #include "app/clock.h"
 #include "device/firmware_requests.h"
+#include "dictionary/point_type_numbers.h"
+#include "firmware/status_colours.h"
 #include "formkit/failure_sentence.h"
 #include "firmware/cpu_image.h"
 #include "link/crc16.h"
@@ -18,7 +20,6 @@ namespace firmware {
 namespace {
 
 constexpr int kUpdatePointType = 90;
-constexpr int kSystemPointType = 91;
 constexpr int kClearConfigMemory = 20;
 constexpr int kState = 0;
 constexpr int kCommand = 2;
@@ -30,8 +31,6 @@ constexpr int kClearPauseMs = 5000;
 constexpr int kPreparePauseMs = 3000;
 constexpr int kStatusPollMs = 250;
 constexpr int kStatusDeadlineMs = 10000;
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 
 void warn(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning); }
 
@@ -64,13 +63,13 @@ CpuImageDownload::CpuImageDownload(std::shared_ptr<ViewAccess> view, qint16 seri
 CpuImageDownload::~CpuImageDownload() = default;
 
 void CpuImageDownload::DownloadCancelled() {
-  if (host_.status) host_.status(QStringLiteral("Firmware Update Cancelled."), kYellow);
+  if (host_.status) host_.status(QStringLiteral("Firmware Update Cancelled."), firmware::kYellow);
 }
 void CpuImageDownload::DownloadCompleted() {
   if (host_.status) host_.status(QStringLiteral("Firmware Update sent to device. "), QColor());
 }
 void CpuImageDownload::DownloadTerminated() {
-  if (host_.status) host_.status(QStringLiteral("Firmware Update Terminated."), kRed);
+  if (host_.status) host_.status(QStringLiteral("Firmware Update Terminated."), firmware::kRed);
 }
 
 bool CpuImageDownload::fail(const QString& message) {
@@ -142,7 +141,7 @@ bool CpuImageDownload::DownloadImage(const QString& path) {
     return fail(QStringLiteral("Calculated Image CRC does not match CRC in Image Header."));
 
   if (host_.status) host_.status(QStringLiteral("Clearing Config Memory ..."), QColor());
-  if (!write(kSystemPointType, kClearConfigMemory, {1}, "Send Clear-Config-Memory request FAILED.")) return false;
+  if (!write(pointtype::kDevice960, kClearConfigMemory, {1}, "Send Clear-Config-Memory request FAILED.")) return false;
   app::delay(kClearPauseMs);
   if (!write(kUpdatePointType, kCommand, {kPrepareForUpdate, header->size, header->compression()},
              "Send Prepare-For-Update request FAILED."))

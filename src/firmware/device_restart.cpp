@@ -4,6 +4,7 @@
 #include "app/clock.h"
 #include "device/cls_kiv.h"
 #include "dictionary/config_reply_cache.h"
+#include "firmware/status_colours.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
 #include "link/status_line.h"
@@ -15,8 +16,6 @@ namespace firmware {
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 // Byte 6 of the configuration reply is 0 while the device waits for firmware.
 constexpr int kUpdateModeByte = 6;
 
@@ -67,7 +66,7 @@ int waitWhileFlashing(const RestartPlan& plan, const RestartHost& host, bool com
   if (host.lamps) host.lamps(false);
   if (outcome == kCancelled) {
     // The line stays closed: the update says so, and the main window shows the link as it is.
-    if (host.status) host.status(QStringLiteral("Firmware Update CANCELLED."), kYellow);
+    if (host.status) host.status(QStringLiteral("Firmware Update CANCELLED."), firmware::kYellow);
     KivReadWriteSupport::ShowOffLine();
     programRegistry().EnableMenuItems();
   }
@@ -108,8 +107,8 @@ int reconnectAfterRestart(const std::shared_ptr<clsView>& view, const RestartPla
     }
   }
   if (host.status) {
-    if (outcome == kCancelled) host.status(QStringLiteral("Reconnect to device CANCELLED."), kYellow);
-    else if (outcome == kFailed) host.status(QStringLiteral("Reconnect to device FAILED."), kRed);
+    if (outcome == kCancelled) host.status(QStringLiteral("Reconnect to device CANCELLED."), firmware::kYellow);
+    else if (outcome == kFailed) host.status(QStringLiteral("Reconnect to device FAILED."), firmware::kRed);
     else host.status(QStringLiteral("Reconnect to device COMPLETED."), QColor());
   }
   return outcome;

@@ -21,6 +21,7 @@
 #include "firmware/firmware_windows.h"
 #include "firmware/small_download.h"
 #include "firmware/small_image.h"
+#include "firmware/status_colours.h"
 #include "link/frm_comm.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
@@ -37,7 +38,6 @@
 namespace {
 
 using rt::kCrLf;
-const QColor kYellow(255, 255, 0);
 // Firmware from this version on keeps nothing of the configuration of the firmware before it.
 const QString kClearingVersion = QStringLiteral("1.40");
 
@@ -214,22 +214,18 @@ void frmUpdateFirmware_233::TextBox_LostFocus(int Index) {
 void frmUpdateFirmware_233::ShowMainUnitImageInfo() {
   txtInfo().setText(QString());
   const QString path = TextBox(kImageBox).Text().trimmed();
-  switch (mParentView ? mParentView->KivType() : 0) {
-    case 8:
-      if (const auto h = firmware::readImageHeader233(path)) txtInfo().setText(firmware::imageInfoText233(*h));
-      return;
-    case 10:
-      if (const auto h = firmware::readImageHeader230(path)) txtInfo().setText(firmware::imageInfoText230(*h));
-      return;
-    default:
-      return;
+  const qint16 type = mParentView ? mParentView->KivType() : 0;
+  if (devfamily::isMarlix233(type)) {
+    if (const auto h = firmware::readImageHeader233(path)) txtInfo().setText(firmware::imageInfoText233(*h));
+  } else if (devfamily::isMarlix237(type)) {
+    if (const auto h = firmware::readImageHeader230(path)) txtInfo().setText(firmware::imageInfoText230(*h));
   }
 }
 
 bool frmUpdateFirmware_233::IsValidImageFile() {
   const qint16 type = mParentView ? mParentView->KivType() : 0;
   const QString path = TextBox(kImageBox).Text().trimmed();
-  if (type != 4 && type != 5 && type != 8 && type != 10) return false;
+  if (!devfamily::isMidOrSmallSeries(type)) return false;
   if (path.isEmpty()) {
     warn(QStringLiteral("Please select an image file."));
     TextBox(kImageBox).SetFocus();
@@ -245,10 +241,15 @@ bool frmUpdateFirmware_233::IsValidImageFile() {
     }
     return true;
   }
-  if (type == 8) {
+  if (devfamily::isMarlix233(type)) {
     const auto h = firmware::readImageHeader233(path);
     if (!h) {
-      warn(QStringLiteral("Unable to open file."));
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) warn(QStringLiteral("Unable to open file.") + kCrLf + path + QStringLiteral(": ") + file.errorString());
+      else
+        warn(notValid + kCrLf + kCrLf + QStringLiteral("It is %1 bytes long, shorter than the %2-byte header an image starts with.")
+                                           .arg(file.size())
+                                           .arg(firmware::kHeader233Bytes));
       return false;
     }
     if (h->productFamily != mProductFamily || (h->startAddress != firmware::kApplicationStart233 && h->startAddress != 0) ||
@@ -415,7 +416,7 @@ int frmUpdateFirmware_233::runMainUnit() {
     return firmware::kFailed;
   }
   if (mCancelRequested) {
-    setStatus(QStringLiteral("Firmware Update CANCELLED."), kYellow);
+    setStatus(QStringLiteral("Firmware Update CANCELLED."), firmware::kYellow);
     outcome = firmware::kCancelled;
   }
   const QString configFile = TextBox(kConfigBox).Text().trimmed();

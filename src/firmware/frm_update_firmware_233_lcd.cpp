@@ -17,6 +17,7 @@
 #include "app/clock.h"
 #include "device/lcd_module_messages.h"
 #include "firmware/small_image.h"
+#include "firmware/status_colours.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
@@ -30,8 +31,6 @@ constexpr qint64 kImageOffset = 128;
 // The size and check words sent in front of the image.
 constexpr qint64 kImageWords = 4;
 constexpr qint64 kModuleWaitMs = 2000;
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
 
 
 }  // namespace
@@ -98,7 +97,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_LCD() {
       // A completed update ends with the bar full, whatever the last block's size.
       if (run.success) ProgressBar().setValue(ProgressBar().Max());
     }
-    setStatusWord(index, run.success ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), run.success ? kGreen : kRed);
+    setStatusWord(index, run.success ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), run.success ? firmware::kGreen : firmware::kRed);
     return closeModuleRun(run.success, lcdClosingText(run));
   });
 }

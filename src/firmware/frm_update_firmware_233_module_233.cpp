@@ -15,6 +15,7 @@
 #include "app/clock.h"
 #include "firmware/module_image_233.h"
 #include "firmware/module_messages_233.h"
+#include "firmware/status_colours.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
@@ -27,9 +28,6 @@ namespace {
 using rt::kCrLf;
 constexpr int kPulseInputModule = 19;
 constexpr qint64 kProgramFlashWaitMs = 5000;
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 
 
 }  // namespace
@@ -81,7 +79,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
   int module = 0;
   qint16 expected = 0;
   bool statusRows = false;
-  if (type == 10) {
+  if (devfamily::isMarlix237(type)) {
     if (!isPulseInputTab237(tab)) return false;
     int ticked = 0;
     for (int k = 0; k < mModuleTabs[static_cast<size_t>(tab)].ModuleCount; ++k)
@@ -96,7 +94,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
       return false;
     }
     statusRows = true;
-  } else if (type == 8 && (tab == 1 || tab == 2)) {
+  } else if (devfamily::isMarlix233(type) && (tab == 1 || tab == 2)) {
     module = tab == 1 ? 1 : 0;
     expected = static_cast<qint16>(module);
   } else {
@@ -123,7 +121,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_233() {
     if (!self) return false;
     if (statusRows)
       setStatusWord(statusRow, done ? QStringLiteral("UPDATED") : mCancelRequested ? QStringLiteral("CANCELLED") : QStringLiteral("FAILED"),
-                    done ? kGreen : mCancelRequested ? kYellow : kRed);
+                    done ? firmware::kGreen : mCancelRequested ? firmware::kYellow : firmware::kRed);
     return done;
   });
 }

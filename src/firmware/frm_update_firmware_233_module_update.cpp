@@ -6,6 +6,8 @@
 // points (saved before, written back after), is uninstalled before its
 // erase, and takes the displays its image carries and the image's sub-type.
 #include "firmware/form_steps.h"
+#include "device/module_types.h"
+#include "dictionary/point_type_numbers.h"
 #include "firmware/frm_update_firmware_233.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include "dictionary/config_source.h"
 #include "firmware/module_boot_loader.h"
 #include "firmware/small_image.h"
+#include "firmware/status_colours.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
@@ -31,15 +34,11 @@
 namespace {
 
 using rt::kCrLf;
-constexpr qint16 kModulePointType = 20;
 constexpr qint16 kInstallParameter = 0;
 // The installed module type (a UINT8) of a slot whose module is uninstalled.
 const ParameterValue kNoModule(ValueType::ofCode(kDataTypeUINT8, 1), qint64(0));
-constexpr int kApplicationModule = 27;
 constexpr int kHeaderWords = 128;
 constexpr int kDisplays = 8;
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
 
 
 QColor toolTipColour() { return QApplication::palette().color(QPalette::ToolTipBase); }
@@ -132,7 +131,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
     if (!beginModuleRun(run.tab, run.path)) return false;
     run.info = mModuleTabs[static_cast<size_t>(run.tab)];
     run.kind = &firmware::moduleKind237(run.info.ModuleType);
-    run.application = run.info.ModuleType == kApplicationModule;
+    run.application = run.info.ModuleType == moduletype::kApplication;
 
     // Everything is checked and confirmed before the controller is touched.
     if (!moduleRunAccepted(run) || !self) return false;
@@ -172,7 +171,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230() {
       self.check();
       ParameterList uninstall;
       for (int r : run.rows)
-        uninstall.push_back({{kModulePointType, static_cast<qint16>(run.info.Slots[static_cast<size_t>(r)] + 1),
+        uninstall.push_back({{pointtype::kModule, static_cast<qint16>(run.info.Slots[static_cast<size_t>(r)] + 1),
                               kInstallParameter},
                              kNoModule});
       if (ConfigSource* config = mParentView->Config()) FormFuncs::tellWriteFailure(config->WriteValues(uninstall));
@@ -208,7 +207,7 @@ bool frmUpdateFirmware_233::updateModuleRow(ModuleUpdateRun& run, int row) {
   run.success = true;
   const bool done = moduleBootSteps(run, slot) && (!run.application || appDisplaySteps(run, slot));
   self.check();
-  setStatusWord(index, done ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), done ? kGreen : kRed);
+  setStatusWord(index, done ? QStringLiteral("UPDATED") : QStringLiteral("FAILED"), done ? firmware::kGreen : firmware::kRed);
   return done;
 }
 
@@ -248,7 +247,7 @@ bool frmUpdateFirmware_233::moduleBootSteps(ModuleUpdateRun& run, int slot) {
   if (run.application) {
     // The module leaves the controller's configuration before its flash goes.
     setStatus(QStringLiteral("Sending Uninstall-Module message..."), QColor());
-    const ParameterList uninstall{{{kModulePointType, static_cast<qint16>(slot + 1), kInstallParameter}, kNoModule}};
+    const ParameterList uninstall{{{pointtype::kModule, static_cast<qint16>(slot + 1), kInstallParameter}, kNoModule}};
     if (ConfigSource* config = mParentView->Config()) FormFuncs::tellWriteFailure(config->WriteValues(uninstall));
     self.check();
     setStatus(QStringLiteral("Sending Perform-Warm Start message..."), QColor());

@@ -5,6 +5,8 @@
 // image checks against the tab and the ticked slots; and the dispatch of
 // Start on a module tab.
 #include "firmware/frm_update_firmware_233.h"
+#include "device/module_types.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 
 #include <QFont>
@@ -26,7 +28,6 @@
 namespace {
 
 using rt::kCrLf;
-constexpr qint16 kModulePointType = 20;
 constexpr qint16 kRevisionParameter = 3;
 constexpr qint16 kBuildParameter = 5;
 constexpr qint16 kSubTypeParameter = 15;
@@ -43,9 +44,6 @@ const QString kTerminationBoardRevision = QStringLiteral("100");
 const QString kRadioModuleControllerVersion = QStringLiteral("1.80");
 const QString kRadioModuleVersion = QStringLiteral("1.00");
 constexpr int kIoGroup = 50;
-constexpr int kRadioModule = 43;
-constexpr int kIecModule = 36;
-
 
 // The "Firmware Currently Installed" frame of tab n; its "Firmware Image to
 // Download" frame is ImageFrameIndex(n).
@@ -137,10 +135,10 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
     clsView& view = *mParentView;
     ConfigSource* config = view.Config();
     // The slots as the parent view's tree read them.
-    const int n = std::min<int>(config ? config->NumPoints(kModulePointType, true) : 0, kModuleSlotCount);
+    const int n = std::min<int>(config ? config->NumPoints(pointtype::kModule, true) : 0, kModuleSlotCount);
     std::vector<qint16> type(static_cast<size_t>(std::max(n, 0))), subType(type.size());
     std::vector<int> position(type.size(), -1);
-    KivSupport_230::ModuleInfoRequest request{kModulePointType, {}, {kRevisionParameter, kBuildParameter, kSubTypeParameter}};
+    KivSupport_230::ModuleInfoRequest request{pointtype::kModule, {}, {kRevisionParameter, kBuildParameter, kSubTypeParameter}};
     for (int s = 1; s < n; ++s) {
       const qint16 t = view.ModuleSlots()[static_cast<size_t>(s)].ActualModuleType;
       if (!KivSupport_230::IsFirmwareModule(t) || t <= 0) continue;
@@ -193,7 +191,7 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
         if (t <= 0 || !sameGroup(first, firstSub, t, sub)) continue;
         type[static_cast<size_t>(j)] = 0;
         const QString revision = text(j, 0);
-        if (t == kRadioModule) radioVersion = revision.mid(5, 4);
+        if (t == moduletype::kNetwork) radioVersion = revision.mid(5, 4);
         // A tab has six rows: a further module of the group gets none.
         if (tab.ModuleCount == kRowsPerTab) {
           unlisted << KivSupport_230::GetSlotName(static_cast<qint16>(j));
@@ -212,7 +210,7 @@ bool frmUpdateFirmware_233::GetFirmwareInfo_230() {
       }
       txtCurrent(tabs).setText(lines);
       control<ui::Label>(QStringLiteral("lblUpdate"), tabs).setVisible(tab.ModuleCount > 0);
-      if (first == kIecModule) ShowWiHartProcedure(tabs);
+      if (first == moduletype::kWirelessHart) ShowWiHartProcedure(tabs);
       if (!unlisted.isEmpty())
         warn(QStringLiteral("A module tab has %1 rows: the modules of ").arg(kRowsPerTab) + unlisted.join(QStringLiteral(", ")) +
              QStringLiteral(" are not listed on the tab \"") + SSTab().TabCaption(tabs) + QStringLiteral("\"."));
@@ -396,7 +394,7 @@ bool frmUpdateFirmware_233::IsValidModuleType_230(qint32& moduleType) {
     for (int r = 0; r < tab.ModuleCount; ++r) {
       if (cbUpdate((t - 1) * kRowsPerTab + r).Value() != 1) continue;
       ParameterList row =
-          parameterList({{kModulePointType, static_cast<qint16>(tab.Slots[static_cast<size_t>(r)] + 1), kActualTypeParameter}});
+          parameterList({{pointtype::kModule, static_cast<qint16>(tab.Slots[static_cast<size_t>(r)] + 1), kActualTypeParameter}});
       // A slot whose module cannot be read is not taken for the module the image needs.
       if (FormFuncs::tellReadFailure(config->ReadValues(row)) != 0) return false;
       const qint32 g = rt::cLng(leadingNumberOf(row[0].value));
@@ -416,15 +414,16 @@ bool frmUpdateFirmware_233::IsValidModuleType_230(qint32& moduleType) {
 bool frmUpdateFirmware_233::UpdateSelectedModule() {
   const int tab = SSTab().Tab();
   const qint16 type = mParentView ? mParentView->KivType() : 0;
+  const bool marlix237 = devfamily::isMarlix237(type);
   qint32 moduleType = 0;
-  if (type == 10 && tab >= 1 && tab < static_cast<int>(mModuleTabs.size()))
+  if (marlix237 && tab >= 1 && tab < static_cast<int>(mModuleTabs.size()))
     moduleType = mModuleTabs[static_cast<size_t>(tab)].ModuleType;
-  if (type == 10 && moduleType != 0 && moduleType != 19 && moduleType != 21 && moduleType != 36)
+  if (marlix237 && moduleType != 0 && moduleType != 19 && moduleType != 21 && moduleType != 36)
     return UpdateModuleFirmware_230();
-  if (type == 8 || (type == 10 && moduleType == 19)) return UpdateModuleFirmware_233();
+  if (devfamily::isMarlix233(type) || (marlix237 && moduleType == 19)) return UpdateModuleFirmware_233();
   // The LCD update writes its row's status word itself.
-  if (type == 10 && moduleType == 21) return UpdateModuleFirmware_230_LCD();
-  if (type == 10 && moduleType == kIecModule) return wiHartWithStatusWord();
+  if (marlix237 && moduleType == 21) return UpdateModuleFirmware_230_LCD();
+  if (marlix237 && moduleType == moduletype::kWirelessHart) return wiHartWithStatusWord();
   if (devfamily::isSmallSeries(type))
     ui::msgBox(QStringLiteral("The firmware of this module cannot be updated from this window yet."), ui::Buttons::OK,
                ui::Icon::Information);

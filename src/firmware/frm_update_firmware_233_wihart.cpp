@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "firmware/iec62591_update.h"
+#include "firmware/status_colours.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "ui/interaction.h"
@@ -17,9 +18,6 @@
 namespace {
 
 using rt::kCrLf;
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 constexpr int kTimer2Ms = 7000;
 
 const char* const kProcedure[] = {
@@ -99,7 +97,7 @@ bool frmUpdateFirmware_233::UpdateModuleFirmware_230_WIHART() {
     if (!self) return upgraded;
     // A module left upgrading keeps the line that says so.
     if (wiHartLeftRunning_)
-      setStatus(WinUtils::leftRunningTexts(end).status, kYellow);
+      setStatus(WinUtils::leftRunningTexts(end).status, firmware::kYellow);
     else
       setStatus(QString(), QColor());
     return upgraded;
@@ -131,6 +129,6 @@ bool frmUpdateFirmware_233::wiHartWithStatusWord() {
                        : wiHartLeftRunning_ ? QStringLiteral("IN PROGRESS")
                        : mCancelRequested   ? QStringLiteral("CANCELLED")
                                             : QStringLiteral("FAILED");
-  setStatusWord((tab - 1) * kRowsPerTab, word, done ? kGreen : mCancelRequested ? kYellow : kRed);
+  setStatusWord((tab - 1) * kRowsPerTab, word, done ? firmware::kGreen : mCancelRequested ? firmware::kYellow : firmware::kRed);
   return done;
 }

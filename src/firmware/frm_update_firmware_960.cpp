@@ -2,6 +2,9 @@
 // file choices and checks, the lamps, Cancel and Close, and Start's CPU
 // firmware update.
 #include "firmware/frm_update_firmware_960.h"
+#include "dictionary/point_type_numbers.h"
+#include "firmware/status_colours.h"
+#include "ui/form_growth.h"
 #include "formkit/write_failure.h"
 
 #include <QDir>
@@ -44,8 +47,6 @@ namespace {
 constexpr int kSlotUpdateFirmware = 42;
 const QString& kBox = controlarray::kTextBox;
 using rt::kCrLf;
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 255, 0);
 // The device waits for new firmware while byte 6 of its configuration reply is 0.
 constexpr int kUpdateModeByte = 6;
 // The device port that is its Ethernet port.
@@ -56,10 +57,8 @@ constexpr int kModuleSlots = 28;
 // The device's I/O place table holds 240 places.
 constexpr int kLastIoPlace = 239;
 // The radio module's firmware version: parameter 6 of its slot's module point.
-constexpr qint16 kModulePointType = 139;
 constexpr qint16 kModuleVersionParameter = 6;
 // The lock: point type 91, parameter 51, from these versions on.
-constexpr qint16 kSystemPointType = 91;
 constexpr qint16 kLockParameter = 51;
 const QString kLockFromVersion = QStringLiteral("1.10");
 // Device images and modules have tabs of their own from these versions on.
@@ -119,6 +118,12 @@ class SideTabCaptions : public QProxyStyle {
 frmUpdateFirmware_960::frmUpdateFirmware_960() : firmware::UpdateForm(win::frmUpdateFirmware_960.toString()) {
   buildCpuTab();
   buildStatusRow();
+  // Twelve tabs down the side and the image grids are wider than a small
+  // screen: the tabs scroll, and the status row and buttons stay in sight.
+  // The form opens as large as its tabs ask, within the screen.
+  const QSize wanted = sizeHint();
+  ui::scrollWhenShort(*this, SSTab());
+  resize(wanted);
   connectEvents();
   timer1_.setInterval(300);
   timer1_.onTimeout = [this] { Timer1_Timer(); };
@@ -224,7 +229,7 @@ void frmUpdateFirmware_960::ShowTheForm(qint16 /*iPointNumber*/, qint16 Mode) {
 
 void frmUpdateFirmware_960::checkLock(qint16 kivType, const QString& version) {
   if (!(devfamily::isPv4400(kivType) && rt::versionAtLeast(version, kLockFromVersion)) && !devfamily::isKiv960L(kivType)) return;
-  ParameterList lock = parameterList({{kSystemPointType, 1, kLockParameter}});
+  ParameterList lock = parameterList({{pointtype::kDevice960, 1, kLockParameter}});
   ConfigSource* source = mParentView->Config();
   const bool read = source && FormFuncs::tellReadFailure(source->ReadValues(lock)) == 0;
   // A lock that cannot be read may be set: the update stays refused.
@@ -260,7 +265,7 @@ void frmUpdateFirmware_960::findRadioModule() {
 
 void frmUpdateFirmware_960::CheckNrmFirmwareCompatibility(const qint16& slot) {
   try {
-    ParameterList version = parameterList({{kModulePointType, slot, kModuleVersionParameter}});
+    ParameterList version = parameterList({{pointtype::kSlotModule960, slot, kModuleVersionParameter}});
     ConfigSource* source = mParentView->Config();
     const QString text = source && FormFuncs::tellReadFailure(source->ReadValues(version)) == 0 ? source->ValueText(version[0]) : QStringLiteral("?");
     const QString module = radiomodule::moduleVersionOf(text);
@@ -280,8 +285,8 @@ void frmUpdateFirmware_960::CheckNrmFirmwareCompatibility(const qint16& slot) {
 
 void frmUpdateFirmware_960::Timer1_Timer() {
   lampZeroRed_ = !lampZeroRed_;
-  Shape(0).label()->setStyleSheet(lampStyle(lampZeroRed_ ? kRed : QColor()));
-  Shape(1).label()->setStyleSheet(lampStyle(lampZeroRed_ ? QColor() : kGreen));
+  Shape(0).label()->setStyleSheet(lampStyle(lampZeroRed_ ? firmware::kRed : QColor()));
+  Shape(1).label()->setStyleSheet(lampStyle(lampZeroRed_ ? QColor() : firmware::kGreen));
 }
 
 void frmUpdateFirmware_960::cmdCancel_Click() {
@@ -446,7 +451,7 @@ void frmUpdateFirmware_960::cmdStart_Click() {
   turn_.whenFree([self] {
     if (self) self->runStart();
   }, [self] {
-    if (self) self->setStatus(QStringLiteral("Firmware Update FAILED."), kRed);
+    if (self) self->setStatus(QStringLiteral("Firmware Update FAILED."), firmware::kRed);
   });
 }
 

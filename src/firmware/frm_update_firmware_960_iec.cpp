@@ -7,12 +7,12 @@
 #include "firmware/frm_update_firmware_960.h"
 
 #include "firmware/iec62591_update.h"
+#include "firmware/status_colours.h"
 #include "runtime/error.h"
 #include "ui/interaction.h"
 
 namespace {
 
-const QColor kYellow(255, 255, 0);
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
     ProgressBar().setVisible(true);
     if (end == firmware::IecUpgradeEnd::LeftUpgrading || end == firmware::IecUpgradeEnd::LeftRebooting) {
       // The module goes on: the line keeps what the upgrade said of it, never "Cancelled".
-      setStatus(WinUtils::leftRunningTexts(end).status, kYellow);
+      setStatus(WinUtils::leftRunningTexts(end).status, firmware::kYellow);
     } else if (end == firmware::IecUpgradeEnd::Cancelled) {
       DownloadCancelled();
     } else if (upgraded) {
@@ -74,5 +74,5 @@ void frmUpdateFirmware_960::UpdateIEC62591Module() {
 void frmUpdateFirmware_960::Timer2_Timer() { lblStatus().setCaption(lblStatus().Caption() + QStringLiteral(" .")); }
 
 void frmUpdateFirmware_960::DownloadCancelled() {
-  setStatus(QStringLiteral("Firmware Update Cancelled."), kYellow);
+  setStatus(QStringLiteral("Firmware Update Cancelled."), firmware::kYellow);
 }

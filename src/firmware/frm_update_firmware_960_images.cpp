@@ -21,8 +21,11 @@
 #include "dictionary/config_data_store.h"
 #include "dictionary/config_source.h"
 #include "dictionary/device_identity.h"
+#include "device/module_types.h"
+#include "dictionary/point_type_numbers.h"
 #include "firmware/device_image.h"
 #include "firmware/device_image_update.h"
+#include "firmware/status_colours.h"
 #include "firmware/whole_values.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
@@ -37,8 +40,6 @@ namespace {
 const QString& kBox = controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
 using rt::kCrLf;
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 
 constexpr int kNoBox = -1;
 // File name box and browse button of each tab (none on the CPU and IEC62591 tabs here).
@@ -50,14 +51,8 @@ const char* const kTabCaptions[] = {"CPU Firmware", "Keypad Display", "CPU Backp
                                     "Rtu Network Module"};
 const char* const kInfoCaptions[] = {"Image Version:", "Description:", "Date and Time:", "Length:", "CRC:"};
 
-// Module types and the device parameters the tabs read.
-constexpr int kApp485Module = 27;
-constexpr int kRtuModule = 43;
-constexpr qint16 kModulePointType = 139;
-constexpr qint16 kExpansionPointType = 87;
-constexpr qint16 kSystemPointType = 91;
+// The device parameters the tabs read.
 constexpr qint16 kFlashSpaceParameter = 42;
-constexpr qint16 kCommPortPointType = 95;
 constexpr qint16 kPortOwnerParameter = 43;
 // The owner the port is given while a module update runs.
 constexpr int kModuleUpdateOwner = 50;
@@ -306,16 +301,16 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
         }
       } else {
         FlagshipPointMap* map = mParentView->as<FlagshipPointMap>();
-        const int n = source->NumPoints(kModulePointType, true);
+        const int n = source->NumPoints(pointtype::kSlotModule960, true);
         for (int i = 0; i < n && map && slot == 0; ++i)
-          if (map->SmartModuleType960(static_cast<qint16>(i)) == kRtuModule) slot = i + 1;
+          if (map->SmartModuleType960(static_cast<qint16>(i)) == moduletype::kNetwork) slot = i + 1;
       }
       if (slot == 0) return false;
       if (probe) {
         setTabAvailable(tab, true);
         return false;
       }
-      ParameterList version = parameterList({{kModulePointType, static_cast<qint16>(slot), 6}});
+      ParameterList version = parameterList({{pointtype::kSlotModule960, static_cast<qint16>(slot), 6}});
       const QString text = FormFuncs::tellReadFailure(source->ReadValues(version)) == 0 ? source->ValueText(version[0]).trimmed() : QStringLiteral("?");
       layoutGrid(tab, 2);
       MSHFlexGrid(tab - 1).setTextMatrix(1, 1, tab == kIecTab ? QStringLiteral("IEC62591 Module") : QStringLiteral("Rtu Network Module"));
@@ -327,9 +322,9 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
       const DeviceIdentity* identity = mParentView->as<DeviceIdentity>();
       const bool seriesOne = identity && identity->KivSeries() == 1;
       int expansions = 1;
-      if (source->NumPoints(kExpansionPointType, true) != 0) {
+      if (source->NumPoints(pointtype::kBackplane960, true) != 0) {
         ParameterList present;
-        for (qint16 e = 2; e <= 5; ++e) present.push_back({{kExpansionPointType, e, static_cast<qint16>(seriesOne ? 1 : 6)}, {}});
+        for (qint16 e = 2; e <= 5; ++e) present.push_back({{pointtype::kBackplane960, e, static_cast<qint16>(seriesOne ? 1 : 6)}, {}});
         expansions = 0;
         if (FormFuncs::tellReadFailure(source->ReadValues(present)) == 0)
           for (const ParameterEntry& row : present) {
@@ -339,11 +334,11 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
       }
       const int slotCount = std::min(6 * expansions + 3, kLastSlot + 1);
       ParameterList types;
-      for (int s = 1; s <= slotCount; ++s) types.push_back({{kModulePointType, static_cast<qint16>(s), 0}, {}});
+      for (int s = 1; s <= slotCount; ++s) types.push_back({{pointtype::kSlotModule960, static_cast<qint16>(s), 0}, {}});
       std::vector<int> app;
       if (FormFuncs::tellReadFailure(source->ReadValues(types)) == 0)
         for (int s = 0; s < slotCount; ++s)
-          if (firmware::wholeOf(types[static_cast<std::size_t>(s)].value) == kApp485Module) app.push_back(s + 1);
+          if (firmware::wholeOf(types[static_cast<std::size_t>(s)].value) == moduletype::kApplication) app.push_back(s + 1);
       if (app.empty()) return false;
       setTabAvailable(tab, true);
       layoutGrid(tab, static_cast<int>(app.size()) + 1);
@@ -399,7 +394,7 @@ bool frmUpdateFirmware_960::GetDeviceInfoFromKiv(int tab, bool probe) {
 
 void frmUpdateFirmware_960::ShowFlashSpaceRemaining() {
   ConfigSource* source = mParentView ? mParentView->Config() : nullptr;
-  ParameterList space = parameterList({{kSystemPointType, 1, kFlashSpaceParameter}});
+  ParameterList space = parameterList({{pointtype::kDevice960, 1, kFlashSpaceParameter}});
   if (!source || FormFuncs::tellReadFailure(source->ReadValues(space)) != 0) return;
   const ParameterValue& bytes = space[0].value;
   const qint64* whole = bytes.as<qint64>();
@@ -464,12 +459,12 @@ bool frmUpdateFirmware_960::UpdateDeviceFirmware() {
     host.cancelRequested = [self] { return !self || self->mCancelRequested; };
     setStatus(QStringLiteral("Sending header to device."), QColor());
     if (!requests.SendImageHeader(type, head)) {
-      if (self) setStatus(QStringLiteral("Send header to device FAILED."), kRed);
+      if (self) setStatus(QStringLiteral("Send header to device FAILED."), firmware::kRed);
     } else if (!self) {
       return false;
     } else if (self->mCancelRequested) {
       // A cancel while the header went out stops before the image.
-      setStatus(QStringLiteral("Firmware update CANCELLED."), kYellow);
+      setStatus(QStringLiteral("Firmware update CANCELLED."), firmware::kYellow);
     } else {
       setStatus(QStringLiteral("Sending firmware image to device."), QColor());
       mDownloading = true;
@@ -478,8 +473,8 @@ bool frmUpdateFirmware_960::UpdateDeviceFirmware() {
       if (!self) return false;
       mDownloading = false;
       if (!sent) {
-        if (cancelled) setStatus(QStringLiteral("Firmware update CANCELLED."), kYellow);
-        else if (!mCancelRequested) setStatus(QStringLiteral("Send firmware image to device FAILED."), kRed);
+        if (cancelled) setStatus(QStringLiteral("Firmware update CANCELLED."), firmware::kYellow);
+        else if (!mCancelRequested) setStatus(QStringLiteral("Send firmware image to device FAILED."), firmware::kRed);
       } else {
         result = true;
         mModuleBusy = true;
@@ -494,7 +489,7 @@ bool frmUpdateFirmware_960::UpdateDeviceFirmware() {
           if (!self) return false;
           if (!updated) {
             if (!mCancelRequested || silent)
-              setStatus(QStringLiteral("Update device ") + QString::number(i) + QStringLiteral(" FAILED."), kRed);
+              setStatus(QStringLiteral("Update device ") + QString::number(i) + QStringLiteral(" FAILED."), firmware::kRed);
             result = false;
             break;
           }
@@ -527,7 +522,7 @@ bool frmUpdateFirmware_960::backplaneRestart(bool& cancelled) {
   const bool warm = KivSupport_960::WarmStart_960(*view);
   if (!self) return false;
   if (!warm) {
-    setStatus(QStringLiteral("Warm Start FAILED."), kRed);
+    setStatus(QStringLiteral("Warm Start FAILED."), firmware::kRed);
     return false;
   }
   if (mCancelRequested) {
@@ -538,7 +533,7 @@ bool frmUpdateFirmware_960::backplaneRestart(bool& cancelled) {
   clsKiv* kiv = view->as<clsKiv>();
   const bool back = kiv && kiv->Reconnect(*view);
   if (!self) return false;
-  if (!back) setStatus(QStringLiteral("Reconnect to device FAILED."), kRed);
+  if (!back) setStatus(QStringLiteral("Reconnect to device FAILED."), firmware::kRed);
   return back;
 }
 
@@ -582,15 +577,15 @@ int frmUpdateFirmware_960::runModuleDispatch() {
       if (!now) return;
       // An owner the source left unanswered goes back as 0.
       const ParameterList back{
-          {{kCommPortPointType, point, kPortOwnerParameter}, remembered.isEmpty() ? firmware::wholeValue(0) : remembered}};
+          {{pointtype::kCommPort960, point, kPortOwnerParameter}, remembered.isEmpty() ? firmware::wholeValue(0) : remembered}};
       FormFuncs::tellWriteFailure(now->WriteValues(back));
     }
   } swap{view, static_cast<qint16>(port + 1), {}, false};
-  ParameterList owner = parameterList({{kCommPortPointType, swap.point, kPortOwnerParameter}});
+  ParameterList owner = parameterList({{pointtype::kCommPort960, swap.point, kPortOwnerParameter}});
   if (port != 1 && source && FormFuncs::tellReadFailure(source->ReadValues(owner)) == 0) {
     swap.remembered = owner[0].value;
     if (firmware::wholeOf(swap.remembered).value_or(0) != kModuleUpdateOwner) {
-      const ParameterList set{{{kCommPortPointType, swap.point, kPortOwnerParameter}, firmware::wholeValue(kModuleUpdateOwner)}};
+      const ParameterList set{{{pointtype::kCommPort960, swap.point, kPortOwnerParameter}, firmware::wholeValue(kModuleUpdateOwner)}};
       swap.restore = FormFuncs::tellWriteFailure(source->WriteValues(set)) == 0;
     }
   }

@@ -5,6 +5,7 @@
 // the way out of boot mode (again with a warm start and reconnect), the
 // display data the image carries and the module's sub-type.
 #include "firmware/form_steps.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 #include "firmware/frm_update_firmware_960.h"
 
@@ -19,6 +20,7 @@
 #include "device/flagship_points.h"
 #include "device/kiv_support_230.h"
 #include "device/kiv_support_960.h"
+#include "device/module_types.h"
 #include "dictionary/config_source.h"
 #include "firmware/module_boot_loader.h"
 #include "firmware/whole_values.h"
@@ -46,7 +48,6 @@ struct ModuleRun {
 namespace {
 
 using rt::kCrLf;
-constexpr qint16 kModulePointType = 139;
 constexpr qint16 kSystemModeParameter = 1;
 constexpr qint16 kSubTypeParameter = 12;
 // A module of this sub-type takes an image of any sub-type.
@@ -105,7 +106,7 @@ bool frmUpdateFirmware_960::IsValidModuleImage(const QString& path) {
     firmware::ModuleImageHeader h;
     if (!firmware::ReadModuleImageHeader(h, path)) return false;
     // Either module type passes on either tab.
-    const bool valid = h.ImageType == firmware::kAppModuleImage || h.ImageType == firmware::kRadioModuleImage;
+    const bool valid = h.ImageType == moduletype::kApplication || h.ImageType == moduletype::kNetwork;
     if (valid && !locked_) cmdStart().setEnabled(true);
     return valid;
   } catch (const rt::Error& e) {
@@ -154,7 +155,7 @@ int frmUpdateFirmware_960::FindSmartModuleSlot(qint16 type) {
   ConfigSource* source = mParentView ? mParentView->Config() : nullptr;
   FlagshipPointMap* map = mParentView ? mParentView->as<FlagshipPointMap>() : nullptr;
   if (!source || !map) return 0;
-  const int n = source->NumPoints(kModulePointType, true);
+  const int n = source->NumPoints(pointtype::kSlotModule960, true);
   for (int i = 0; i < n; ++i)
     if (map->SmartModuleType960(static_cast<qint16>(i)) == type) return i + 1;
   return 0;
@@ -239,7 +240,7 @@ bool frmUpdateFirmware_960::updateModules(int tab) {
     refusal = QStringLiteral("Invalid image header.");
   } else if (run.header.ImageId != 100 && run.header.ImageId != 101) {
     refusal = QStringLiteral("Invalid image ID.");
-  } else if (run.header.ImageType != firmware::kAppModuleImage && run.header.ImageType != firmware::kRadioModuleImage) {
+  } else if (run.header.ImageType != moduletype::kApplication && run.header.ImageType != moduletype::kNetwork) {
     refusal = QStringLiteral("Invalid image Type for selected module.");
   } else {
     refusal = firmware::moduleImageRefusal(run.header, run.kind->recordExtra, QFileInfo(run.path).size());
@@ -275,7 +276,7 @@ bool frmUpdateFirmware_960::updateModules(int tab) {
       return false;
     }
   } else {
-    const int slot = FindSmartModuleSlot(firmware::kRadioModuleImage);
+    const int slot = FindSmartModuleSlot(moduletype::kNetwork);
     if (slot == 0) {
       moduleFailure(QStringLiteral("No Rtu Network Module was found in the device."));
       moduleSuccess_ = false;
@@ -310,7 +311,7 @@ bool frmUpdateFirmware_960::updateOneModule(int tab, int slot, const QString& pa
   const firmware::ModuleImageHeader& h = run.header;
   auto readParameter = [&](qint16 parameter) -> std::optional<int> {
     ConfigSource* source = view->Config();
-    ParameterList row = parameterList({{kModulePointType, static_cast<qint16>(slot), parameter}});
+    ParameterList row = parameterList({{pointtype::kSlotModule960, static_cast<qint16>(slot), parameter}});
     const bool read = source && FormFuncs::tellReadFailure(source->ReadValues(row)) == 0;
     self.check();
     const std::optional<qint64> value = read ? firmware::wholeOf(row[0].value) : std::nullopt;

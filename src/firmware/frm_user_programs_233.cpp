@@ -21,6 +21,7 @@
 #include "device/view_reconnect.h"
 #include "firmware/form_commands.h"
 #include "firmware/small_image.h"
+#include "firmware/status_colours.h"
 #include "firmware/whole_values.h"
 #include "link/cls_comm.h"
 #include "shell/registry.h"
@@ -42,8 +43,6 @@ constexpr int kCrcReadBytes = 24;
 const QString kFilter = QStringLiteral("User Programs (*.bin)|*.bin|All Files (*.*)|*.*");
 const QString kReadFailed = QStringLiteral("Read User Program data FAILED.");
 using rt::kCrLf;
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
 const QString& kLabelArray = controlarray::kLabel;
 const QString& kButton = controlarray::kCommandButton;
 
@@ -338,8 +337,8 @@ bool frmUserPrograms_233::ReadUserProgramEnable(int slot) {
 
 void frmUserPrograms_233::ShowEnableStatus(int slot) {
   if (slot < 0 || slot >= kSlots) return;
-  if (mSlotInfo[static_cast<std::size_t>(slot)].enable != 0) setEnableStatus(QStringLiteral("ON"), kGreen);
-  else setEnableStatus(QStringLiteral("OFF"), kRed);
+  if (mSlotInfo[static_cast<std::size_t>(slot)].enable != 0) setEnableStatus(QStringLiteral("ON"), firmware::kGreen);
+  else setEnableStatus(QStringLiteral("OFF"), firmware::kRed);
 }
 
 // --- the list ----------------------------------------------------------------------------------------

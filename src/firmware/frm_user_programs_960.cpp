@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "dictionary/point_type_numbers.h"
 #include "firmware/firmware_file_choice.h"
 #include "app/clock.h"
 #include "app/settings.h"
@@ -23,6 +24,7 @@
 #include "dictionary/user_display_tables.h"
 #include "firmware/small_image.h"
 #include "firmware/small_user_program.h"
+#include "firmware/user_program_check.h"
 #include "firmware/user_program_files.h"
 #include "firmware/whole_values.h"
 #include "device/view_reconnect.h"
@@ -54,9 +56,7 @@ namespace {
 constexpr qint64 kSmallProgramSlotBytes = 0x10000;
 
 constexpr int kSlotUserPrograms = 82;
-constexpr qint16 kSlotPointType = 94;
 constexpr qint16 kEnvironmentPointType = 138;
-constexpr qint16 kSystemPointType = 91;
 constexpr qint16 kLockParameter = 51;
 constexpr int kRunFlag = 4;
 constexpr int kClearCommand = 5;
@@ -86,14 +86,23 @@ const QString& kButton = controlarray::kCommandButton;
 
 constexpr auto& flagshipType = devfamily::isFlagship;
 
+// Empty when the flagship file at `path` is a program the device can run, else why not.
+QString flagshipFileProblem(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: ") + file.errorString() +
+           QStringLiteral(". Choose the user program file again.");
+  return firmware::flagshipProgramProblem(file.readAll());
+}
+
 }  // namespace
 
 // --- building -------------------------------------------------------------------------------
 
-frmUserPrograms_960::frmUserPrograms_960() : BoundForm(win::frmUserPrograms_960.toString(), kSlotPointType) {
+frmUserPrograms_960::frmUserPrograms_960() : BoundForm(win::frmUserPrograms_960.toString(), pointtype::kUserProgram) {
   setCaption(QStringLiteral("User Program Administrator"));
   showAlso(kEnvironmentPointType);
-  showAlso(kSystemPointType);
+  showAlso(pointtype::kDevice960);
   build();
   ListBox().Click = [this] { ListBox_Click(); };
   ListBox().KeyDown = [this](int& key, int) { ListBox_KeyDown(key); };
@@ -243,7 +252,7 @@ qint16 frmUserPrograms_960::kivType() const { return mParentView ? mParentView->
 
 int frmUserPrograms_960::slotCount() const {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
-  return config ? config->NumPoints(kSlotPointType) : 0;
+  return config ? config->NumPoints(pointtype::kUserProgram) : 0;
 }
 
 bool frmUserPrograms_960::measurementCanada() const {
@@ -284,7 +293,7 @@ bool frmUserPrograms_960::writeRows(const ParameterList& rows) const {
 }
 
 bool frmUserPrograms_960::writeSlot(int slot, int parameter, int value) {
-  return writeRows({{{kSlotPointType, static_cast<qint16>(slot), static_cast<qint16>(parameter)}, firmware::wholeValue(value)}});
+  return writeRows({{{pointtype::kUserProgram, static_cast<qint16>(slot), static_cast<qint16>(parameter)}, firmware::wholeValue(value)}});
 }
 
 void frmUserPrograms_960::keepWritesRefused() {
@@ -339,7 +348,7 @@ void frmUserPrograms_960::ShowTheForm(qint16 iPointNumber, qint16 Mode) {
   const int slotTotal = ListBox().ListCount();
   qint16 point = iPointNumber;
   if (point < 1 || point > slotTotal) point = 1;
-  ShowBound(kSlotPointType, point, Mode, false);
+  ShowBound(pointtype::kUserProgram, point, Mode, false);
 }
 
 void frmUserPrograms_960::beforeLoad() {
@@ -378,7 +387,7 @@ bool frmUserPrograms_960::ReadUserProgramNames() {
   const int n = slotCount();
   if (n <= 0) return true;
   ParameterList rows;
-  for (int i = 1; i <= n; ++i) rows.push_back({{kSlotPointType, static_cast<qint16>(i), 0}, {}});
+  for (int i = 1; i <= n; ++i) rows.push_back({{pointtype::kUserProgram, static_cast<qint16>(i), 0}, {}});
   if (!readRows(rows) || static_cast<int>(rows.size()) != n) {
     ui::msgBox(QStringLiteral("Unable to read User Program names."), ui::Buttons::OK, ui::Icon::Warning);
     return false;
@@ -509,7 +518,7 @@ void frmUserPrograms_960::EnableProgramCommands() {
 
 bool frmUserPrograms_960::weightsAndMeasuresLocked() {
   if (!devfamily::isPv4400(kivType())) return false;
-  ParameterList row = parameterList({{kSystemPointType, 1, kLockParameter}});
+  ParameterList row = parameterList({{pointtype::kDevice960, 1, kLockParameter}});
   // A lock that cannot be read counts as set.
   if (!readRows(row) || row.empty()) return true;
   const ParameterValue& lock = row.front().value;
@@ -643,7 +652,7 @@ bool frmUserPrograms_960::SendClearRequest(int slot, bool warmStart) {
 }
 
 bool frmUserPrograms_960::IsUserProgramStopped() {
-  ParameterList row = parameterList({{kSlotPointType, static_cast<qint16>(GetSelectedProgramNumber()), kStatusCode}});
+  ParameterList row = parameterList({{pointtype::kUserProgram, static_cast<qint16>(GetSelectedProgramNumber()), kStatusCode}});
   if (!readRows(row) || row.empty()) return false;
   const ParameterValue& code = row.front().value;
   const qint64* whole = code.as<qint64>();
@@ -799,6 +808,13 @@ void frmUserPrograms_960::downloadCommand(bool start) {
     warn(kLockText);
     return;
   }
+  if (flagshipType(kivType())) {
+    const QString problem = flagshipFileProblem(TextBox(kBoxFile).Text().trimmed());
+    if (!problem.isEmpty()) {
+      ui::msgBox(problem, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
+      return;
+    }
+  }
   ui::FormRef<frmUserPrograms_960> self(this);
   if (ConfirmDownload(start) != 6 || !self) return;
   int s = GetSelectedProgramNumber();
@@ -863,7 +879,15 @@ void frmUserPrograms_960::SelectUserProgramFile() {
     for (int i : {kButtonDownload, kButtonDownloadStart}) cmdButton(i).setEnabled(false);
     return;
   }
-  if (small) {
+  if (!small) {
+    // The device replaces the slot's program with whatever file it is sent:
+    // one that is not a program it can run is refused here, and again at Download.
+    const QString problem = flagshipFileProblem(chosen);
+    if (!problem.isEmpty()) {
+      ui::msgBox(problem, ui::Buttons::OK, ui::Icon::Warning, QStringLiteral("WARNING"));
+      allow = false;
+    }
+  } else {
     QFile file(chosen);
     if (!file.open(QIODevice::ReadOnly))
       throw rt::Error(rt::kFileNotFound, QStringLiteral("The file %1 cannot be read.").arg(chosen));

@@ -1,5 +1,7 @@
 // The IEC 62591 module's firmware upgrade from its USB flash drive.
 #include "firmware/iec62591_update.h"
+#include "device/module_types.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 
 #include <QSizePolicy>
@@ -39,7 +41,6 @@ void hideKeepingItsPlace(ui::Control& control) {
 namespace {
 
 constexpr qint16 kFlagshipIecModule = 177;
-constexpr qint16 kSmallIecModule = 36;
 
 // The first slot from `first` to `last` whose module in the view's tree is
 // of `type`; none when no slot holds one.
@@ -52,7 +53,7 @@ std::optional<qint16> firstSlotOf(const clsView& view, qint16 type, qint16 first
 }
 
 std::optional<qint16> flagshipSlot(const clsView& view) { return firstSlotOf(view, kFlagshipIecModule, 1, 27); }
-std::optional<qint16> smallSlot(const clsView& view) { return firstSlotOf(view, kSmallIecModule, 0, 11); }
+std::optional<qint16> smallSlot(const clsView& view) { return firstSlotOf(view, moduletype::kWirelessHart, 0, 11); }
 
 }  // namespace
 
@@ -72,16 +73,7 @@ namespace {
 
 namespace status = iecmodule::IecOperationStatus;
 
-constexpr qint16 kGoOn = 0;
-constexpr qint16 kStartFailed = -1;
-constexpr qint16 kNoResponse = -2;
-constexpr qint16 kStatusReadFailed = -3;
-constexpr qint16 kModuleReadFailed = -4;
-constexpr qint16 kStartTimeout = -5;
-constexpr qint16 kRebootTimeout = -6;
-constexpr qint16 kIdleTimeout = -7;
-constexpr qint16 kNoModule = -8;
-constexpr qint16 kCancelled = -99;
+using namespace iecmodule::IecRunResult;
 // A cancel once the module was told to start: it goes on by itself.
 constexpr qint16 kCancelledUpgrading = -98;
 constexpr qint16 kCancelledRebooting = -97;
@@ -90,23 +82,19 @@ constexpr qint64 kPollMs = 1000;
 constexpr qint64 kStatusWaitMs = 30 * 1000;
 constexpr int kRebootSeconds = 120;
 constexpr qint64 kReadyWaitMs = 5 * 60 * 1000;
-constexpr qint16 kSmallModulePointType = 20;
 constexpr qint16 kSmallIntegrityParameter = 10;
-constexpr qint16 kModulePointType = 139;
 constexpr qint16 kBoardHealthParameter = 2;
 constexpr qint16 kSmallSeries = 10;
 
 QString resultText(qint16 code) {
   switch (code) {
     case kStartFailed: return QStringLiteral("Start Upgrade request FAILED.");
-    case kNoResponse: return QStringLiteral("Failed to get response from module.");
     case kStatusReadFailed: return QStringLiteral("Read Upgrade Status FAILED.");
     case kModuleReadFailed: return QStringLiteral("Read Module Status FAILED.");
     case kStartTimeout: return QStringLiteral("Timeout - module did not start upgrade as expected.");
     case kRebootTimeout: return QStringLiteral("Timeout - module did not reboot as expected.");
-    case kIdleTimeout: return QStringLiteral("Timeout - status did not go to Idle as expected.");
     case kNoModule: return QStringLiteral("No IEC62591 Module is installed in this device.");
-    default: return status::text(code);
+    default: return sharedText(code);
   }
 }
 
@@ -233,8 +221,8 @@ class Upgrade {
   qint16 waitUntilReady() {
     const qint64 deadline = app::msecs() + kReadyWaitMs;
     for (;;) {
-      ParameterList test = parameterList({small_ ? ParameterKey{kSmallModulePointType, static_cast<qint16>(slot_ + 1), kSmallIntegrityParameter}
-                                                 : ParameterKey{kModulePointType, slot_, kBoardHealthParameter}});
+      ParameterList test = parameterList({small_ ? ParameterKey{pointtype::kModule, static_cast<qint16>(slot_ + 1), kSmallIntegrityParameter}
+                                                 : ParameterKey{pointtype::kSlotModule960, slot_, kBoardHealthParameter}});
       ConfigSource* config = view_->Config();
       if (!config || FormFuncs::tellReadFailure(config->ReadValues(test)) != 0) return kModuleReadFailed;
       if (app::msecs() > deadline) return kRebootTimeout;

@@ -17,9 +17,8 @@ constexpr qint64 kModuleRecordOffset = 128;
 constexpr int kModuleSections = 16;
 // The sections passed over, and the displays that follow them.
 constexpr int kModuleDisplays = 8;
-// Module types of the image: application module, network radio module.
-constexpr int kAppModuleImage = 27;
-constexpr int kRadioModuleImage = 43;
+// An image's ImageType is the module type code of the module it is for
+// (`moduletype::`): an application module or the network radio module.
 
 struct ModuleImageHeader {
   qint32 ImageId = 0;

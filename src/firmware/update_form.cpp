@@ -10,6 +10,7 @@
 #include "db/statement.h"
 #include "firmware/firmware_file_choice.h"
 #include "firmware/form_commands.h"
+#include "firmware/status_colours.h"
 #include "runtime/error.h"
 #include "runtime/line_break.h"
 #include "transfer/download_configuration.h"
@@ -22,8 +23,6 @@ namespace firmware {
 namespace {
 
 using rt::kCrLf;
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 // The configuration file's device type (byte 24 of its configuration reply).
 constexpr int kConfigTypeByte = 24;
 
@@ -206,8 +205,8 @@ int UpdateForm::transferStep(const QString& doing, const std::function<int()>& t
   const int outcome = transfer();
   if (!self) return outcome;
   // Completed, cancelled (on yellow) or failed (on red).
-  if (outcome == 1) setStatus(outcomes[1], kYellow);
-  else if (outcome == 2) setStatus(outcomes[2], kRed);
+  if (outcome == 1) setStatus(outcomes[1], firmware::kYellow);
+  else if (outcome == 2) setStatus(outcomes[2], firmware::kRed);
   else setStatus(outcomes[0], QColor());
   return outcome;
 }

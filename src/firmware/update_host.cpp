@@ -12,6 +12,7 @@
 #include "device/device_link_facts.h"
 #include "device/kiv_support_230.h"
 #include "device/kiv_utility_requests.h"
+#include "firmware/status_colours.h"
 #include "firmware/whole_values.h"
 #include "link/cls_comm.h"
 #include "link/frm_comm.h"
@@ -39,8 +40,6 @@ constexpr int kPortPhaseMs = 20000;
 constexpr int kPortGoneCheckMs = 500;
 constexpr int kPortBackCheckMs = 1000;
 constexpr qint32 kRestartBaud = 19200;
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 
 ConfigSource* configOf(const UpdateHost& host) { return host.view ? host.view->Config() : nullptr; }
 
@@ -117,7 +116,7 @@ bool followUsbPort(UpdateHost& host, qint16 port, const QString& serialNumber, Q
   if (host.gone()) return false;
   if (back == 0) {
     error = QStringLiteral("The device's USB port did not come back.");
-    host.setStatus(error, kRed);
+    host.setStatus(error, firmware::kRed);
     return false;
   }
   gComm().CommPort(back);
@@ -268,8 +267,8 @@ int reconnectAfterFlash(UpdateHost& host, const ReconnectOptions& options) {
     }
   }
   if (outcome == 0) host.setStatus(QStringLiteral("Reconnect to device COMPLETED."));
-  else if (outcome == 1) host.setStatus(QStringLiteral("Reconnect to device CANCELLED."), kYellow);
-  else host.setStatus(QStringLiteral("Reconnect to device FAILED."), kRed);
+  else if (outcome == 1) host.setStatus(QStringLiteral("Reconnect to device CANCELLED."), firmware::kYellow);
+  else host.setStatus(QStringLiteral("Reconnect to device FAILED."), firmware::kRed);
   return outcome;
 }
 

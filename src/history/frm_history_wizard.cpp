@@ -45,7 +45,6 @@ namespace {
 const QString& kButton = controlarray::kCommandButton;
 using rt::kCrLf;
 constexpr qint16 kSegmentType = 124;
-constexpr qint16 kMeterType = 46;
 constexpr qint16 kMeterValuesType = 47;
 constexpr qint16 kStandardHistoryType = 8;
 constexpr qint16 kSizingType = 15;
@@ -336,18 +335,18 @@ bool frmHistoryWizard::GetMeterData_230() {
   ConfigSource* c = config();
   if (!c) return false;
   try {
-    const int m = numPoints(kMeterType);
+    const int m = numPoints(pointtype::kMeterRun);
     mMeters.assign(static_cast<size_t>(std::max(0, m)), {});
     mKFactorMeters.clear();
     if (m < 1) return false;
-    if (std::optional<ParameterList> v = readEach(*c, kMeterType, m, 2))
+    if (std::optional<ParameterList> v = readEach(*c, pointtype::kMeterRun, m, 2))
       for (int k = 0; k < m; ++k) mMeters[static_cast<size_t>(k)].Kind = (numberOf((*v)[static_cast<size_t>(k)].value) & 2) ? 1 : 0;
     if (std::optional<ParameterList> v = readEach(*c, kMeterValuesType, m, 72))
       for (int k = 0; k < m; ++k)
         mMeters[static_cast<size_t>(k)].Mass =
             c->ValueText((*v)[static_cast<size_t>(k)]).trimmed().toUpper() == QStringLiteral("CORIOLIS") ? 1 : 0;
     mKFactorMeters.assign(static_cast<size_t>(m), 0);
-    if (std::optional<ParameterList> v = readEach(*c, kMeterType, m, 3))
+    if (std::optional<ParameterList> v = readEach(*c, pointtype::kMeterRun, m, 3))
       for (int k = 0; k < m; ++k)
         mKFactorMeters[static_cast<size_t>(k)] = FormFuncs::IsBitSet(7, numberOf((*v)[static_cast<size_t>(k)].value)) ? 1 : 0;
     return true;
@@ -369,7 +368,7 @@ void frmHistoryWizard::FillMeterList() {
       list.AddItem(meterhistory::meterText(m, m.PointNumber, tags.value(m.PointNumber - 1)));
     }
   } else {
-    const QStringList tags = tagsOf(kMeterType, static_cast<int>(mMeters.size()));
+    const QStringList tags = tagsOf(pointtype::kMeterRun, static_cast<int>(mMeters.size()));
     for (size_t k = 0; k < mMeters.size(); ++k)
       list.AddItem(meterhistory::meterText(mMeters[k], static_cast<int>(k) + 1, tags.value(static_cast<int>(k))));
   }

@@ -1,6 +1,7 @@
 // The meter history wizard's rules: template choice, room, placement and the
 // rows of a run.
 #include "history/meter_history_rules.h"
+#include "dictionary/point_type_numbers.h"
 
 namespace meterhistory {
 
@@ -10,7 +11,6 @@ constexpr int kSmallSeries = 10;
 constexpr int kKiv960 = 6;
 constexpr int kKiv960L = 15;
 constexpr int kPointsPerGroup = 15;
-constexpr qint16 kStationPointType = 112;
 constexpr qint16 kPulseInputPointType = 5;
 
 bool flagship(int kivType) { return kivType == kKiv960 || kivType == kKiv960L; }
@@ -84,7 +84,7 @@ ParameterList runRows(int kivType, qint16 historyPointType, const std::vector<Te
     if (!row) continue;
     const Place at = placeOf(kivType, start + built - 1);
     const int logical = row->PointType == kPulseInputPointType ? 0
-                        : row->PointType == kStationPointType  ? station
+                        : row->PointType == pointtype::kStation  ? station
                                                                : meterNumber - 1;
     const TLPRecord archivePoint{row->PointType, static_cast<qint16>(logical), row->Parameter};
     list.emplace_back(ParameterKey{historyPointType, at.point, at.firstParameter}, ParameterValue(kTlpType, archivePoint));

@@ -37,7 +37,7 @@ const char* const kFormat =
     "              ";
 
 // The device types whose audit log the save clears by itself.
-bool clearsAuditAfterSave(qint16 kivType) { return kivType >= 16 && kivType <= 18; }
+bool clearsAuditAfterSave(qint16 kivType) { return devfamily::isMeasurementCanadaRange(kivType); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ int frmEvents::capacity(qint16 kivType, bool weightsAndMeasures, bool measuremen
                         int numEventsWm, int numEventsMc) {
   if (devfamily::isFlagship(kivType)) return weightsAndMeasures ? numEventsWm : numEvents;
   if (devfamily::isMarlix237(kivType)) return measurementCanada ? numEventsMc : numEvents;
-  if ((devfamily::isMarlix452(kivType) || devfamily::isKiv610Standard(kivType)) || (kivType >= 16 && kivType <= 18)) return measurementCanada ? numEventsMc : 240;
+  if ((devfamily::isMarlix452(kivType) || devfamily::isKiv610Standard(kivType)) || devfamily::isMeasurementCanadaRange(kivType)) return measurementCanada ? numEventsMc : 240;
   return 240;
 }
 

@@ -3,6 +3,7 @@
 // and their states, sorting, and the stop and close protocol of a read that
 // yields to the event loop.
 #include "logview/frm_history_display_520.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 
 #include "app/clock.h"
@@ -45,7 +46,6 @@ constexpr int kMinMaxRows = 21;
 constexpr int kTagBatch = 18;
 constexpr int kAreaPoints = 30;
 constexpr int kAreas = 3;
-constexpr qint16 kMeterPointType = 46;
 constexpr int kMinuteIndexByte = 7;
 constexpr int kFirstMinuteValueByte = 8;
 constexpr int kMinMaxReplyBytes = 52;
@@ -56,7 +56,9 @@ const char* const kPointFormat = "|>                       ";
 bool isFstArchive(int archiveType) { return archiveType >= 64 && archiveType <= 66; }
 
 // Device types whose minute index names the entry written last rather than the next.
-bool minuteIndexIsLast(qint16 t) { return t == 2 || t == 3 || t == 10 || t == 12 || t == 13 || t == 16 || t == 18; }
+bool minuteIndexIsLast(qint16 t) {
+  return devfamily::isSingleBoxOrKiv610(t) || devfamily::isMarlix237(t) || devfamily::isDistrictRegulator(t);
+}
 
 // Grid times in the one fixed pattern, whatever the locale: the history file parses them back.
 QString stampText(const QDateTime& at) { return at.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")); }
@@ -189,14 +191,14 @@ void frmHistoryDisplay_520::applyKFactorRule(HistoryPointSelectionRecord& r) {
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   if (!config) return;
   // The view's own count of meters, not the active view's.
-  const int count = config->NumPoints(kMeterPointType, true);
+  const int count = config->NumPoints(pointtype::kMeterRun, true);
   if (count <= 0) return;
   ParameterList tags;
-  for (int j = 0; j < count; ++j) tags.push_back({{kMeterPointType, static_cast<qint16>(j + 1), 0}, {}});
+  for (int j = 0; j < count; ++j) tags.push_back({{pointtype::kMeterRun, static_cast<qint16>(j + 1), 0}, {}});
   if (FormFuncs::tellReadFailure(config->ReadValues(tags)) != 0) return;
   for (const ParameterEntry& t : tags) {
     if (config->ValueText(t).trimmed() != r.PointTag) continue;
-    ParameterList options = parameterList({{kMeterPointType, t.key.PointNumber, 2}});
+    ParameterList options = parameterList({{pointtype::kMeterRun, t.key.PointNumber, 2}});
     if (FormFuncs::tellReadFailure(config->ReadValues(options)) == 0 && FormFuncs::IsBitSet(1, leadingNumberOf(options[0].value)))
       r.ParameterName = QStringLiteral("K-FACTOR");
     return;

@@ -74,7 +74,7 @@ void frmHistorySelect_520::ViewHistoryFromKiv() {
         const qint16 t = mParentView ? mParentView->KivType() : 0;
         ui::OptionButton& extended = control<ui::OptionButton>(QStringLiteral("Option1"), 4);
         extended.setVisible(true);
-        extended.setEnabled(t == 8 || t == 10);
+        extended.setEnabled(devfamily::isSmallSeries(t));
       });
 }
 
@@ -163,7 +163,7 @@ bool frmHistorySelect_520::readExtendedPoints(ConfigSource& config, ConfigDataSt
     return false;
   }
   const qint16 t = mParentView->KivType();
-  const bool early = t == 8 && rt::compareVersionText(data.KivProtocolVersion, QStringLiteral("1.20")) < 0;
+  const bool early = devfamily::isMarlix233(t) && rt::compareVersionText(data.KivProtocolVersion, QStringLiteral("1.20")) < 0;
   const int c = early ? historyvalue::number16(historyvalue::valueOf(*values, kExtendedPointType, 0)) : reply.KivConfig(15);
   extendedInterval_ = static_cast<qint32>(FormFuncs::StringToDouble(historyvalue::valueOf(*values, kExtendedPointType, 1)));
   auto& extended = handOver_.gHistoryPointSelection[1];

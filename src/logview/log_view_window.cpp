@@ -251,10 +251,13 @@ bool LogViewWindow::saveLogFile(const QString& path,
 
 bool LogViewWindow::saveHistoryFile(const QString& path, historyfile::Content& content) {
   try {
-    return saveLogFile(path, [&](const QString& file, qint32 headerId) {
-      historyfile::SaveHistoryToFile(file, headerId, content, grid(), [] { app::doEvents(); });
-      return true;
-    });
+    return saveLogFile(
+        path,
+        [&](const QString& file, qint32 headerId) {
+          historyfile::SaveHistoryToFile(file, headerId, content, grid(), [] { app::doEvents(); });
+          return true;
+        },
+        [this](const rt::Error& e) { saveFailure_ = e.description(); });
   } catch (const rt::Error& e) {
     historyerror::report(*this, "SaveHistoryToFile", e);
     return false;
@@ -268,11 +271,16 @@ QString LogViewWindow::saveHistoryAs(const QString& kind, const std::function<bo
   QPointer<LogViewWindow> self(this);
   // The window stays open while the save runs: it needs the grid to the end.
   beginRead();
+  saveFailure_.clear();
   const bool saved = saveTo(path);
   if (!self) return {};
   endRead();
   if (!saved) {
-    ui::msgBox(QStringLiteral("Save History to file - FAILED."), ui::Buttons::OK, ui::Icon::Warning);
+    QString text = QStringLiteral("Save History to file - FAILED.");
+    if (!saveFailure_.isEmpty())
+      text += rt::kCrLf + saveFailure_ + rt::kCrLf + rt::kCrLf +
+              QStringLiteral("Nothing was written. Choose a folder you can write to, with room on its disk, and save again.");
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Warning);
     return {};
   }
   ui::msgBox(QStringLiteral("History saved to file ") + path, ui::Buttons::OK, ui::Icon::Information);

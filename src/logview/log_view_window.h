@@ -160,6 +160,8 @@ class LogViewWindow : public ui::Form,
   void showPopup();
 
   QString formatString_;
+  // Why the last history save could not make or put its file in place ("" when it said so itself).
+  QString saveFailure_;
   QFrame* line_ = nullptr;
   ui::Grid* grid_ = nullptr;
   std::shared_ptr<class LogViewRegistration> registration_;

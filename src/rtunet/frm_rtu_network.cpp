@@ -2,6 +2,7 @@
 // activation, Delete, the close request and unload), the Design tab's
 // layout with its splitter and scrolled canvas, and its three timers.
 #include "rtunet/frm_rtu_network.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/read_failure.h"
 #include "rtunet/rtu_net_commission_grids.h"
 
@@ -90,8 +91,6 @@ namespace {
 using controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
 
-constexpr qint16 kRadioPointType = 139;
-constexpr qint16 kSmallRadioPointType = 20;
 constexpr qint16 kDeviceListPointType = 173;
 constexpr qint16 kDiscoveredPointType = 172;
 constexpr qint16 kExportPointType = 174;
@@ -158,7 +157,7 @@ class RtuNetworkViewWindow : public ViewWindow {
   ui::FormRef<frmRtuNetwork> form_;
 };
 
-frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), kRadioPointType) {
+frmRtuNetwork::frmRtuNetwork() : BoundForm(win::frmRtuNetwork.toString(), pointtype::kSlotModule960) {
   setCaption(QStringLiteral("RTU Network"));
   buildModuleTab();
   buildCommissionTab();
@@ -445,7 +444,7 @@ void frmRtuNetwork::buildListTab() {
 // --- opening ---------------------------------------------------------------------------------
 
 qint16 frmRtuNetwork::modulePointType() const {
-  return mParentView && devfamily::isMarlix237(mParentView->KivType()) ? kSmallRadioPointType : kRadioPointType;
+  return mParentView && devfamily::isMarlix237(mParentView->KivType()) ? pointtype::kModule : pointtype::kSlotModule960;
 }
 
 bool frmRtuNetwork::readModuleFacts() {
@@ -733,7 +732,7 @@ void frmRtuNetwork::bindSmallSeries() {
     bool bound = false;
     for (const auto& [index, parameter] : kept)
       if (index == box) {
-        bindControl(b, ControlBinding::parameter(kSmallRadioPointType, parameter));
+        bindControl(b, ControlBinding::parameter(pointtype::kModule, parameter));
         bound = true;
       }
     if (!bound) {
@@ -1309,8 +1308,8 @@ void frmRtuNetwork::ToggleIdentify() {
 ParameterKey frmRtuNetwork::passthruLockKey() const {
   // Logical 1 of the small series' point type 20, as list rows count logicals:
   // from 1, the device's own point 0.
-  if (mParentView && devfamily::isMarlix237(mParentView->KivType())) return {kSmallRadioPointType, 1, 31};
-  return {kRadioPointType, static_cast<qint16>(state_.mModuleLogical + 1), 26};
+  if (mParentView && devfamily::isMarlix237(mParentView->KivType())) return {pointtype::kModule, 1, 31};
+  return {pointtype::kSlotModule960, static_cast<qint16>(state_.mModuleLogical + 1), 26};
 }
 
 ParameterValue frmRtuNetwork::lockValue(qint32 value) const {

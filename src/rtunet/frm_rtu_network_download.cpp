@@ -4,6 +4,7 @@
 // again from the design tree's popup, and the point tags of a device's I/O
 // points (kept in the working copy once read).
 #include "rtunet/frm_rtu_network.h"
+#include "dictionary/point_type_numbers.h"
 #include "rtunet/rtu_network_support.h"
 
 #include <QLabel>
@@ -38,7 +39,6 @@
 namespace {
 
 constexpr qint16 kMeterValues = 47;
-constexpr qint16 kMeterConfiguration = 46;
 
 void status(const QString& text) { KivReadWriteSupport::UpdateStatusBar(text); }
 
@@ -366,7 +366,7 @@ bool frmRtuNetwork::GetPointTags(qint16 iPointType, qint16 iNumPoints, qint16 iD
     }
     // The point nodes show their tag after their comma; the meter value
     // points show those of the meter configuration points.
-    const QList<qint16> types = iPointType == kMeterConfiguration ? QList<qint16>{kMeterConfiguration, kMeterValues}
+    const QList<qint16> types = iPointType == pointtype::kMeterRun ? QList<qint16>{pointtype::kMeterRun, kMeterValues}
                                                                   : QList<qint16>{iPointType};
     for (qint16 type : types)
       for (qint16 p = 1; p <= iNumPoints; ++p) {
@@ -391,7 +391,7 @@ bool frmRtuNetwork::GetIoTagsFromDevice(int nodeIndex) {
     const qint16 d = rtunet::NodeDevice(key);
     qint16 pointType = rtunet::NodePointType(key);
     // The meter value points carry the tags of the meter configuration points.
-    if (pointType == kMeterValues) pointType = kMeterConfiguration;
+    if (pointType == kMeterValues) pointType = pointtype::kMeterRun;
     ViewAccess* view = CRemoteView(d);
     ConfigSource* config = view ? view->Config() : nullptr;
     const qint16 count = config ? config->NumPoints(pointType) : qint16(0);

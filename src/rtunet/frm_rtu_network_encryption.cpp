@@ -19,6 +19,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/parameter_def_cache.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/read_failed_mark.h"
 #include "formkit/control_arrays.h"
 #include "link/status_line.h"
@@ -34,7 +35,6 @@ namespace {
 using controlarray::kTextBox;
 const QString& kButton = controlarray::kCommandButton;
 
-constexpr qint16 kRadioPointType = 139;
 constexpr qint16 kFirstKeyParameter = 28;
 constexpr int kKeyWords = 8;
 constexpr int kFirstKeyBox = 30;
@@ -257,7 +257,7 @@ void frmRtuNetwork::GetEncryptionKey(qint16 KeySize) {
     }
     ParameterList list;
     for (int i = 0; i < kKeyWords; ++i)
-      list.push_back({{kRadioPointType, nimPoint_, static_cast<qint16>(kFirstKeyParameter + i)}, {}});
+      list.push_back({{pointtype::kSlotModule960, nimPoint_, static_cast<qint16>(kFirstKeyParameter + i)}, {}});
     const qint16 rc = FormFuncs::tellReadFailure(config->ReadValues(list));
     if (!self) return;
     if (rc != 0) {
@@ -312,7 +312,7 @@ bool frmRtuNetwork::SetEncryptionKey() {
     ParameterList list;
     for (int i = 0; i < kKeyWords; ++i) {
       const qint16 parameter = static_cast<qint16>(kFirstKeyParameter + i);
-      const ParameterRequestDef& def = data->parameterDefs().find(*data, kRadioPointType, parameter);
+      const ParameterRequestDef& def = data->parameterDefs().find(*data, pointtype::kSlotModule960, parameter);
       if (!def.found || def.type.code != kDataTypeUINT32) {
         ui::msgBox(QStringLiteral("The dictionary holds no 32-bit word %1 of the encryption key: nothing was written.")
                        .arg(i),
@@ -340,7 +340,7 @@ bool frmRtuNetwork::SetEncryptionKey() {
         word = static_cast<qint64>(std::llround(ConvertHexadecimalToDecimal(text).toDouble()));
       }
       ParameterEntry& entry = list.emplace_back();
-      entry.key = {kRadioPointType, nimPoint_, parameter};
+      entry.key = {pointtype::kSlotModule960, nimPoint_, parameter};
       entry.value = ParameterValue(def.type, ParameterValue::Held(std::in_place_type<qint64>, word));
     }
     // The restart cuts off every device that does not hold the new key: the person says so first.

@@ -35,7 +35,7 @@ void frmRtuNetwork::TreeView_DblClick() {
   const ui::Node node = TreeView().SelectedItem();
   if (!node) return;
   const std::optional<rtunet::RtuNetNodeKey> key = rtunet::RtuNetNodeKey::decode(node.Key());
-  if (!key || key->kind != static_cast<qint16>(rtunet::NodeKindCode::ImportDetail)) return;
+  if (!key || key->kind != rtunet::nodekind::ImportDetail) return;
   // The edit is a design change: it runs as the window's operation.
   std::shared_ptr<app::LongOperation> operation = operation_;
   app::LongOperationRun run(*operation);
@@ -139,7 +139,7 @@ bool frmRtuNetwork::EditImport(qint16 importNumber) {
   MarkDesignChanged();
 
   // The import's detail lines in the tree.
-  rtunet::RtuNetNodeKey entryKey{static_cast<qint16>(rtunet::NodeKindCode::ImportFolder), s.mNetworkId, device};
+  rtunet::RtuNetNodeKey entryKey{rtunet::nodekind::ImportFolder, s.mNetworkId, device};
   entryKey.importNumber = importNumber;
   const ui::Node entry = TreeView().Nodes.find(entryKey.encode());
   if (entry) {

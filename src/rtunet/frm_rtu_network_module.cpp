@@ -11,6 +11,7 @@
 #include <vector>
 #include <cmath>
 
+#include "device/module_types.h"
 #include "dictionary/config_source.h"
 #include "dictionary/form_funcs_values.h"
 #include "dictionary/read_failed_mark.h"
@@ -36,7 +37,6 @@ namespace {
 
 using controlarray::kTextBox;
 
-constexpr qint16 kNetworkInterfaceModule = 43;
 constexpr int kDiscoveryPolls = 120;
 constexpr int kStopPolls = 3;
 
@@ -93,7 +93,7 @@ void frmRtuNetwork::SetFormData() {
       // No module type read: whatever would be derived shows the same mark.
       for (int b : {15, 18, 20, 22, 25, 28}) TextBox(b).setText(kTlpReadFailed);
       channel.setListIndex(-1);
-    } else if (code == kNetworkInterfaceModule) {
+    } else if (code == moduletype::kNetwork) {
       const QString dbmText = TextBox(17).Text();
       if (unread(dbmText)) TextBox(18).setText(kTlpReadFailed);
       else {

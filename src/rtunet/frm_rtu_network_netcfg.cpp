@@ -20,6 +20,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/databases.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/user_data_points.h"
 #include "dictionary/user_programs.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr qint16 kUserProgramPointType = 94;
 constexpr qint16 kUserPointTypePointType = 21;
 constexpr int kFaultLines = 12;
 // No design's file comes near this: a larger size named by the device is not read.
@@ -90,7 +90,7 @@ void frmRtuNetwork::buildNetCfgImage(rtunet::NetCfgImage& image, QStringList& fa
     ConfigDataStore* data = view ? view->ConfigData() : nullptr;
     const UserProgramNames* names = data ? data->as<UserProgramNames>() : nullptr;
     const UserProgramTable* table = data ? data->as<UserProgramTable>() : nullptr;
-    const qint16 slotCount = config && names ? config->NumPoints(kUserProgramPointType) : qint16(0);
+    const qint16 slotCount = config && names ? config->NumPoints(pointtype::kUserProgram) : qint16(0);
     for (qint16 slot = 0; slot < slotCount; ++slot) {
       const QString name = names->UserProgramName(slot);
       if (name.isEmpty()) continue;
@@ -424,9 +424,9 @@ bool frmRtuNetwork::NetCfgFileRead() {
                      [](const auto* a, const auto* b) { return a->DeviceId < b->DeviceId; });
     for (const rtunet::NetCfgDevice* d : ordered)
       for (const rtunet::NetCfgProgram& p : d->Programs) {
-        put(d->DeviceId, kUserProgramPointType, p.ProgramNumber, 0, p.ProgramName);
-        put(d->DeviceId, kUserProgramPointType, p.ProgramNumber, 1, p.ProgramVersion);
-        put(d->DeviceId, kUserProgramPointType, p.ProgramNumber, 2, rtunet::netCfgDateText(p.ProgramDate));
+        put(d->DeviceId, pointtype::kUserProgram, p.ProgramNumber, 0, p.ProgramName);
+        put(d->DeviceId, pointtype::kUserProgram, p.ProgramNumber, 1, p.ProgramVersion);
+        put(d->DeviceId, pointtype::kUserProgram, p.ProgramNumber, 2, rtunet::netCfgDateText(p.ProgramDate));
         for (const rtunet::NetCfgUserPoint& u : p.Points) {
           put(d->DeviceId, kUserPointTypePointType, u.PointType, 0, u.Description);
           put(d->DeviceId, kUserPointTypePointType, u.PointType, 1, QString::number(u.Reserved));

@@ -26,8 +26,6 @@ namespace {
 
 constexpr qint16 kExportPoints = 174;
 constexpr qint16 kImportPoints = 175;
-constexpr qint16 kParameterKind = static_cast<qint16>(rtunet::NodeKindCode::Parameter);
-constexpr qint16 kPointKind = static_cast<qint16>(rtunet::NodeKindCode::Point);
 
 qint16 pointsOf(ViewAccess* view, qint16 pointType) {
   ConfigSource* config = view ? view->Config() : nullptr;
@@ -50,7 +48,7 @@ void frmRtuNetwork::picRtu_DragDrop(qint16 device) {
   ui::FormRef<frmRtuNetwork> self(this);
   std::shared_ptr<app::LongOperation> operation = operation_;
   app::LongOperationRun run(*operation);
-  if (state_.mSelectedNodeType != kParameterKind) return;
+  if (state_.mSelectedNodeType != rtunet::nodekind::Parameter) return;
   if (!run.started()) {
     ui::msgBox(busyDropText(), ui::Buttons::OK, ui::Icon::Information);
     return;
@@ -166,7 +164,7 @@ qint16 frmRtuNetwork::CreateImportExport(int nodeIndex, qint16 source, qint16 de
     for (int level = 0; up && level < 3; ++level, up = up.Parent()) {
       rtunet::setBold(up);
       // Under "More Parameters" the parameter sits one level deeper: the group is one further up.
-      if (level == 1 && rtunet::NodeKind(up.Key()) != kPointKind) break;
+      if (level == 1 && rtunet::NodeKind(up.Key()) != rtunet::nodekind::Point) break;
     }
     designCanvas_->DrawImportLine(i);
     rtunet::AddImportToTree(tree, state_, i, [this](qint16 n) { return CRemoteView(n); });
@@ -195,12 +193,12 @@ void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {
     const bool online = state_.mOnline;
     const bool writable = !mReadOnly;
     bool shown[10] = {};
-    switch (static_cast<rtunet::NodeKindCode>(kind)) {
-      case rtunet::NodeKindCode::Network:
+    switch (kind) {
+      case rtunet::nodekind::Network:
         if (!online) return;
         shown[8] = true;
         break;
-      case rtunet::NodeKindCode::Device: {
+      case rtunet::nodekind::Device: {
         const qint16 d = rtunet::NodeDevice(key);
         if (!state_.hasDevice(d) || !designCanvas_->DevicePictureVisible(d)) return;
         state_.mSelectedDevice = d;
@@ -210,11 +208,11 @@ void frmRtuNetwork::TreeView_MouseUp(int button, int x, int y) {
         shown[6] = online;
         break;
       }
-      case rtunet::NodeKindCode::ExportFolder:
+      case rtunet::nodekind::ExportFolder:
         if (key.size() <= 3) return;
         shown[2] = true;
         break;
-      case rtunet::NodeKindCode::ImportFolder:
+      case rtunet::nodekind::ImportFolder:
         if (key.size() <= 3) return;
         shown[3] = true;
         break;

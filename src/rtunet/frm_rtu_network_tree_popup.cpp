@@ -12,6 +12,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "dictionary/db_support.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/view_access.h"
 #include "rtunet/rtu_net_canvas.h"
 #include "rtunet/rtu_net_config_file.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr qint16 kMeterValues = 47;
-constexpr qint16 kMeterConfiguration = 46;
 
 // The hourglass over the window while a refresh runs, the default pointer after it.
 class RefreshPointer {
@@ -133,9 +133,9 @@ bool frmRtuNetwork::RefreshTags() {
   std::vector<Group> groups;
   std::map<qint16, std::vector<std::pair<qint64, QString>>> kept;
   for (ui::Node c = deviceNode.Child(); c; c = c.Next()) {
-    if (rtunet::NodeKind(c.Key()) != static_cast<qint16>(rtunet::NodeKindCode::PointType)) continue;
+    if (rtunet::NodeKind(c.Key()) != rtunet::nodekind::PointType) continue;
     qint16 type = rtunet::NodePointType(c.Key());
-    if (type == kMeterValues) type = kMeterConfiguration;
+    if (type == kMeterValues) type = pointtype::kMeterRun;
     if (!DbSupport::PointTypeHasTag(*view, type)) continue;
     const bool shown = c.Child() && !rtunet::NeedsIoTags(c);
     groups.push_back({type, c.Index(), shown});

@@ -244,7 +244,7 @@ void DesignCanvas::picMain_DragDrop(float x, float y) {
     app::LongOperationRun run(*operation);
     ui::TreeView& tree = window_.TreeView();
     const ui::Node node = tree.SelectedItem();
-    if (!node || NodeKind(node.Key()) != kDeviceNode) return;
+    if (!node || NodeKind(node.Key()) != nodekind::Device) return;
     if (!run.started()) {
       ui::msgBox(frmRtuNetwork::busyDropText(), ui::Buttons::OK, ui::Icon::Information);
       return;
@@ -473,7 +473,7 @@ void DesignCanvas::BuildLayout(db::Connection& cn) {
     for (ui::Node n = network.Child(); n; n = n.Next(), view.layoutProgressStep()) {
       try {
         const std::optional<RtuNetNodeKey> key = RtuNetNodeKey::decode(n.Key());
-        if (!key || key->kind != 2 || !s.hasDevice(key->device)) continue;
+        if (!key || key->kind != nodekind::Device || !s.hasDevice(key->device)) continue;
         const qint16 d = key->device;
         // Offline a device's view is its file: one without a picture is not
         // opened here, so a missing file of a device not on the canvas does
@@ -564,7 +564,7 @@ bool DesignCanvas::pictureEvent(qint16 d, QObject* watched, QEvent* event) {
           for (ui::Node c = tree.Nodes(1).Child(); c; c = c.Next()) c.setExpanded(false);
         if (const ui::Node node = tree.Nodes.find(RtuNetNodeKey::forDevice(s.mNetworkId, d).encode()))
           tree.setSelectedItem(node);
-        s.mSelectedNodeType = kDevicePictureKind;
+        s.mSelectedNodeType = nodekind::DevicePicture;
         s.mSelectedDevice = d;
         if (QLabel* box = nameBox(d)) box->raise();
         if (QWidget* pic = picture(d)) pic->raise();
@@ -583,7 +583,7 @@ bool DesignCanvas::pictureEvent(qint16 d, QObject* watched, QEvent* event) {
         }
         return false;
       }
-      if (s.mSelectedNodeType != kDevicePictureKind || e->buttons() != Qt::LeftButton || shiftHeld(e)) return true;
+      if (s.mSelectedNodeType != nodekind::DevicePicture || e->buttons() != Qt::LeftButton || shiftHeld(e)) return true;
       const float x = twipsOf(e->position().x());
       const float y = twipsOf(e->position().y());
       if (!pictureMoved_) {
@@ -809,7 +809,7 @@ void DesignCanvas::TreeView_Expand(const ui::Node& node) {
     tree.setSelectedItem(node);
     window_.state().mSelectedNodeType = NodeKind(node.Key());
     HighlightRtu(NodeDevice(node.Key()));
-    if (NodeKind(node.Key()) == kImportNode && node.Key().size() > 3)
+    if (NodeKind(node.Key()) == nodekind::ImportFolder && node.Key().size() > 3)
       showForwardTlp(node, window_.state(), [this](qint16 n) { return CRemoteView(n); });
   } catch (const rt::Error& e) {
     if (self) ui::reportError(window_.Name() + QStringLiteral(":TreeView_Expand Error "), e, ui::Icon::Warning);
@@ -858,10 +858,10 @@ void DesignCanvas::treeMouseMove(int button, int shift, int x, int y) {
     // A device node not yet on the canvas, or parameters of a device that has its picture.
     const qint16 kind = NodeKind(node.Key());
     qint16 d = 0;
-    if (kind == kParameterNode) {
+    if (kind == nodekind::Parameter) {
       d = NodeDevice(node.Parent().Key());
       if (!DevicePictureLoaded(d)) return;
-    } else if (kind == kDeviceNode) {
+    } else if (kind == nodekind::Device) {
       d = NodeDevice(node.Key());
       if (DevicePictureVisible(d)) return;
     } else {
@@ -875,7 +875,7 @@ void DesignCanvas::treeMouseMove(int button, int shift, int x, int y) {
       const bool inCanvas = target && (target == canvas_ || canvas_->isAncestorOf(target));
       const bool onPicture = inCanvas && target->objectName() == QLatin1String("picRtu");
       // A device lands on the empty canvas; parameters on another device's picture.
-      const bool allowed = kind == kDeviceNode
+      const bool allowed = kind == nodekind::Device
                                ? inCanvas && !onPicture
                                : onPicture && target->property(kDeviceProperty).toInt() != d;
       treeDrag_->setPointer(allowed ? ui::MousePointer::Default : ui::MousePointer::NoDrop);

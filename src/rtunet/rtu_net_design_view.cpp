@@ -27,10 +27,6 @@ namespace rtunet {
 
 namespace {
 
-constexpr qint16 kPointTypeKind = 3;
-constexpr qint16 kParameterKind = 5;
-constexpr qint16 kImportEntryKind = 6;
-constexpr qint16 kMoreKind = 10;
 
 // Holds the window's busy lock for a scope.
 class BusyLock {
@@ -208,12 +204,12 @@ void DesignView::TreeView_Expand(const ui::Node& node) {
   const QString key = node.Key();
   const qint16 kind = NodeKind(key);
   IoTreeSource s = source();
-  if (!(kind == kImportEntryKind && key.size() > 3)) BoldRtuIoNodes(window_.TreeView(), node, s, bolded_);
+  if (!(kind == nodekind::ImportFolder && key.size() > 3)) BoldRtuIoNodes(window_.TreeView(), node, s, bolded_);
   AddIoParameters(node);
   GetIoTags(node);
   if (!self) return;
   DrawTheLines(node);
-  if (kind == kMoreKind) BoldMoreParameters(window_.TreeView(), node, s);
+  if (kind == nodekind::MoreParameters) BoldMoreParameters(window_.TreeView(), node, s);
 }
 
 void DesignView::TreeView_NodeClick(const ui::Node& node) {
@@ -288,7 +284,7 @@ void DesignView::loadStoredTags(qint16 device) {
       window_.TreeView().Nodes.find(RtuNetNodeKey::forDevice(window_.state().mNetworkId, device).encode());
   if (!file || !deviceNode) return;
   for (ui::Node c = deviceNode.Child(); c; c = c.Next())
-    if (NodeKind(c.Key()) == kPointTypeKind && NeedsIoTags(c)) GetIoTagsFromNcf(c, file->connection());
+    if (NodeKind(c.Key()) == nodekind::PointType && NeedsIoTags(c)) GetIoTagsFromNcf(c, file->connection());
 }
 
 void DesignView::AddMoreParameters(const ui::Node& node) {
@@ -350,19 +346,19 @@ void DesignView::treeMouseDown(int button, int shift, int x, int y) {
     s.mSelectedNodeType = kind;
     pressedKey_ = key;
     tree.setSelectedItem(node);
-    if (kind != static_cast<qint16>(NodeKindCode::Network)) {
+    if (kind != nodekind::Network) {
       s.mSelectedDevice = NodeDevice(key);
       window_.designCanvas().HighlightRtu(s.mSelectedDevice);
     }
     const int held = shift & (ui::kShiftMask | ui::kCtrlMask | ui::kAltMask);
     if (held == 0) {
-      if (button == 1 && kind == kMoreKind) {
+      if (button == 1 && kind == nodekind::MoreParameters) {
         AddMoreParameters(node);
         if (!self) return;
       }
       if (!selection_.empty()) {
-        if (kind == static_cast<qint16>(NodeKindCode::Device) || kind == kMoreKind) return;
-        if (kind == kParameterKind) {
+        if (kind == nodekind::Device || kind == nodekind::MoreParameters) return;
+        if (kind == nodekind::Parameter) {
           // A picked parameter keeps the selection for a drag.
           if (selection_.contains(key)) return;
           SelectedNodesClear();
@@ -370,14 +366,14 @@ void DesignView::treeMouseDown(int button, int shift, int x, int y) {
           return;
         }
         SelectedNodesClear();
-      } else if (kind == kParameterKind) {
+      } else if (kind == nodekind::Parameter) {
         selection_.add(tree, node);
       }
       return;
     }
     if (button != 1) return;
     if (held == ui::kCtrlMask) {
-      if (kind == kParameterKind) selection_.ctrlPick(tree, node);
+      if (kind == nodekind::Parameter) selection_.ctrlPick(tree, node);
       return;
     }
     if (held == ui::kShiftMask) {
@@ -387,7 +383,7 @@ void DesignView::treeMouseDown(int button, int shift, int x, int y) {
         tree.setSelectedItem(node);
         return;
       }
-      if (kind == kParameterKind && NodeKind(before.Key()) == kParameterKind) selection_.shiftPick(tree, node);
+      if (kind == nodekind::Parameter && NodeKind(before.Key()) == nodekind::Parameter) selection_.shiftPick(tree, node);
     }
   } catch (const rt::Error& e) {
     if (self) ui::reportError(window_.Name() + QStringLiteral(":TreeView_MouseDown Error "), e, ui::Icon::Warning);

@@ -21,10 +21,6 @@ namespace rtunet {
 namespace {
 
 constexpr int kKeyInUse = 35602;
-constexpr qint16 kPointType = 3;
-constexpr qint16 kPoint = 4;
-constexpr qint16 kParameter = 5;
-constexpr qint16 kMore = 10;
 constexpr qint16 kClock = 12;
 const QString kWindow = QStringLiteral("frmRtuNetwork");
 
@@ -90,7 +86,7 @@ void setBold(const ui::Node& node) {
 }
 
 void AddIoParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSource& source) {
-  if (!node || NodeKind(node.Key()) != kPointType) return;
+  if (!node || NodeKind(node.Key()) != nodekind::PointType) return;
   const ui::Node first = node.Child();
   if (!first || first.Children() > 0) return;
   const qint16 dev = NodeDevice(node.Key());
@@ -117,7 +113,7 @@ void AddIoParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSourc
     for (const ui::Node& point : points) {
       try {
         const qint16 l = NodeLogical(point.Key());
-        const ui::Node more = addNode(tree, point, keyOf({kMore, net, dev, pt, l}), QStringLiteral("More Parameters"),
+        const ui::Node more = addNode(tree, point, keyOf({nodekind::MoreParameters, net, dev, pt, l}), QStringLiteral("More Parameters"),
                                       moreIcon);
         for (const QString& tlp : exports) {
           const std::vector<qint16> n = tlpNumbers(tlp);
@@ -146,11 +142,11 @@ void AddIoParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSourc
       try {
         const qint16 l = NodeLogical(point.Key());
         say(source, QStringLiteral("Building Tree:  D%1  T%2  L%3  P%4").arg(dev).arg(pt).arg(l).arg(p));
-        const QString key = keyOf({kParameter, net, dev, pt, l, p});
+        const QString key = keyOf({nodekind::Parameter, net, dev, pt, l, p});
         if (key.isEmpty()) continue;
         addNode(tree, point, key, parameterText(p, name), icon);
         if (j + 1 == list.size() && pt != kClock)
-          addNode(tree, point, keyOf({kMore, net, dev, pt, l}), QStringLiteral("More Parameters"), moreIcon);
+          addNode(tree, point, keyOf({nodekind::MoreParameters, net, dev, pt, l}), QStringLiteral("More Parameters"), moreIcon);
       } catch (const rt::Error& e) {
         report(QStringLiteral("AddIoParameters"), e);
       }
@@ -161,9 +157,9 @@ void AddIoParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSourc
   for (const QString& tlp : exports) {
     const std::vector<qint16> n = tlpNumbers(tlp);
     if (n.size() < 3 || n[0] != pt) continue;
-    if (const ui::Node own = findKey(tree, {kParameter, net, dev, n[0], n[1], n[2]})) {
+    if (const ui::Node own = findKey(tree, {nodekind::Parameter, net, dev, n[0], n[1], n[2]})) {
       setBold(own);
-    } else if (const ui::Node more = findKey(tree, {kMore, net, dev, n[0], n[1]})) {
+    } else if (const ui::Node more = findKey(tree, {nodekind::MoreParameters, net, dev, n[0], n[1]})) {
       setBold(more);
     } else {
       unmarked << tlp;
@@ -177,7 +173,7 @@ void AddIoParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSourc
 }
 
 void AddMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSource& source, bool expand) {
-  if (!node || NodeKind(node.Key()) != kMore || node.Children() > 0) return;
+  if (!node || NodeKind(node.Key()) != nodekind::MoreParameters || node.Children() > 0) return;
   const QString key = node.Key();
   const qint16 dev = NodeDevice(key);
   const qint16 pt = NodePointType(key);
@@ -190,7 +186,7 @@ void AddMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSou
     const ui::Node point = node.Parent();
     const int icon = point ? point.Image() : 0;
     for (qint16 p : all) {
-      const QString k = keyOf({kParameter, source.network, dev, pt, l, p});
+      const QString k = keyOf({nodekind::Parameter, source.network, dev, pt, l, p});
       if (k.isEmpty() || tree.Nodes.find(k)) continue;  // shown under the point already
       say(source, QStringLiteral("Building Tree:  D%1  T%2  L%3  P%4").arg(dev).arg(pt).arg(l).arg(p));
       const QString name = source.parameterName ? source.parameterName(dev, pt, p) : QString();
@@ -221,8 +217,8 @@ void BoldRtuIoNodes(ui::TreeView& tree, const ui::Node& node, const IoTreeSource
     for (const QString& tlp : exports) {
       const std::vector<qint16> n = tlpNumbers(tlp);
       if (n.size() < 2) continue;
-      setBold(findKey(tree, {kPointType, source.network, dev, n[0]}));
-      setBold(findKey(tree, {kPoint, source.network, dev, n[0], n[1]}));
+      setBold(findKey(tree, {nodekind::PointType, source.network, dev, n[0]}));
+      setBold(findKey(tree, {nodekind::Point, source.network, dev, n[0], n[1]}));
     }
   } catch (const rt::Error& e) {
     report(QStringLiteral("BoldRtuIoNodes"), e);
@@ -230,7 +226,7 @@ void BoldRtuIoNodes(ui::TreeView& tree, const ui::Node& node, const IoTreeSource
 }
 
 void BoldMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSource& source) {
-  if (!node || NodeKind(node.Key()) != kMore) return;
+  if (!node || NodeKind(node.Key()) != nodekind::MoreParameters) return;
   const QString key = node.Key();
   const qint16 dev = NodeDevice(key);
   const qint16 pt = NodePointType(key);
@@ -240,7 +236,7 @@ void BoldMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSo
     for (const QString& tlp : exports) {
       const std::vector<qint16> n = tlpNumbers(tlp);
       if (n.size() < 3 || n[0] != pt || n[1] != l) continue;
-      setBold(findKey(tree, {kParameter, source.network, dev, pt, l, n[2]}));
+      setBold(findKey(tree, {nodekind::Parameter, source.network, dev, pt, l, n[2]}));
     }
   } catch (const rt::Error& e) {
     report(QStringLiteral("BoldMoreParameters"), e);
@@ -248,7 +244,7 @@ void BoldMoreParameters(ui::TreeView& tree, const ui::Node& node, const IoTreeSo
 }
 
 bool NeedsIoTags(const ui::Node& node) {
-  if (!node || NodeKind(node.Key()) != kPointType) return false;
+  if (!node || NodeKind(node.Key()) != nodekind::PointType) return false;
   const ui::Node first = node.Child();
   if (!first) return false;
   const QStringList parts = first.Text().split(QLatin1Char(','));
@@ -321,7 +317,7 @@ void setNormalLook(ui::TreeView& tree, const ui::Node& node) {
   node.item()->setBackground(0, QBrush());
   node.item()->setForeground(0, QBrush());
   ui::Node parent = node.Parent();
-  if (parent && NodeKind(parent.Key()) == kMore) parent = parent.Parent();
+  if (parent && NodeKind(parent.Key()) == nodekind::MoreParameters) parent = parent.Parent();
   ui::Node(node).setImage(parent ? parent.Image() : 0);
 }
 
@@ -331,7 +327,7 @@ bool hasSelectedLook(const ui::Node& node) {
 }
 
 void ParameterSelection::pick(ui::TreeView& tree, const ui::Node& node, bool add) {
-  if (!node || NodeKind(node.Key()) != kParameter) return;
+  if (!node || NodeKind(node.Key()) != nodekind::Parameter) return;
   const QString key = node.Key();
   if (add && !keys_.isEmpty() && NodeDevice(keys_.first()) == NodeDevice(key)) {
     if (keys_.contains(key)) {
@@ -358,13 +354,13 @@ bool samePoint(const QString& a, const QString& b) {
 }  // namespace
 
 void ParameterSelection::add(ui::TreeView& tree, const ui::Node& node) {
-  if (!node || NodeKind(node.Key()) != kParameter) return;
+  if (!node || NodeKind(node.Key()) != nodekind::Parameter) return;
   if (!keys_.contains(node.Key())) keys_ << node.Key();
   setSelectedLook(tree, node);
 }
 
 void ParameterSelection::ctrlPick(ui::TreeView& tree, const ui::Node& node) {
-  if (!node || NodeKind(node.Key()) != kParameter) return;
+  if (!node || NodeKind(node.Key()) != nodekind::Parameter) return;
   const QString key = node.Key();
   if (!keys_.isEmpty() && !samePoint(keys_.first(), key)) SelectedNodesClear(tree);
   if (hasSelectedLook(node) || keys_.contains(key)) {
@@ -376,7 +372,7 @@ void ParameterSelection::ctrlPick(ui::TreeView& tree, const ui::Node& node) {
 }
 
 void ParameterSelection::shiftPick(ui::TreeView& tree, const ui::Node& node) {
-  if (!node || NodeKind(node.Key()) != kParameter || keys_.isEmpty()) return;
+  if (!node || NodeKind(node.Key()) != nodekind::Parameter || keys_.isEmpty()) return;
   const ui::Node anchor = tree.Nodes.find(keys_.last());
   if (!anchor || !samePoint(anchor.Key(), node.Key())) return;
   const QString point = node.Key();
@@ -386,7 +382,7 @@ void ParameterSelection::shiftPick(ui::TreeView& tree, const ui::Node& node) {
   const int step = from <= to ? 1 : -1;
   for (int at = from;; at += step) {
     const ui::Node n = tree.Nodes(at);
-    if (NodeKind(n.Key()) == kParameter && samePoint(n.Key(), point)) {
+    if (NodeKind(n.Key()) == nodekind::Parameter && samePoint(n.Key(), point)) {
       add(tree, n);
       ui::Node(n).EnsureVisible();
     }
@@ -419,16 +415,16 @@ void ParameterSelection::SelectedNodesSet(ui::TreeView& tree, qint16 device, con
     const qint16 pt = NodePointType(old);
     const qint16 l = NodeLogical(old);
     const qint16 p = old.size() > 5 ? static_cast<qint16>(old.at(5).unicode()) : qint16(0);
-    const ui::Node typeNode = findKey(tree, {kPointType, source.network, device, pt});
+    const ui::Node typeNode = findKey(tree, {nodekind::PointType, source.network, device, pt});
     if (!typeNode) continue;
     open(typeNode);
-    const ui::Node pointNode = findKey(tree, {kPoint, source.network, device, pt, l});
+    const ui::Node pointNode = findKey(tree, {nodekind::Point, source.network, device, pt, l});
     if (!pointNode) continue;
     open(pointNode);
-    const RtuNetNodeKey target{kParameter, source.network, device, pt, l, p};
+    const RtuNetNodeKey target{nodekind::Parameter, source.network, device, pt, l, p};
     if (!findKey(tree, target)) {
       // The parameter may wait under the point's "More Parameters".
-      const ui::Node more = findKey(tree, {kMore, source.network, device, pt, l});
+      const ui::Node more = findKey(tree, {nodekind::MoreParameters, source.network, device, pt, l});
       if (more && !more.Expanded()) {
         if (more.Children() > 0) open(more);
         else AddMoreParameters(tree, more, source, true);

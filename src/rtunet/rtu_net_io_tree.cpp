@@ -107,8 +107,8 @@ void SetupTreeViewImages(ui::TreeView& tree) {
     for (int i = 1; i <= tree.Nodes.Count(); ++i) {
       ui::Node node = tree.Nodes(i);
       const qint16 kind = NodeKind(node.Key());
-      if (kind == 1) node.setImage(iconKey(966));
-      else if (kind == 2) node.setImage(iconKey(969));
+      if (kind == nodekind::Network) node.setImage(iconKey(966));
+      else if (kind == nodekind::Device) node.setImage(iconKey(969));
     }
   } catch (const rt::Error& e) {
     report(QStringLiteral("SetupTreeViewImages"), e);
@@ -245,7 +245,7 @@ void AddImportToTree(ui::TreeView& tree, RtuNetDesign& design, qint16 importInde
 
 void showForwardTlp(const ui::Node& importEntry, const RtuNetDesign& design, const DeviceViewOf& viewOf) {
   const std::optional<RtuNetNodeKey> key = RtuNetNodeKey::decode(importEntry.Key());
-  if (!key || key->kind != 6 || key->importNumber < 1 || key->importNumber > design.importCount()) return;
+  if (!key || key->kind != nodekind::ImportFolder || key->importNumber < 1 || key->importNumber > design.importCount()) return;
   const ui::Node first = importEntry.Child();
   ui::Node line = first ? first.Next() : ui::Node();
   if (!line) return;

@@ -85,14 +85,14 @@ qint16 ImportLines::DrawTheLines(const RtuNetDesign& design, const QString& node
       }
   };
   switch (kind) {
-    case 1: ResetImportLines(design); return 0;
-    case 2: ShowImpExpLines(design, dev); return dev;
-    case 3:
-    case 4: showWhere([dev](const RtuNetImportRecord& imp) { return imp.RtuSrc == dev; }); return 0;
-    case 5:
-    case 10: {
+    case nodekind::Network: ResetImportLines(design); return 0;
+    case nodekind::Device: ShowImpExpLines(design, dev); return dev;
+    case nodekind::PointType:
+    case nodekind::Point: showWhere([dev](const RtuNetImportRecord& imp) { return imp.RtuSrc == dev; }); return 0;
+    case nodekind::Parameter:
+    case nodekind::MoreParameters: {
       const std::vector<qint16> shown = showWhere([dev](const RtuNetImportRecord& imp) { return imp.RtuSrc == dev; });
-      const QString tlp = kind == 5 ? NodeTlpText(nodeKey) : QString();
+      const QString tlp = kind == nodekind::Parameter ? NodeTlpText(nodeKey) : QString();
       if (tlp.isEmpty()) return 0;
       for (qint16 i : shown)
         if (live(i).LineIndex != 0 && live(i).IoTlp == tlp) highlight(at(i));

@@ -22,17 +22,22 @@ QChar charOf(qint16 n) {
 // The numbers a kind's key holds after its kind.
 int numbersOf(qint16 kind) {
   switch (kind) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 4;
-    case 5: return 5;
-    case 10: return 4;
-    case 6:
-    case 7:
-    case 9: return 2;
+    case nodekind::Network: return 1;
+    case nodekind::Device: return 2;
+    case nodekind::PointType: return 3;
+    case nodekind::Point: return 4;
+    case nodekind::Parameter: return 5;
+    case nodekind::MoreParameters: return 4;
+    case nodekind::ImportFolder:
+    case nodekind::ExportFolder:
+    case nodekind::ImportDetail: return 2;
     default: return -1;
   }
+}
+
+// The folder entries and their detail nodes carry an import number.
+bool carriesImportNumber(qint16 kind) {
+  return kind == nodekind::ImportFolder || kind == nodekind::ExportFolder || kind == nodekind::ImportDetail;
 }
 
 }  // namespace
@@ -43,10 +48,10 @@ QString RtuNetNodeKey::encode() const {
   if (n < 0) throw rt::Error(rt::kInvalidArgument, QStringLiteral("No tree node has kind %1.").arg(kind));
   QString key(charOf(kind));
   for (int i = 0; i < n; ++i) key += charOf(numbers[i]);
-  if (kind == 6 || kind == 7 || kind == 9) {
-    if (importNumber > 0 || kind == 9)
+  if (carriesImportNumber(kind)) {
+    if (importNumber > 0 || kind == nodekind::ImportDetail)
       key += QLatin1Char('|') + QString::number(importNumber) + QLatin1Char('|');
-    if (kind == 9) {
+    if (kind == nodekind::ImportDetail) {
       if (detail < 1 || detail > 4) throw rt::Error(rt::kInvalidArgument, QStringLiteral("A detail line is 1 to 4."));
       key += charOf(detail);
     }
@@ -65,8 +70,8 @@ std::optional<RtuNetNodeKey> RtuNetNodeKey::decode(const QString& text) {
   qint16* fields[] = {&k.network, &k.device, &k.pointType, &k.point, &k.parameter};
   for (int i = 0; i < n; ++i) *fields[i] = codeAt(text, 1 + i);
   const QString rest = text.mid(1 + n);
-  if (k.kind == 6 || k.kind == 7 || k.kind == 9) {
-    if (rest.isEmpty()) return k.kind == 9 ? std::nullopt : std::optional(k);
+  if (carriesImportNumber(k.kind)) {
+    if (rest.isEmpty()) return k.kind == nodekind::ImportDetail ? std::nullopt : std::optional(k);
     if (!rest.startsWith(QLatin1Char('|'))) return std::nullopt;
     const qsizetype close = rest.indexOf(QLatin1Char('|'), 1);
     if (close < 2) return std::nullopt;
@@ -75,7 +80,7 @@ std::optional<RtuNetNodeKey> RtuNetNodeKey::decode(const QString& text) {
     if (!ok || number < 1 || number > 32767) return std::nullopt;
     k.importNumber = static_cast<qint16>(number);
     const QString tail = rest.mid(close + 1);
-    if (k.kind == 9) {
+    if (k.kind == nodekind::ImportDetail) {
       if (tail.size() != 1 || tail.at(0).unicode() < 1 || tail.at(0).unicode() > 4) return std::nullopt;
       k.detail = static_cast<qint16>(tail.at(0).unicode());
     } else if (!tail.isEmpty()) {
@@ -94,13 +99,13 @@ qint16 NodePointType(const QString& key) { return key.size() >= 4 ? codeAt(key, 
 qint16 NodeLogical(const QString& key) { return key.size() >= 5 ? codeAt(key, 4) : 0; }
 
 QString NodeTlpText(const QString& key) {
-  if (NodeKind(key) != 5 || key.size() <= 5) return {};
+  if (NodeKind(key) != nodekind::Parameter || key.size() <= 5) return {};
   return QString::number(codeAt(key, 3)) + QLatin1Char(',') + QString::number(codeAt(key, 4)) + QLatin1Char(',') +
          QString::number(codeAt(key, 5));
 }
 
 QString NodeTag(const QString& key, const QString& text) {
-  if (NodeKind(key) != 4 || !text.contains(QLatin1Char(','))) return {};
+  if (NodeKind(key) != nodekind::Point || !text.contains(QLatin1Char(','))) return {};
   return text.section(QLatin1Char(','), 1, 1).trimmed();
 }
 

@@ -17,7 +17,10 @@
 
 namespace rtunet {
 
-enum class NodeKindCode : qint16 {
+// The kinds of the tree's nodes, the code of a key's first character. The
+// device picture is a kind of the window's selection only, never of a key.
+namespace nodekind {
+enum Kind : qint16 {
   None = 0,
   Network = 1,
   Device = 2,
@@ -26,9 +29,11 @@ enum class NodeKindCode : qint16 {
   Parameter = 5,
   ImportFolder = 6,
   ExportFolder = 7,
+  DevicePicture = 8,
   ImportDetail = 9,
   MoreParameters = 10,
 };
+}  // namespace nodekind
 
 struct RtuNetNodeKey {
   qint16 kind = 0;
@@ -40,14 +45,16 @@ struct RtuNetNodeKey {
   qint16 importNumber = 0;  // folder entries and detail nodes; 0 none
   qint16 detail = 0;        // a detail node's line, 1 to 4
 
-  static RtuNetNodeKey forNetwork(qint16 net) { return {1, net}; }
-  static RtuNetNodeKey forDevice(qint16 net, qint16 device) { return {2, net, device}; }
-  static RtuNetNodeKey forPointType(qint16 net, qint16 device, qint16 type) { return {3, net, device, type}; }
+  static RtuNetNodeKey forNetwork(qint16 net) { return {nodekind::Network, net}; }
+  static RtuNetNodeKey forDevice(qint16 net, qint16 device) { return {nodekind::Device, net, device}; }
+  static RtuNetNodeKey forPointType(qint16 net, qint16 device, qint16 type) {
+    return {nodekind::PointType, net, device, type};
+  }
   static RtuNetNodeKey forPoint(qint16 net, qint16 device, qint16 type, qint16 point) {
-    return {4, net, device, type, point};
+    return {nodekind::Point, net, device, type, point};
   }
   static RtuNetNodeKey forParameter(qint16 net, qint16 device, qint16 type, qint16 point, qint16 parameter) {
-    return {5, net, device, type, point, parameter};
+    return {nodekind::Parameter, net, device, type, point, parameter};
   }
 
   // The tree's text of the key. A number outside 0 to 255 throws rt::Error 5.

@@ -12,6 +12,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "device/module_types.h"
 #include "dictionary/parameter_value.h"
 #include "rtunet/rtu_net_commission.h"
 #include "views/config_file_960.h"
@@ -213,8 +214,6 @@ ModulePoints modulePoints(qint16 kivType) {
 
 namespace {
 
-constexpr qint16 kNetworkInterfaceModule = 43;
-
 std::optional<qint64> wholeValue(const ParameterValue& value) {
   const std::optional<double> v = numericValueOf(value);
   if (!v) return std::nullopt;
@@ -247,7 +246,7 @@ bool saveDeviceFile(clsConfigFile_960& file, const RtuNetDesign& design, qint16 
       const ModulePoints module = modulePoints(data->KivType);
       for (qint16 point : module.candidates) {
         ParameterList type{{{module.pointType, point, 0}, ParameterValue::readFailed()}};
-        if (FormFuncs::tellReadFailure(file.ReadValues(type)) != 0 || wholeValue(type[0].value) != kNetworkInterfaceModule) continue;
+        if (FormFuncs::tellReadFailure(file.ReadValues(type)) != 0 || wholeValue(type[0].value) != moduletype::kNetwork) continue;
         const ParameterKey key{module.pointType, point, module.networkIdParameter};
         // The access point's network ID and channel (its low 16 bits); the
         // node keeps its own bits from 16 up (the key size among them).

@@ -6,6 +6,7 @@
 // offline only the current one's file stays open. Also the network
 // interface module of the access point and of another device.
 #include "rtunet/frm_rtu_network.h"
+#include "device/module_types.h"
 #include "formkit/failure_sentence.h"
 #include "formkit/dictionary_rows.h"
 #include "formkit/write_failure.h"
@@ -28,8 +29,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr qint16 kNetworkInterfaceModule = 43;
 
 bool remoteKind(const clsView& view) { return view.Key().contains(QStringLiteral("RemoteView")) || view.ViewType() == 3; }
 
@@ -150,7 +149,7 @@ qint16 frmRtuNetwork::ModuleLogical(qint16 device, bool showMessages) {
       return 0;
     }
     for (const ParameterEntry& row : list)
-      if (std::llround(leadingNumberOf(row.value)) == kNetworkInterfaceModule) return row.key.PointNumber;
+      if (std::llround(leadingNumberOf(row.value)) == moduletype::kNetwork) return row.key.PointNumber;
     if (showMessages)
       ui::msgBox(QStringLiteral("Get Network Interface Module logical FAILED."), ui::Buttons::OK, ui::Icon::Warning);
   } catch (const rt::Error& e) {
@@ -168,7 +167,7 @@ qint16 frmRtuNetwork::FindAccessPointNim() {
     // The small series: the module table its tree read, when it has one.
     const ModuleSlotTable& table = view->ModuleSlots();
     for (std::size_t i = 0; i < table.size(); ++i)
-      if (table[i].moduleType == kNetworkInterfaceModule) return static_cast<qint16>(i + 1);
+      if (table[i].moduleType == moduletype::kNetwork) return static_cast<qint16>(i + 1);
   }
   // Otherwise the module type of each point of the module point type, read in one list.
   const qint16 type = small ? qint16(20) : qint16(139);
@@ -178,6 +177,6 @@ qint16 frmRtuNetwork::FindAccessPointNim() {
   for (qint16 i = 1; i <= n; ++i) types.push_back({{type, i, small ? qint16(1) : qint16(0)}, {}});
   if (FormFuncs::tellReadFailure(config->ReadValues(types)) != 0) return 0;
   for (const ParameterEntry& row : types)
-    if (std::llround(leadingNumberOf(row.value)) == kNetworkInterfaceModule) return row.key.PointNumber;
+    if (std::llround(leadingNumberOf(row.value)) == moduletype::kNetwork) return row.key.PointNumber;
   return 0;
 }

@@ -72,7 +72,7 @@ void AddDevicesToTree(ui::TreeView& tree, const RtuNetDesign& design) {
         // design lists its devices in their order whenever they were added.
         ui::Node after;
         for (ui::Node c = network.Child(); c && !after; c = c.Next())
-          if (NodeKind(c.Key()) == static_cast<qint16>(NodeKindCode::Device) && NodeDevice(c.Key()) > n) after = c;
+          if (NodeKind(c.Key()) == nodekind::Device && NodeDevice(c.Key()) > n) after = c;
         node = after ? tree.Nodes.Add(after, ui::Relationship::Previous, key, look.text, kDeviceIcon)
                      : tree.Nodes.Add(network, ui::Relationship::Child, key, look.text, kDeviceIcon);
         // A node added after the tree's first build looks like those built with it.
@@ -96,7 +96,7 @@ PointTags pointTagsOf(const ui::TreeView& tree, qint16 network, qint16 device) {
   const ui::Node node = tree.Nodes.find(RtuNetNodeKey::forDevice(network, device).encode());
   if (!node) return out;
   for (ui::Node type = node.Child(); type; type = type.Next()) {
-    if (NodeKind(type.Key()) != static_cast<qint16>(NodeKindCode::PointType)) continue;
+    if (NodeKind(type.Key()) != nodekind::PointType) continue;
     QStringList tags;
     for (ui::Node point = type.Child(); point; point = point.Next()) tags << NodeTag(point.Key(), point.Text());
     out.emplace_back(NodePointType(type.Key()), tags);

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "rtunet/rtu_net_node_key.h"
 #include "runtime/error.h"
 
 namespace rtunet {
@@ -144,14 +145,6 @@ CloseAction RtuNetworkState::requestClose(bool busy, bool identifyingFromGrid, b
   return CloseAction::Proceed;
 }
 
-qint16 RtuNetworkState::NodeKind(const QString& key) {
-  return key.isEmpty() ? 0 : static_cast<qint16>(key.at(0).unicode());
-}
-
-qint16 RtuNetworkState::NodeDevice(const QString& key) {
-  return key.size() >= 3 ? static_cast<qint16>(key.at(2).unicode()) : 0;
-}
-
 bool RtuNetworkState::DeviceHasLinks(qint16 device) const {
   for (size_t i = 1; i < mImports.size(); ++i) {
     const RtuNetImportEntry& imp = mImports[i];
@@ -164,14 +157,14 @@ DeleteRequest RtuNetworkState::deleteRequestFor(const QString& key, const QStrin
   DeleteRequest r;
   const qint16 kind = NodeKind(key);
   r.device = NodeDevice(key);
-  if (kind == kDeviceNode) {
+  if (kind == nodekind::Device) {
     r.kind = DeleteRequest::Device;
     r.question = DeviceHasLinks(r.device)
                      ? QStringLiteral("Delete Device ") + text + QStringLiteral(" and ALL of its imports and exports?")
                      : QStringLiteral("Delete Device ") + text + QStringLiteral("?");
     return r;
   }
-  if ((kind == kImportNode || kind == kExportNode) && key.size() != 3) {
+  if ((kind == nodekind::ImportFolder || kind == nodekind::ExportFolder) && key.size() != 3) {
     // The import number is the key's number from its fifth character on.
     bool ok = false;
     const QString digits = key.mid(4).trimmed();
@@ -180,7 +173,7 @@ DeleteRequest RtuNetworkState::deleteRequestFor(const QString& key, const QStrin
     const int number = digits.left(n).toInt(&ok);
     r.kind = DeleteRequest::Import;
     r.importNumber = ok ? static_cast<qint16>(std::clamp(number, 0, 32767)) : 0;
-    r.question = (kind == kImportNode ? QStringLiteral("Delete Import item ") : QStringLiteral("Delete Export item ")) +
+    r.question = (kind == nodekind::ImportFolder ? QStringLiteral("Delete Import item ") : QStringLiteral("Delete Export item ")) +
                  text + QStringLiteral("?");
     return r;
   }

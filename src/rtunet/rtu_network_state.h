@@ -22,16 +22,6 @@ namespace rtunet {
 using RtuNetExportEntry = RtuNetExportRecord;
 using RtuNetImportEntry = RtuNetImportRecord;
 
-// The kinds of the I/O tree's nodes (the code of a key's first character).
-enum RtuTreeNodeKind : qint16 {
-  kNoNode = 0,
-  kDeviceNode = 2,
-  kParameterNode = 5,
-  kImportNode = 6,
-  kExportNode = 7,
-  kDevicePictureKind = 8,
-};
-
 // What a close request does, by what runs when it comes.
 // How a cell of the commissioned list stands out: by the default colour of
 // its row, or in one of three warning colours.
@@ -111,7 +101,7 @@ class RtuNetworkState : public RtuNetDesign {
   bool mPassthruLocked = false;
   qint16 mPassthruLockSeconds = 0;
   qint16 mSelectedDevice = 0;
-  qint16 mSelectedNodeType = 0;
+  qint16 mSelectedNodeType = 0;  // a nodekind::Kind
   double mSplitterDownX = 0;
   // The device of the picture the picture popup was last shown over.
   qint16 mPopupDevice = 0;
@@ -144,9 +134,6 @@ class RtuNetworkState : public RtuNetDesign {
   DeleteRequest deleteRequestFor(const QString& key, const QString& text) const;
   // True when device `device` is source or destination of an import whose Status is not -1.
   bool DeviceHasLinks(qint16 device) const;
-  // The node kind and device of a key (its first and third character codes).
-  static qint16 NodeKind(const QString& key);
-  static qint16 NodeDevice(const QString& key);
 
   // --- the auto scan --------------------------------------------------------------------
   void startAutoScan();

@@ -1,5 +1,6 @@
 // The radio power conversion and the commissioned-device list of the RTU network.
 #include "rtunet/rtu_network_support.h"
+#include "dictionary/point_type_numbers.h"
 #include "rtunet/frm_rtu_network.h"
 #include "directory/connect_notes.h"
 #include "rtunet/frm_rtu_network_import.h"
@@ -33,7 +34,6 @@ constexpr qint16 kDeviceListPointType = 173;
 constexpr qint16 kCommissionedParameter = 14;
 // The clock synchronisation of the network: the radio module's parameter 24;
 // on the Marlix 237 its clock point's.
-constexpr qint16 kRadioPointType = 139;
 constexpr qint16 kTimeSyncParameter = 24;
 constexpr qint16 kSmallClockPointType = 13;
 constexpr qint16 kOnlineView = 1;
@@ -77,7 +77,7 @@ bool ForceTimeSync(clsView& view, qint16 modulePoint) {
   ConfigSource* config = view.Config();
   if (!config) throw rt::Error(rt::kObjectNotSet);
   const ParameterKey key = devfamily::isMarlix237(view.KivType()) ? ParameterKey{kSmallClockPointType, 1, 1}
-                                                : ParameterKey{kRadioPointType, modulePoint, kTimeSyncParameter};
+                                                : ParameterKey{pointtype::kSlotModule960, modulePoint, kTimeSyncParameter};
   ParameterList list = parameterList({key});
   list[0].value = ParameterValue::text(QStringLiteral("1"));
   if (FormFuncs::tellWriteFailure(config->WriteValues(list)) == 0) return true;

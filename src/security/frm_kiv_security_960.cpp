@@ -15,6 +15,7 @@
 #include "device/device_link_facts.h"
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/common_handlers.h"
 #include "formkit/form_utils.h"
 #include "runtime/error.h"
@@ -37,7 +38,6 @@ using namespace controlarray;
 constexpr int kSlotKivSecurity960 = 52;
 constexpr qint16 kOperators = 92;
 constexpr qint16 kGroupNames = 123;
-constexpr qint16 kPortsPointType = 95;
 constexpr int kFirstGroupSlot = 6;
 constexpr int kNoGroup = 255;
 
@@ -88,7 +88,7 @@ frmKivSecurity_960::frmKivSecurity_960() : BoundForm(win::frmKivSecurity_960.toS
   setWindowFlags(Qt::Dialog);
   setCaption(QStringLiteral("Device Security"));
   showAlso(kGroupNames);
-  showAlso(kPortsPointType);
+  showAlso(pointtype::kCommPort960);
   buildUsersPage();
   buildGroupsPage();
   buildPortsPage();
@@ -242,7 +242,7 @@ void frmKivSecurity_960::beforeLoad() {
   // A page that cannot be chosen reads nothing, nor a point the device does not have.
   ConfigSource* config = mParentView ? mParentView->Config() : nullptr;
   const bool names = config && config->NumPoints(kGroupNames, true) >= 1;
-  const int ports = config ? std::min<int>(kPorts, config->NumPoints(kPortsPointType, true)) : 0;
+  const int ports = config ? std::min<int>(kPorts, config->NumPoints(pointtype::kCommPort960, true)) : 0;
   for (int g = 0; g < kGroups; ++g)
     bindControl(TextBox(g), mGroupSecuritySupported && names ? ControlBinding::parameter(123, g, 1) : ControlBinding::none());
   for (int p = 0; p < kPorts; ++p) {

@@ -2,7 +2,7 @@
 // artwork table, the choice of picture, the installed-module discovery of
 // the flagship family and of the Marlix 237, and the scaling.
 #include "tree/device_picture_model.h"
-#include "tree/module_types.h"
+#include "device/module_types.h"
 #include "formkit/write_failure.h"
 
 #include <algorithm>
@@ -24,10 +24,7 @@ namespace devicepicture {
 
 namespace {
 
-constexpr qint16 kRackPointType = 87;
-constexpr qint16 kCommPortPointType = 95;
 constexpr qint16 kCommTypeParameter = 5;
-constexpr qint16 kSlotModulePointType = 139;
 constexpr qint16 kModuleCodeParameter = 0;
 constexpr qint16 kModuleDescriptionParameter = 11;
 // The configuration reply's slot count of the Marlix 237.
@@ -250,10 +247,10 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
 
   // Racks: the expansion boards the device has in use, each two columns.
   int racks = 1;
-  if (config.NumPoints(kRackPointType, true) != 0) {
+  if (config.NumPoints(pointtype::kBackplane960, true) != 0) {
     ParameterList rows;
     const qint16 parameter = seriesOne ? 1 : 6;
-    for (qint16 board = 2; board <= 5; ++board) rows.push_back({{kRackPointType, board, parameter}, {}});
+    for (qint16 board = 2; board <= 5; ++board) rows.push_back({{pointtype::kBackplane960, board, parameter}, {}});
     if (FormFuncs::tellReadFailure(config.ReadValues(rows)) == 0) {
       racks = 0;
       for (const ParameterEntry& row : rows) {
@@ -284,7 +281,7 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
   // The communication table next to the base unit: their port's module type.
   ParameterList comm;
   for (qint16 slot = 1; slot <= 3; ++slot)
-    if (kind[static_cast<size_t>(slot)] == 0) comm.push_back({{kCommPortPointType, static_cast<qint16>(slot + 3), kCommTypeParameter}, {}});
+    if (kind[static_cast<size_t>(slot)] == 0) comm.push_back({{pointtype::kCommPort960, static_cast<qint16>(slot + 3), kCommTypeParameter}, {}});
   if (!comm.empty() && FormFuncs::tellReadFailure(config.ReadValues(comm)) == 0)
     for (const ParameterEntry& row : comm) kind[static_cast<size_t>(row.key.PointNumber - 3)] = valueOf(row);
 
@@ -294,8 +291,8 @@ void FindInstalledModules_971(DevicePictureState& s, qint16 kivType, ConfigSourc
   if (smart) {
     ParameterList codes, names;
     for (qint16 slot = 1; slot <= s.mLastSlot; ++slot) {
-      codes.push_back({{kSlotModulePointType, slot, kModuleCodeParameter}, {}});
-      names.push_back({{kSlotModulePointType, slot, kModuleDescriptionParameter}, {}});
+      codes.push_back({{pointtype::kSlotModule960, slot, kModuleCodeParameter}, {}});
+      names.push_back({{pointtype::kSlotModule960, slot, kModuleDescriptionParameter}, {}});
     }
     // A device answered the codes when it was identified: they are not asked again.
     const FlagshipPointMap* identified = config.as<FlagshipPointMap>();

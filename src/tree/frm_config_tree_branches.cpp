@@ -6,7 +6,7 @@
 // type 10 device. Every count, station list, program and display is read
 // from the tree's own view, never from whichever view happens to be active.
 #include "tree/frm_config_tree.h"
-#include "tree/module_types.h"
+#include "device/module_types.h"
 #include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "dictionary/device_families.h"

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "dictionary/config_data_store.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/tlp_text.h"
 #include "dictionary/user_data_points.h"
 #include "runtime/error.h"
@@ -29,7 +30,6 @@ using namespace configtree;
 namespace {
 
 constexpr qint16 kHistorySegmentPointType = 124;
-constexpr qint16 kWirelessHartPointType = 177;
 constexpr qint16 kUserDataListed = 255;
 
 // The device types a group's node is listed on.
@@ -115,7 +115,7 @@ void frmConfigTree::AddPointTypeNode(const std::shared_ptr<clsView>& view, const
   if (n <= 0) return;
   nodes.Add(parentKey, ui::Relationship::Child, key, caption).setImage(imageKey(imageNumber));
   // The WirelessHART group lists the commissioned devices only.
-  if (t == kWirelessHartPointType) {
+  if (t == pointtype::kWirelessHartDevice) {
     AddWiHartDeviceNodes(nodes(key));
     return;
   }

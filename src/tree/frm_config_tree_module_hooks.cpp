@@ -4,7 +4,7 @@
 // click on it), what the picture found for other windows, and the module
 // panel's save hook, which writes a network module's key.
 #include "tree/frm_config_tree.h"
-#include "tree/module_types.h"
+#include "device/module_types.h"
 
 #include <QScrollBar>
 

@@ -7,7 +7,7 @@
 // the screen of what was clicked or, on a configuration file, offers the
 // main window's menus for adding a module.
 #include "tree/frm_config_tree.h"
-#include "tree/module_types.h"
+#include "device/module_types.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -55,8 +55,6 @@ using namespace configtree;
 
 namespace {
 
-// The meters a CPU lists.
-constexpr qint16 kMeterPointType = 46;
 // The LCD controller's rate codes are kept at module point 3.
 constexpr qint16 kLcdRatePoint = 3;
 // The LCD's own identity is at module point 4.
@@ -663,7 +661,7 @@ void frmConfigTree::fillPanelButtons(qint16 type) {
                                                                                 : QString()),
                                  0);
   const modulepanel::TypeControls c =
-      modulepanel::typeControls(type, online, type == moduletype::kNetwork && accessPoint, type == 45 && panelCarriesLink());
+      modulepanel::typeControls(type, online, type == moduletype::kNetwork && accessPoint, type == moduletype::kEnhancedComm && panelCarriesLink());
   p->cmdButton(1)->setEnabled(c.uninstallEnabled);
   if (type == moduletype::kWirelessHart) p->cmdButton(14)->setEnabled(c.commissionEnabled);
   p->frCommPortCfg()->setVisible(c.commPortVisible);
@@ -727,7 +725,7 @@ void frmConfigTree::fillPanelPages(qint16 type) {
     const bool commModule = [this] {
       for (qint16 slot : {5, 6}) {
         const qint16 t = ModuleType(slot);
-        if (t == 45 || t == moduletype::kNetwork) return true;
+        if (t == moduletype::kEnhancedComm || t == moduletype::kNetwork) return true;
       }
       return false;
     }();
@@ -852,12 +850,12 @@ void frmConfigTree::fillPanelChannels(qint16 type) {
     p->cmdButton(4 + r)->setEnabled(true);
   }
   if (type == 16) {
-    const qint16 meters = view->Config()->NumPoints(kMeterPointType, true);
+    const qint16 meters = view->Config()->NumPoints(pointtype::kMeterRun, true);
     for (int j = 0; j < modulepanel::kMeterRows; ++j)
       for (QWidget* w : {static_cast<QWidget*>(p->lbMeterNumber(j)), static_cast<QWidget*>(p->lbMeterTag(j)),
                          static_cast<QWidget*>(p->cmdButton(21 + j)), static_cast<QWidget*>(p->lbMeterAlarm(j))})
         w->setVisible(j < meters);
-    if (const std::optional<QStringList>& list = tags(kMeterPointType))
+    if (const std::optional<QStringList>& list = tags(pointtype::kMeterRun))
       for (int j = 0; j < std::min<int>(meters, modulepanel::kMeterRows) && j < list->size(); ++j)
         p->lbMeterTag(j)->setText(list->at(j));
   }
@@ -906,9 +904,9 @@ void frmConfigTree::fillChannelStatus(qint16 type) {
   };
   if (type == 16) {
     // The meter count from the panel's own view, never more rows than the page has.
-    const int meters = std::min<int>(view->Config()->NumPoints(kMeterPointType, true), modulepanel::kMeterRows);
+    const int meters = std::min<int>(view->Config()->NumPoints(pointtype::kMeterRun, true), modulepanel::kMeterRows);
     for (int j = 0; j < meters; ++j)
-      reach(p->lbMeterAlarm(j), bitOf(alarms, j + 8), kMeterPointType, static_cast<qint16>(j + 1),
+      reach(p->lbMeterAlarm(j), bitOf(alarms, j + 8), pointtype::kMeterRun, static_cast<qint16>(j + 1),
             modulepanel::kMeterAlarmParameter);
   }
   const std::vector<int> rows = modulepanel::alarmRows(type);
@@ -1498,7 +1496,7 @@ void frmConfigTree::OptionButton_Click(int index) {
       if (view)
         for (int m : {5, 6}) {
           const qint16 t = view->ModuleSlots()[static_cast<size_t>(m)].moduleType;
-          if (t == 43 || t == 45) radio = true;
+          if (t == moduletype::kNetwork || t == moduletype::kEnhancedComm) radio = true;
         }
       enable(20, !radio);
       break;

@@ -5,7 +5,8 @@
 // picture, the module panel and the application branches read, and hangs
 // under every application module the branch of the application it runs.
 #include "tree/frm_config_tree.h"
-#include "tree/module_types.h"
+#include "device/module_types.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 
 #include <algorithm>
@@ -51,8 +52,6 @@ constexpr qint16 kAnalogInput = 3;
 constexpr qint16 kAnalogOutput = 4;
 constexpr qint16 kPulseInput = 5;
 constexpr qint16 kCommPort = 14;
-constexpr qint16 kMultiVariableSensor = 40;
-constexpr qint16 kHart = 85;
 
 
 int moduleImage(qint16 moduleType) {
@@ -78,8 +77,8 @@ int channelImage(qint16 pointType) {
     case kDiscreteInput: return 153;
     case kDiscreteOutput: return 154;
     case kPulseInput: return 181;
-    case kHart: return 179;
-    case kMultiVariableSensor: return 180;
+    case pointtype::kHart: return 179;
+    case pointtype::kSensor: return 180;
     case kCommPort: return 166;
     default: return 188;
   }
@@ -284,7 +283,7 @@ struct ModuleChannels {
       }
       case 26:
         for (int h = 0; h < 6; ++h)
-          add({QStringLiteral("MVS"), kMultiVariableSensor, h + 1, false, QStringLiteral("MVS") + QString::number(h + 1),
+          add({QStringLiteral("MVS"), pointtype::kSensor, h + 1, false, QStringLiteral("MVS") + QString::number(h + 1),
                h, false, -1});
         break;
       case 28:
@@ -304,7 +303,7 @@ struct ModuleChannels {
       case 33:
         for (int h = 0; h < 4; ++h) {
           const int channel = hartBefore + h + 1;
-          add({QStringLiteral("HART"), kHart, channel, false, QStringLiteral("HRT-") + QString::number(channel), h, false,
+          add({QStringLiteral("HART"), pointtype::kHart, channel, false, QStringLiteral("HRT-") + QString::number(channel), h, false,
                -1});
         }
         break;

@@ -4,7 +4,8 @@
 // grid's double click that opens the WirelessHART form, the rebuild after
 // that form closed, and the grid's integrity column from the module's bits.
 #include "tree/frm_config_tree.h"
-#include "tree/module_types.h"
+#include "device/module_types.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 
 #include <QTableWidget>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr qint16 kWirelessHartPointType = 177;
 // A device point's commissioned flag (1: commissioned) and its tag.
 constexpr qint16 kCommissionedParameter = 9;
 constexpr qint16 kTagParameter = 0;
@@ -64,17 +64,17 @@ void frmConfigTree::GetWiHartCommisionedList() {
     const std::shared_ptr<clsView> view = mView();
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) return;
-    const qint16 n = config->NumPoints(kWirelessHartPointType, true);
+    const qint16 n = config->NumPoints(pointtype::kWirelessHartDevice, true);
     if (n < 1) return;
     ParameterList flags;
-    for (qint16 p = 1; p <= n; ++p) flags.push_back({{kWirelessHartPointType, p, kCommissionedParameter}, {}});
+    for (qint16 p = 1; p <= n; ++p) flags.push_back({{pointtype::kWirelessHartDevice, p, kCommissionedParameter}, {}});
     if (FormFuncs::tellReadFailure(config->ReadValues(flags)) != 0) {
       ui::msgBox(QStringLiteral("Read Commissioned Device List - Failed"), ui::Buttons::OK, ui::Icon::Warning);
       return;
     }
     ParameterList tags;
     for (const ParameterEntry& r : flags)
-      if (wholeNumber(r.value) == 1) tags.push_back({{kWirelessHartPointType, r.key.PointNumber, kTagParameter}, {}});
+      if (wholeNumber(r.value) == 1) tags.push_back({{pointtype::kWirelessHartDevice, r.key.PointNumber, kTagParameter}, {}});
     if (tags.empty()) return;
     if (FormFuncs::tellReadFailure(config->ReadValues(tags)) != 0) {
       ui::msgBox(QStringLiteral("Read Commissioned Device Parameters - Failed"), ui::Buttons::OK, ui::Icon::Warning);
@@ -118,7 +118,7 @@ void frmConfigTree::UpdateWiHartTree() {
     const std::shared_ptr<clsView> view = mView();
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) throw rt::Error(rt::kObjectNotSet);
-    if (config->NumPoints(kWirelessHartPointType, true) <= 0) return;
+    if (config->NumPoints(pointtype::kWirelessHartDevice, true) <= 0) return;
     auto removeChildren = [this](const ui::Node& node, int keep) {
       int kept = 0;
       for (ui::Node child = node.Child(); child;) {

@@ -2,6 +2,7 @@
 #include "tree/module_panel.h"
 
 #include "device/iec_network_state.h"
+#include "device/module_types.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -64,12 +65,13 @@ QString integrityLine(const QString& integrity, qint16 actualType, qint64 status
 
 TypeControls typeControls(qint16 type, bool online, bool accessPoint, bool carriesLink) {
   TypeControls c;
-  c.uninstallEnabled = online && type != 16 && type != 20 && !(type == 45 && carriesLink);
-  c.commissionVisible = type == 36;
-  c.commissionEnabled = type == 36 && online;
-  c.commPortVisible = type == 40 || type == 41 || type == 42 || type == 45;
-  c.configureVisible = type == 43;
-  c.configureEnabled = type == 43 && (accessPoint || online);
+  using namespace moduletype;
+  c.uninstallEnabled = online && type != 16 && type != kLcdController && !(type == kEnhancedComm && carriesLink);
+  c.commissionVisible = type == kWirelessHart;
+  c.commissionEnabled = type == kWirelessHart && online;
+  c.commPortVisible = type == kRs232 || type == kRs485 || type == kModem || type == kEnhancedComm;
+  c.configureVisible = type == kNetwork;
+  c.configureEnabled = type == kNetwork && (accessPoint || online);
   return c;
 }
 

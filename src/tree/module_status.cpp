@@ -1,6 +1,6 @@
 // The module status reads and the texts of the marks.
 #include "tree/module_status.h"
-#include "tree/module_types.h"
+#include "device/module_types.h"
 #include "formkit/write_failure.h"
 
 #include <QStringList>

@@ -16,6 +16,7 @@
 #include "dictionary/field.h"
 #include "dictionary/options.h"
 #include "dictionary/parameter_def_cache.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/tlp_text.h"
 #include "link/device_text.h"
 #include "runtime/ansi.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr qint16 kHartSmartPointType = 84;
-constexpr qint16 kHartPointType = 85;
 constexpr int kChannelsPerModule = 4;
 constexpr int kModuleSlots = 28;
 constexpr int kObjectNotSet = 91;
@@ -167,7 +166,7 @@ ValueType clsConfigFile_960::parameterType(qint16 pointType, qint16 parameter, Q
 }
 
 std::optional<qint16> clsConfigFile_960::storedPointNumber(qint16 pointType, qint16 pointNumber) const {
-  if (pointType != kHartSmartPointType) return pointNumber;
+  if (pointType != pointtype::kHartSmart) return pointNumber;
   if (pointNumber < 0 || pointNumber >= static_cast<int>(mPT84LogicalXref.size())) return std::nullopt;
   return mPT84LogicalXref[pointNumber];
 }
@@ -390,8 +389,8 @@ std::optional<int> clsConfigFile_960::positionOf(qint16 pointType, int logical, 
   const clsFileData_960& file = data();
   qint16 searched = pointType;
   int occurrence = logical;
-  if (pointType == kHartSmartPointType) {
-    searched = kHartPointType;
+  if (pointType == pointtype::kHartSmart) {
+    searched = pointtype::kHart;
     occurrence = entryAt(mPT84LogicalXref, logical);
   }
   int seen = 0;

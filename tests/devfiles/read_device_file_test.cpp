@@ -451,6 +451,7 @@ TEST_F(ReadDeviceFileTest, AReadTakesTheDevicesBlocksAndReplacesTheFileOnlyWhenW
   ASSERT_FALSE(texts().isEmpty());
   EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Read Device File FAILED."))) << texts().last().toStdString();
   EXPECT_TRUE(texts().last().contains(QStringLiteral("flash/data/day.log")));
+  EXPECT_TRUE(texts().last().contains(QStringLiteral("The device refused the request (error code"))) << "with the device's reason";
   EXPECT_EQ(files.openFiles(), 0) << "the device file was closed";
   QFile kept(target);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

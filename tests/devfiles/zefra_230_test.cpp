@@ -12,6 +12,7 @@
 #include "common/file_view.h"
 #include "common/layout_check.h"
 #include "common/press.h"
+#include "common/small_screen_fit.h"
 #include "app/timer.h"
 #include "devfiles/frm_zefra_230.h"
 #include "devfiles/zefra_images.h"
@@ -110,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == '-') ch = '_';
       return n + "_" + std::to_string(info.index);
     });
+
+// On a 1000x700 screen the administrator fits with its commands in sight.
+TEST_F(Zefra230, TheFormFitsA1000By700Screen) {
+  frmZefra_230* f = openOn("zefra-237");
+  ASSERT_TRUE(f) << said();
+  testui::expectFitsSmallScreen(*f, {&f->cmdButton(B::kButtonStart), &f->cmdButton(B::kButtonOK), &f->cmdButton(B::kButtonCancel)});
+}
 
 TEST_F(Zefra230, AReadOnlyUserSeesTheStateAndChangesNothing) {
   frmZefra_230* f = openOn("zefra-237-stopped", true);

@@ -7,6 +7,8 @@
 // active; and the copy the user-program database keeps serves a reconnect
 // and, damaged, gives way to a read.
 #include <QLineEdit>
+#include <algorithm>
+#include <optional>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -406,6 +408,30 @@ TEST_F(DeviceReadBound, TheExpressionBuildersEvaluateEndsAtItsReads) {
   EXPECT_TRUE(told.first().contains(QStringLiteral("Label(2) Expression property."))) << told.first().toStdString();
   EXPECT_TRUE(told.first().contains(QStringLiteral(" of display \"Reader\" (reader.dsp)."))) << told.first().toStdString();
   EXPECT_EQ(reads, kLoweredReads);
+}
+
+// A line that goes silent ends the evaluation at the first read it leaves
+// unanswered (after that read's own tries), instead of waiting out every read
+// the loop has left; the error says which read and what to check.
+TEST_F(DeviceReadBound, ASilentLineEndsTheEvaluationAtItsFirstUnansweredRead) {
+  const DeviceReadScript& c = kDeviceReadScripts[1];  // under On Error Resume Next, which does not pass over it
+  const QString file = displayFile(QString::fromLatin1(c.code));
+  sim->setFaultChooser([](std::uint8_t op, const QByteArray&) -> std::optional<kivsim::Fault> {
+    if (op == opcode::kReadList) return kivsim::Fault{kivsim::FaultKind::NoReply};
+    return std::nullopt;
+  });
+  sim->clearRequests();
+  programRegistry().openUserDisplayFile(gViews().ActiveView(), file, 1);
+  const QStringList told = messages->texts();
+  const auto said = std::find_if(told.begin(), told.end(), [](const QString& t) {
+    return t.contains(QStringLiteral("The device did not answer the read of TLP 103,")) && t.contains(QStringLiteral("and the script was stopped"));
+  });
+  ASSERT_NE(said, told.end()) << told.join('|').toStdString();
+  EXPECT_TRUE(said->contains(QStringLiteral("at line 4, column 13"))) << said->toStdString();
+  EXPECT_TRUE(said->contains(QStringLiteral("Check the connection to the device, then try again."))) << said->toStdString();
+  // One read and its retries, not one for each of the 344 parameters.
+  EXPECT_GE(parameterReads(), 1);
+  EXPECT_LE(parameterReads(), 5);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/scoped_test_context.h"
+#include "common/small_screen_fit.h"
 #include "common/config_file_builder.h"
 #include "common/page_sheet.h"
 #include "common/scripted_services.h"
@@ -116,6 +117,14 @@ TEST(CpuImageRule, HeaderLines) {
 }
 
 // Through the form against devices of each series code.
+// On a 1000x700 screen the form fits with Start and Close in sight.
+TEST_F(CpuUpdateTest, TheFormFitsA1000By700Screen) {
+  connect(QStringLiteral("fw-960-s1"));
+  openForm();
+  ASSERT_TRUE(form);
+  testui::expectFitsSmallScreen(*form, {&form->cmdStart(), &form->cmdCancel()});
+}
+
 TEST_F(CpuUpdateTest, TheImageFileIsCheckedAgainstTheDevicesSeries) {
   connect(QStringLiteral("fw-960-s2"));
   openForm();

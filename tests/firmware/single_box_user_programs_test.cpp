@@ -15,6 +15,7 @@
 #include "app/timer.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
+#include "common/small_screen_fit.h"
 #include "firmware/firmware_form_fixture.h"
 #include "firmware/firmware_windows.h"
 #include "firmware/frm_user_programs_452.h"
@@ -159,6 +160,14 @@ TEST_F(SingleBoxUserProgramsTest, ProgramsTheirSegmentsAndTheirSlotFlags) {
 }
 
 // The segment labels: the index over the high byte of each segment's number.
+// On a 1000x700 screen the administrator fits with its commands in sight.
+TEST_F(SingleBoxUserProgramsTest, TheFormFitsA1000By700Screen) {
+  connect(QStringLiteral("flash-452"));
+  openForm(1);
+  ASSERT_TRUE(form);
+  testui::expectFitsSmallScreen(*form, {&form->cmdButton(Form452::kButtonDownload), &form->cmdButton(Form452::kButtonClose)});
+}
+
 TEST_F(SingleBoxUserProgramsTest, SegmentMapLabels) {
   connect(QStringLiteral("flash-452"));
   openForm(1);

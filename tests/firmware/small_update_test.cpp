@@ -291,7 +291,8 @@ TEST_F(SmallUpdateTest, ABadImageIsRefusedBeforeTheWarmStart) {
       {"fw-237-1.30", Image230{}.bytes().left(100), "is not a valid image file for the connected device."},
       {"fw-523-1.10", testfw::midImage(1000), "is not a valid image file for the connected device."},
       {"fw-237-1.30", QByteArray(), "is not a valid image file for the connected device."},
-      {"fw-233-1.20", QByteArray(), "Unable to open file."},
+      {"fw-233-1.20", QByteArray(), "It is 0 bytes long, shorter than the 64-byte header an image starts with."},
+      {"fw-233-1.20", QByteArray(10, '\x01'), "It is 10 bytes long, shorter than the 64-byte header"},
       {"fw-523-1.10", QByteArray(), "is not a valid image file for the connected device."},
       {"fw-233-1.20", Image233{}.bytes().chopped(10), "Calculated Checksum does not match Image Checksum."},
   };

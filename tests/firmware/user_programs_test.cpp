@@ -17,6 +17,7 @@
 #include "app/program_session.h"
 #include "common/layout_check.h"
 #include "common/page_sheet.h"
+#include "common/press.h"
 #include "common/scoped_test_context.h"
 #include "common/scripted_services.h"
 #include "common/sim_session.h"
@@ -49,13 +50,49 @@ QByteArray pattern(int size) {
   return b;
 }
 
-// A ".tar" of 512-byte blocks: each member a header block with its name and
-// its data blocks, the first data byte 9 the display number for a ".dsp".
+void putLe(QByteArray& b, int at, quint32 v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A program of the device's form, `size` bytes long (at least 84): the
+// 32-bit little-endian ARM header, one program header, and the loaded
+// bytes after them.
+QByteArray elfProgram(int size) {
+  QByteArray b = pattern(size);
+  b.replace(0, 52, QByteArray(52, '\0'));
+  b.replace(0, 7, QByteArray("\x7f" "ELF\x01\x01\x01", 7));
+  putLe(b, 16, 2, 2);   // an executable
+  putLe(b, 18, 40, 2);  // ARM
+  putLe(b, 20, 1, 4);
+  putLe(b, 28, 52, 4);  // program headers
+  putLe(b, 40, 52, 2);
+  putLe(b, 42, 32, 2);
+  putLe(b, 44, 1, 2);
+  putLe(b, 46, 40, 2);
+  b.replace(52, 32, QByteArray(32, '\0'));
+  putLe(b, 52, 1, 4);  // loaded
+  putLe(b, 56, 84, 4);
+  putLe(b, 68, static_cast<quint32>(size - 84), 4);
+  putLe(b, 72, static_cast<quint32>(size - 84), 4);
+  return b;
+}
+
+// A ".tar" of 512-byte blocks: each member a header block with its name,
+// size and checksum and its data blocks, the first data byte 9 the display
+// number for a ".dsp".
 QByteArray tarOf(const std::vector<std::pair<QByteArray, QByteArray>>& members) {
   QByteArray out;
   for (const auto& [name, data] : members) {
     QByteArray header(512, '\0');
     header.replace(0, name.size(), name);
+    header.replace(100, 8, QByteArray("0000644\0", 8));
+    header.replace(124, 12, QByteArray::number(data.size(), 8).rightJustified(11, '0') + '\0');
+    header[156] = '0';
+    header.replace(257, 8, QByteArray("ustar\0" "00", 8));
+    header.replace(148, 8, QByteArray(8, ' '));
+    uint sum = 0;
+    for (char c : header) sum += static_cast<quint8>(c);
+    header.replace(148, 8, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
     out.append(header);
     QByteArray body = data;
     body.append(QByteArray((512 - body.size() % 512) % 512, '\0'));
@@ -69,10 +106,6 @@ QByteArray displayMember(int number) {
   QByteArray d(40, 'x');
   d[9] = static_cast<char>(number);
   return d;
-}
-
-void putLe(QByteArray& b, int at, quint32 v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 // A Marlix 237 user program file: its header fields, then the image.
@@ -336,7 +369,7 @@ TEST_F(UserProgramsTest, DownloadSendsTheFileByteForByteAndReconnects) {
     openForm(3);
     ASSERT_TRUE(form);
     const float timeout = gComm().TotalTimeoutConstant();
-    const QByteArray bytes = pattern(size);
+    const QByteArray bytes = elfProgram(size);
     choose(file(QStringLiteral("tank.elf"), bytes));
     ASSERT_TRUE(form->cmdButton(Form::kButtonDownload).Enabled());
     messages->queueAnswer(ui::Answer::Yes);
@@ -357,7 +390,7 @@ TEST_F(UserProgramsTest, DownloadAndStartOverwritesAfterAsking) {
   connect(QStringLiteral("up-960"));
   openForm(2);
   ASSERT_TRUE(form);
-  choose(file(QStringLiteral("levels.tar"), tarOf({{"levels.elf", pattern(600)}, {"lv.dsp", displayMember(7)}})));
+  choose(file(QStringLiteral("levels.tar"), tarOf({{"levels.elf", elfProgram(600)}, {"lv.dsp", displayMember(7)}})));
   messages->queueAnswer(ui::Answer::Yes);
   messages->queueAnswer(ui::Answer::Yes);
   form->cmdButtonClick(Form::kButtonDownloadStart);
@@ -378,7 +411,7 @@ TEST_F(UserProgramsTest, DisplayConflictsStopTheDownload) {
     connect(QStringLiteral("up-960"));
     openForm(static_cast<qint16>(c.slot));
     ASSERT_TRUE(form);
-    choose(file(QStringLiteral("d.tar"), tarOf({{"d.elf", pattern(100)}, {"d.dsp", displayMember(c.display)}})));
+    choose(file(QStringLiteral("d.tar"), tarOf({{"d.elf", elfProgram(100)}, {"d.dsp", displayMember(c.display)}})));
     messages->queueAnswer(ui::Answer::Yes);
     messages->queueAnswer(ui::Answer::No);
     form->cmdButtonClick(Form::kButtonDownload);
@@ -395,13 +428,88 @@ TEST_F(UserProgramsTest, FailedAndUnansweredRequestsEndTheDownload) {
     openForm(3);
     ASSERT_TRUE(form);
     (silent ? programs->silentAt : programs->failAt) = 1;
-    choose(file(QStringLiteral("x.elf"), pattern(700)));
+    choose(file(QStringLiteral("x.elf"), elfProgram(700)));
     messages->queueAnswer(ui::Answer::Yes);
     form->cmdButtonClick(Form::kButtonDownload);
     EXPECT_TRUE(texts().endsWith(QStringLiteral("Download User Program FAILED."))) << texts().toStdString();
     EXPECT_FALSE(texts().contains(QStringLiteral("COMPLETED")));
     EXPECT_TRUE(programs->files.empty());
     EXPECT_TRUE(form->cmdButton(Form::kButtonDownload).Enabled());
+  }
+}
+
+// A file that is not a program the device can run never replaces the
+// slot's program: Browse refuses it with its reason and leaves Download
+// off, and a good file changed on disk after Browse is refused at Download,
+// with no transfer request sent either way. A good program still loads.
+TEST_F(UserProgramsTest, FilesThatAreNoProgramAreRefusedBeforeAnythingIsSent) {
+  const auto with = [](QByteArray b, int at, quint32 v, int bytes) {
+    putLe(b, at, v, bytes);
+    return b;
+  };
+  const QByteArray good = elfProgram(400);
+  QByteArray gzipCut("\x1f\x8b\x08\x00", 4);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", {}, "it is empty."},
+      {"6 bytes", QByteArray("short\n"), "it is not an ELF program file."},
+      {"a header cut short", good.left(40), "shorter than an ELF program header"},
+      {"wrong magic", with(good, 1, 'X', 1), "it is not an ELF program file."},
+      {"64-bit", with(good, 4, 2, 1), "it is not a 32-bit program."},
+      {"big-endian", with(good, 5, 2, 1), "it is not a little-endian program."},
+      {"another processor", with(good, 18, 62, 2), "it is built for another processor."},
+      {"a core file", with(good, 16, 4, 2), "it is not an executable program."},
+      {"program headers past the file", with(good, 28, 380, 4), "shorter than its header says"},
+      {"a segment past the file", with(good, 68, 4000, 4), "shorter than its header says"},
+      {"a file cut after its header", good.left(200), "shorter than its header says"},
+      {"no tables", with(good, 44, 0, 2), "it holds no program."},
+      {"a gzip cut short", gzipCut, "shorter than a compressed program"},
+      {"an archive without a program", tarOf({{"a.dsp", displayMember(3)}}), "the archive holds no program"},
+      {"an archive cut short", tarOf({{"a.elf", elfProgram(2000)}}).left(1536), "a member runs past its end"},
+  };
+  const QString refusal = QStringLiteral("The selected file is not a user program the device can run: ");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connect(QStringLiteral("up-960"));
+    openForm(1);
+    ASSERT_TRUE(form);
+    const QString bad = file(QStringLiteral("bad.elf"), c.bytes);
+    messages->queueFileName(bad);
+    testui::press(*form, Form::kButtonBrowse);
+    EXPECT_TRUE(texts().startsWith(refusal) && texts().contains(QLatin1String(c.reason))) << texts().toStdString();
+    EXPECT_FALSE(form->cmdButton(Form::kButtonDownload).Enabled());
+    EXPECT_FALSE(form->cmdButton(Form::kButtonDownloadStart).Enabled());
+    // Chosen good, then replaced on disk before Download.
+    const QString later = file(QStringLiteral("later.elf"), good);
+    messages->queueFileName(later);
+    testui::press(*form, Form::kButtonBrowse);
+    ASSERT_TRUE(form->cmdButton(Form::kButtonDownload).Enabled());
+    file(QStringLiteral("later.elf"), c.bytes);
+    messages->clear();
+    testui::press(*form, Form::kButtonDownload);
+    EXPECT_TRUE(texts().startsWith(refusal) && texts().contains(QLatin1String(c.reason))) << texts().toStdString();
+    EXPECT_TRUE(programs->requests.empty());
+    EXPECT_TRUE(programs->files.empty());
+    EXPECT_EQ(form->ListBox().List(0), QStringLiteral("1 - Pump Logic          "));
+    messages->answers.clear();
+  }
+  connect(QStringLiteral("up-960"));
+  openForm(3);
+  ASSERT_TRUE(form);
+  for (const QByteArray& program : {good, tarOf({{"tank.elf", good}})}) {
+    messages->queueFileName(file(QStringLiteral("tank.elf"), program));
+    testui::press(*form, Form::kButtonBrowse);
+    ASSERT_TRUE(form->cmdButton(Form::kButtonDownload).Enabled()) << texts().toStdString();
+    messages->queueAnswer(ui::Answer::Yes);
+    messages->queueAnswer(ui::Answer::Yes);
+    testui::press(*form, Form::kButtonDownload);
+    EXPECT_TRUE(texts().endsWith(QStringLiteral("Download User Program COMPLETED."))) << texts().toStdString();
+    EXPECT_EQ(programs->files[2], program);
+    messages->clear();
   }
 }
 
@@ -499,7 +607,7 @@ TEST_F(UserProgramsTest, ReadOnlyUserChangesNothing) {
   form->CheckBox(0).setValue(0);
   form->cmdButtonClick(3);
   EXPECT_TRUE(writesDisabled());
-  choose(file(QStringLiteral("q.elf"), pattern(50)));
+  choose(file(QStringLiteral("q.elf"), elfProgram(100)));
   EXPECT_TRUE(writesDisabled());
   messages->clear();
   form->TextBox(Form::kBoxFile).setText(file(QStringLiteral("p.elf"), pattern(50)));
@@ -566,7 +674,7 @@ TEST_F(UserProgramsTest, Marlix237ProgramHeaders) {
 // go to the renders folder when one is asked for.
 TEST_F(UserProgramsTest, LayoutOfEachSeries) {
   QList<QPixmap> pages;
-  const std::pair<const char*, QByteArray> cases[] = {{"up-960", tarOf({{"a.elf", pattern(100)}})},
+  const std::pair<const char*, QByteArray> cases[] = {{"up-960", tarOf({{"a.elf", elfProgram(100)}})},
                                                       {"up-pv4400-locked", {}},
                                                       {"up-237", program230(230, 0xFFFF, 2)}};
   for (const auto& [persona, chosen] : cases) {
@@ -605,9 +713,9 @@ TEST_F(UserProgramsTest, BrowseListsTheSeriesFilesAndStartsWhereTheLastChoiceWas
     ASSERT_EQ(messages->fileDialogs.size(), 1u);
     EXPECT_EQ(ui::dialogFilter(messages->fileDialogs[0].filter), QString::fromLatin1(entries));
     EXPECT_EQ(messages->fileDialogs[0].folder, ui::documentsFolder());
-    // A program file chosen (any file is one on the flagship series): the next dialog opens on it.
+    // A program file chosen: the next dialog opens on it.
     if (std::string(persona) != "up-960") continue;
-    const QString chosen = file(QStringLiteral("chosen.elf"), QByteArray(300, '\0'));
+    const QString chosen = file(QStringLiteral("chosen.elf"), elfProgram(300));
     messages->queueFileName(chosen);
     form->cmdButton(Form::kButtonBrowse).pushButton()->click();
     messages->clear();

@@ -6,7 +6,8 @@
 #     opcode goes (`constexpr int kReadPointRequest = 167;` then
 #     `exchange(device, kReadPointRequest, data)`);
 #   - a bare opcode's number where an opcode goes (`setHandler(190, ...)`,
-#     `opcode == 181`, `tx[frame::kPosOpcode] = 167`).
+#     `opcode == 181`, `tx[frame::kPosOpcode] = 167`),
+# a call's opcode argument on the line after the call's opening included.
 # The values come from the table itself, src/device/device_opcodes.h, so an
 # opcode added there is known here. Where an opcode goes: the frame's opcode
 # position, a comparison or assignment with a name holding "opcode", the
@@ -100,10 +101,23 @@ foreach(file IN LISTS files)
     endif()
   endforeach()
   set(n 0)
+  set(opened "")
   foreach(line IN LISTS lines)
     math(EXPR n "${n} + 1")
     # Comments say what a request carries: only code counts.
     string(REGEX REPLACE "//.*" "" code "${line}")
+    # A call whose opcode argument begins the next line is read as one line.
+    set(carried "${opened}")
+    set(opened "")
+    if(code MATCHES "(setHandler|handler)[ \t]*\\([ \t]*$")
+      set(opened "setHandler(")
+    elseif(code MATCHES "(exchange|RtuSendMessage|[A-Za-z]*Request)[ \t]*\\([^(),]*,[ \t]*$")
+      set(opened "exchange(device, ")
+    endif()
+    if(NOT carried STREQUAL "")
+      string(STRIP "${code}" code)
+      set(code "${carried}${code}")
+    endif()
     set(bare FALSE)
     if(NOT code MATCHES "${constant}")
       at_an_opcode_place("(${values})" bare)

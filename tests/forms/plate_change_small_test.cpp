@@ -68,6 +68,8 @@ TEST_F(SmallPlateChangeTest, TheFreezeTakesEachPointOnceAndEveryWayOutPutsItBack
       {"bit 7 set on the third", {}, {"3.7.15=128", "3.8.15=128"}, kButtonCancel, {"3.7.15=0", "3.8.15=0"}},
       {"one point twice", {{49, tlp(3, 6, 14)}}, {"3.7.15=128"}, kButtonOK, {"3.7.15=0"}},
       {"undefined inputs", {{48, tlp(0, 0, 0)}, {49, tlp(0, 0, 0)}, {50, tlp(0, 0, 0)}}, {}, kButtonCancel, {}},
+      // Apply writes the new orifice and keeps the form, unfrozen as it opened.
+      {"a new orifice applied", {}, {"3.7.15=128", "3.8.15=128"}, kButtonApply, {"3.7.15=0", "3.8.15=0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,11 +82,33 @@ TEST_F(SmallPlateChangeTest, TheFreezeTakesEachPointOnceAndEveryWayOutPutsItBack
     EXPECT_TRUE(f->inputsFrozen()) << said().toStdString();
     EXPECT_EQ(scanRowsWritten(), c.frozen);
     EXPECT_TRUE(f->TextBox(SmallPlateChange::kOrifice).Visible());
+    const QString unit = f->control<ui::Label>(controlarray::kLabel, 5).Caption();
+    if (c.way == kButtonApply) f->TextBox(SmallPlateChange::kOrifice).setText(QStringLiteral("2"));
     sim->clearRequests();
     testui::press(*f, c.way);
     EXPECT_EQ(scanRowsWritten(), c.restored);
-    EXPECT_FALSE(ref);
     EXPECT_EQ(said(), QString());
+    if (c.way != kButtonApply) {
+      EXPECT_FALSE(ref);
+      continue;
+    }
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(f->inputsFrozen());
+    EXPECT_FALSE(f->TextBox(6).Visible()) << "the input values of the freeze stay shown";
+    EXPECT_FALSE(f->TextBox(SmallPlateChange::kOrifice).Visible());
+    const auto& freeze = f->control<ui::CommandButton>(controlarray::kCommandButton, SmallPlateChange::kFreeze);
+    EXPECT_TRUE(freeze.Visible() && freeze.Enabled());
+    auto& no = f->control<ui::OptionButton>(controlarray::kOptionButton, SmallPlateChange::kNo);
+    EXPECT_TRUE(f->control<ui::OptionButton>(controlarray::kOptionButton, SmallPlateChange::kYes).Enabled());
+    ASSERT_TRUE(no.Enabled());
+    no.radioButton()->click();
+    EXPECT_EQ(f->TextBox(SmallPlateChange::kOrifice).Text().toDouble(), 2.0);
+    for (int l : {3, 5}) {
+      EXPECT_TRUE(f->control<ui::Label>(controlarray::kLabel, l).Visible()) << l;
+      EXPECT_EQ(f->control<ui::Label>(controlarray::kLabel, l).Caption(), unit) << l;
+    }
+    EXPECT_FALSE(unit.isEmpty());
+    f->Unload();
   }
 }
 

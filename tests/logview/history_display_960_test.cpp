@@ -973,14 +973,15 @@ TEST_F(HistoryDisplay960, TheSaveButtonAsksForAFileAndSaysHowTheSaveWent) {
   struct Case {
     const char* what;
     QString chosen;  // empty: the dialog is cancelled
-    QStringList said;
+    QStringList said;  // a failure: the start of its one message
     QString nameAfter;
+    bool failed = false;
   };
   const Case cases[] = {
       {"cancelled", {}, {}, {}},
       {"saved", saved, {QStringLiteral("History saved to file ") + saved}, saved},
       {"into a missing folder", path(QStringLiteral("missing/site.day")),
-       {QStringLiteral("Save History to file - FAILED.")}, saved},
+       {QStringLiteral("Save History to file - FAILED.")}, saved, true},
   };
   for (const Case& c : cases) {
     messages->clear();
@@ -988,7 +989,16 @@ TEST_F(HistoryDisplay960, TheSaveButtonAsksForAFileAndSaysHowTheSaveWent) {
     if (!c.chosen.isEmpty()) messages->queueFileName(c.chosen);
     testui::press(*d, frmHistoryDisplay_960::kSave);
     ASSERT_TRUE(d->isLoaded()) << c.what;
-    EXPECT_EQ(messages->texts(), c.said) << c.what;
+    if (c.failed) {
+      // Said once, with the reason and what to do.
+      const QStringList got = messages->texts();
+      ASSERT_EQ(got.size(), 1) << c.what;
+      EXPECT_TRUE(got[0].startsWith(c.said[0]) && got[0].contains(QLatin1String("missing")) &&
+                  got[0].contains(QLatin1String("Choose a folder you can write to")))
+          << got[0].toStdString();
+    } else {
+      EXPECT_EQ(messages->texts(), c.said) << c.what;
+    }
     ASSERT_EQ(messages->fileDialogs.size(), 1U) << c.what;
     EXPECT_TRUE(messages->fileDialogs.front().filter.contains(QLatin1String("*.day")))
         << c.what << ": " << messages->fileDialogs.front().filter.toStdString();

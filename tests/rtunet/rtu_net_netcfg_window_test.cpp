@@ -184,7 +184,7 @@ class RtuNetCfg : public NetworkWindowFixture {
     QStringList texts;
     const ui::Node network = f.TreeView().Nodes.find(rtunet::RtuNetNodeKey::forNetwork(kNetwork).encode());
     for (ui::Node c = network ? network.Child() : ui::Node(); c; c = c.Next())
-      if (rtunet::NodeKind(c.Key()) == static_cast<qint16>(rtunet::NodeKindCode::Device)) texts << c.Text();
+      if (rtunet::NodeKind(c.Key()) == rtunet::nodekind::Device) texts << c.Text();
     return texts;
   }
 

@@ -9,6 +9,7 @@
 #include "dictionary/device_families.h"
 #include "dictionary/field.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/view_access.h"
 #include "forms/calibration/calibration_dialog.h"
 #include "forms/calibration/calibration_events.h"
@@ -36,10 +37,8 @@ void inform(const QString& text) { ui::msgBox(text, ui::Buttons::OK, ui::Icon::I
 
 bool marlix237(qint16 kivType) { return devfamily::isMarlix237(kivType); }
 bool analogOrRtd(qint16 pointType) { return pointType == 3 || pointType == 103 || pointType == 106; }
-constexpr qint16 kHart = 85;
-constexpr qint16 kSensor237 = 40;
 constexpr qint16 kSensor960 = 108;
-bool sensor(qint16 pointType) { return pointType == kSensor237 || pointType == kSensor960; }
+bool sensor(qint16 pointType) { return pointType == pointtype::kSensor || pointType == kSensor960; }
 
 // The sensors' calibration parameters: the value to apply, the sensor code and the command.
 constexpr qint16 kSensor960Value = 61, kSensor960Code = 59, kSensor960Command = 60;
@@ -190,8 +189,8 @@ bool CalibrationRun::start(qint16 iCalType, qint16 iPointType, qint16 iPointNumb
     warn(QStringLiteral("Calibration needs a connected device and write access to it."));
     return false;
   }
-  if (!analogOrRtd(iPointType) && iPointType != kHart && !sensor(iPointType)) return false;
-  if (iPointType == kHart && iCalType == kCalZeroShift) {
+  if (!analogOrRtd(iPointType) && iPointType != pointtype::kHart && !sensor(iPointType)) return false;
+  if (iPointType == pointtype::kHart && iCalType == kCalZeroShift) {
     warn(QStringLiteral("A HART input has no zero shift."));
     return false;
   }
@@ -327,7 +326,7 @@ bool CalibrationRun::BeginCalibrate() {
   if (!ReadCurrentCalValues()) return false;
   if (!sensor(mPointType) && !SetScanModeManual()) return false;
   mModeLeft = false;
-  if (!CalSetMode(mPointType == kSensor237 ? 2 : 1)) {
+  if (!CalSetMode(mPointType == pointtype::kSensor ? 2 : 1)) {
     warn(QStringLiteral("Unable to put device in Calibrate Mode."));
     // The input went off scan for this run: it goes back on.
     const bool scanBack = RestoreScanMode();
@@ -410,7 +409,7 @@ bool CalibrationRun::ReadCurrentCalValues() {
     return false;
   }
   auto at = [&values](std::size_t row) { return static_cast<float>(values[row]); };
-  if (mPointType == kHart) {
+  if (mPointType == pointtype::kHart) {
     mCalPointValues[0] = at(0);
     mCalPointValues[1] = at(1);
     return true;
@@ -495,7 +494,7 @@ bool CalibrationRun::RestoreScanMode() {
   qint16 result = 0;
   if (mPointType == 3) {
     if (!(mSavedScanMode & 128)) result = write({{parameter, whole(mSavedScanMode)}});
-  } else if (mPointType == kHart) {
+  } else if (mPointType == pointtype::kHart) {
     result = write({{parameter, whole(mSavedScanMode)}});
   } else if (mSavedScanMode == 1) {
     result = write({{parameter, whole(1)}});
@@ -509,8 +508,8 @@ bool CalibrationRun::RestoreScanMode() {
 
 bool CalibrationRun::byInputKind(int argument, Procedure hart, Procedure sensor237, Procedure sensor960,
                                  Procedure analogOrRtdInput) {
-  if (mPointType == kHart) return (this->*hart)(argument);
-  if (mPointType == kSensor237) return (this->*sensor237)(argument);
+  if (mPointType == pointtype::kHart) return (this->*hart)(argument);
+  if (mPointType == pointtype::kSensor) return (this->*sensor237)(argument);
   if (mPointType == kSensor960) return (this->*sensor960)(argument);
   if (analogOrRtd(mPointType)) return (this->*analogOrRtdInput)(argument);
   return false;
@@ -529,8 +528,8 @@ bool CalibrationRun::CalSetMode_AI_RTD(int request) {
 
 bool CalibrationRun::CalSetMode_HART(int request) {
   // The HART channel's scan parameter is its calibrate mode: 3 enters, 4 cancels.
-  if (request == 1) return sendModeValue(calparams::ScanModeParameter(kHart), 3, 3, 4);
-  if (request == 3) return sendModeValue(calparams::ScanModeParameter(kHart), 4, 0, 0);
+  if (request == 1) return sendModeValue(calparams::ScanModeParameter(pointtype::kHart), 3, 3, 4);
+  if (request == 3) return sendModeValue(calparams::ScanModeParameter(pointtype::kHart), 4, 0, 0);
   return request == 4;
 }
 
@@ -808,7 +807,7 @@ qint16 CalibrationRun::send960(int kind, qint16 parameter, float first, float se
 }
 
 bool CalibrationRun::LogVerifyEvent_237() {
-  if (send237(5, mLiveValue, mTesterValue, mPointType == kSensor237 ? mCalPoint : 0) == 0) return true;
+  if (send237(5, mLiveValue, mTesterValue, mPointType == pointtype::kSensor ? mCalPoint : 0) == 0) return true;
   stepFailed(QStringLiteral("Log 'Calibration Verify' Event FAILED."));
   return false;
 }
@@ -975,7 +974,7 @@ bool CalibrationRun::actionPressed() {
   MakeCalibrationReportEntry();
   if (mCalStep == 6) return false;
   const int next = mCalStep + 1;
-  const bool lastDone = next > 5 || (next > 2 && (mPointType == kHart || mSensor6192B));
+  const bool lastDone = next > 5 || (next > 2 && (mPointType == pointtype::kHart || mSensor6192B));
   if (lastDone) {
     if (devfamily::isFlagship(mKivType)) {
       screen.doneVisible = true;
@@ -1027,7 +1026,7 @@ bool CalibrationRun::cancelPressed() {
   bool restored = true;
   bool scanBack = true;
   bool restoreTried = true;
-  if (mPointType == kSensor237) {
+  if (mPointType == pointtype::kSensor) {
     // An older 6192B sensor keeps nothing to restore.
     restoreTried = !mSensor6192B || rt::versionAtLeast(mMvsFirmwareVersion, kVersion112);
     if (restoreTried) restored = CalSetMode(4);
@@ -1048,8 +1047,8 @@ bool CalibrationRun::donePressed() {
     tellLeft({}, false, !RestoreScanMode());
     return true;
   }
-  if (mCalStep == 6 && mPointType != 3 && mPointType != kHart) return true;
-  if (mPointType == kHart) {
+  if (mCalStep == 6 && mPointType != 3 && mPointType != pointtype::kHart) return true;
+  if (mPointType == pointtype::kHart) {
     tellLeft({}, false, !RestoreScanMode());
     return true;
   }
@@ -1097,7 +1096,7 @@ void CalibrationRun::readLive(bool byTimer) {
   };
   pointer(true);
   ParameterList list;
-  if (mPointType == kHart) {
+  if (mPointType == pointtype::kHart) {
     list = parameterList({{mPointType, mPointNumber, 15}, {mPointType, mPointNumber, 18}});
   } else {
     list.push_back({{mPointType, mPointNumber, calparams::LiveValueParameter(mPointType, mCalPoint, mCalType)}, {}});
@@ -1124,7 +1123,7 @@ void CalibrationRun::readLive(bool byTimer) {
     notifyChanged();
     return;
   }
-  const double offset = list.size() > 1 && mPointType != kHart ? number(list[1].value) : 0.0;
+  const double offset = list.size() > 1 && mPointType != pointtype::kHart ? number(list[1].value) : 0.0;
   screen.offset = rt::formatNumber(offset, QStringLiteral("0.000"));
   const std::optional<double> value = numberIn(list[0].value);
   double live = 0;
@@ -1138,7 +1137,7 @@ void CalibrationRun::readLive(bool byTimer) {
   }
   // A sensor's reading with or without its offset, by the sensor's firmware.
   const bool newer = rt::versionAtLeast(mMvsFirmwareVersion, kVersion112);
-  if (marlix237(mKivType) && mPointType == kSensor237 && newer && !(mCalPoint == 1 && !mSensor6192B))
+  if (marlix237(mKivType) && mPointType == pointtype::kSensor && newer && !(mCalPoint == 1 && !mSensor6192B))
     live += offset;
   else if (!marlix237(mKivType) && mPointType == kSensor960 && mSensor6192A &&
            ((newer && mCalPoint == 1) || (!newer && mCalPoint == 2)))
@@ -1150,7 +1149,7 @@ void CalibrationRun::readLive(bool byTimer) {
   const double deviation = calibrationDeviation(live, reference, span, mTemperatureBias || mStaticPressureOffset);
   screen.live = rt::formatNumber(live, QStringLiteral("0.000"));
   screen.deviation = rt::formatNumber(deviation, QStringLiteral("0.0000"));
-  if (mPointType == kHart) screen.hartRaw = rt::formatNumber(number(list[1].value), QStringLiteral("0.0000"));
+  if (mPointType == pointtype::kHart) screen.hartRaw = rt::formatNumber(number(list[1].value), QStringLiteral("0.0000"));
   pointer(false);
   notifyChanged();
 }

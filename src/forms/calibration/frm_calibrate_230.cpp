@@ -1,5 +1,6 @@
 // The calibration dialog of the flagship series and the 237: its window over the run.
 #include "forms/calibration/frm_calibrate_230.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
@@ -17,7 +18,6 @@ constexpr int kPointBox = 2;
 constexpr int kHartRawBox = 3;
 constexpr int kDeviationBox = 4;
 constexpr int kOffsetBox = 5;
-constexpr qint16 kHart = 85;
 
 void setText(ui::TextBox& box, const QString& text) {
   if (box.Text() != text) box.setText(text);
@@ -120,7 +120,7 @@ void frmCalibrate_230::ShowTheForm(qint16 iCalType, qint16 iPointType, qint16 iP
   };
   gridRowsShown_ = 0;
   form_->control<ui::Frame>(controlarray::kFrame, 1).setVisible(true);
-  box(kHartRawBox).setVisible(iPointType == kHart);
+  box(kHartRawBox).setVisible(iPointType == pointtype::kHart);
   if (!run_->start(iCalType, iPointType, iPointNumber, iCalPoint, iSensorType, sMvsFirmwareVersion,
                    iActSensor.value_or(0))) {
     f.Hide();

@@ -2,6 +2,7 @@
 // derives after every read, the sensor's configuration transfer and the
 // Calibration page.
 #include "forms/calibration/frm_multi_variable_sensor.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/control_arrays.h"
 
 #include <cmath>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr qint16 kSensorPointType = 40;
 constexpr qint16 kTag = 0;
 constexpr qint16 kPollMode = 3;
 constexpr qint16 kDp = 8;
@@ -103,7 +103,7 @@ QString frmMultiVariableSensor::SensorAlarmText(qint32 status) {
 
 frmMultiVariableSensor::frmMultiVariableSensor()
     : MvsSensorForm(win::frmMultiVariableSensor.toString(), QStringLiteral("Multi-Variable Sensor"),
-                    {.pointType = kSensorPointType,
+                    {.pointType = pointtype::kSensor,
                      .pollMode = kPollMode,
                      .inputs = {kDp, kStaticPressure, kTemperature},
                      .liveBoxes = {kLiveBoxes[0], kLiveBoxes[1], kLiveBoxes[2]},
@@ -341,7 +341,7 @@ void frmMultiVariableSensor::configurationRead() {
   // The sensor's own tag shows in the view's tree at once.
   QString tag;
   if (readValue(kTag, tag) && tag.trimmed() != TextBox(1).Text().trimmed())
-    mvsgates::showTagInTree(mParentView, kSensorPointType, selectedPoint(), tag.trimmed());
+    mvsgates::showTagInTree(mParentView, pointtype::kSensor, selectedPoint(), tag.trimmed());
 }
 
 QString frmMultiVariableSensor::GetModuleVersion() const {

@@ -2,6 +2,7 @@
 // gates of its opening, the sensor module table, what it derives after
 // every read, its edits and auto scan.
 #include "forms/calibration/frm_multi_variable_sensor_960.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 
 #include <cmath>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr qint16 kModulePointType = 139;
 constexpr qint16 kModuleFirmware = 6;
 constexpr qint16 kModulePartNumber = 7;
 constexpr qint32 kSensorTypeWithVoltage = 4;
@@ -344,7 +344,7 @@ void frmMultiVariableSensor_960::BuildMvsModuleTable() {
   const int sensors = config->NumPoints(kSensorPointType, true);
   mModuleFirmware.assign(static_cast<size_t>(sensors / kPointsPerModule), QString());
   mModulePartNumber.assign(mModuleFirmware.size(), QString());
-  const int moduleCount = config->NumPoints(kModulePointType, true);
+  const int moduleCount = config->NumPoints(pointtype::kSlotModule960, true);
   ParameterList rows;
   std::vector<qint16> modules;
   for (int k = 1; k <= moduleCount; ++k)
@@ -352,8 +352,8 @@ void frmMultiVariableSensor_960::BuildMvsModuleTable() {
     if (KivReadWriteSupport::ModuleType(*view, static_cast<qint16>(k - 1)) == kSensorPointType)
       modules.push_back(static_cast<qint16>(k));
   if (modules.empty()) return;
-  for (qint16 k : modules) rows.push_back({{kModulePointType, k, kModuleFirmware}, {}});
-  for (qint16 k : modules) rows.push_back({{kModulePointType, k, kModulePartNumber}, {}});
+  for (qint16 k : modules) rows.push_back({{pointtype::kSlotModule960, k, kModuleFirmware}, {}});
+  for (qint16 k : modules) rows.push_back({{pointtype::kSlotModule960, k, kModulePartNumber}, {}});
   try {
     if (FormFuncs::tellReadFailure(config->ReadValues(rows)) != 0) return;
   } catch (const rt::Error&) {

@@ -3,6 +3,7 @@
 // and the series' factory-default rules.
 #include "forms/calibration/frm_mvs_calibration.h"
 
+#include "dictionary/point_type_numbers.h"
 #include "forms/calibration/multi_variable_sensor_gates.h"
 #include "forms/window_ids.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr qint16 kSensorPointType = 40;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool frmMVSCalibration::showsPressureOffset(qint16 kivType, const QString& versi
 
 frmMVSCalibration::frmMVSCalibration()
     : MvsCalibrationValuesForm({.windowId = win::frmMVSCalibration.toString(),
-                                .pointType = kSensorPointType,
+                                .pointType = pointtype::kSensor,
                                 .manualParameter = {31, 32, 33},
                                 .firstCalParameter = {13, 18, 23},
                                 // Bound at opening where the device keeps it.
@@ -39,9 +39,9 @@ MvsCalibrationValuesForm::ResetSetup frmMVSCalibration::resetSetup(qint16 point)
   MvsResetRules rules = MvsResetRules::olderSeries(devfamily::isMarlix237(kivType()));
   // A tag the sensor brought with its configuration shows in the view's tree.
   rules.tagRead = [this, self, point](const QString& tag) {
-    if (self && tag != TextBox(0).Text().trimmed()) mvsgates::showTagInTree(mParentView, kSensorPointType, point, tag);
+    if (self && tag != TextBox(0).Text().trimmed()) mvsgates::showTagInTree(mParentView, pointtype::kSensor, point, tag);
   };
-  return {.parameters = {.pointType = kSensorPointType, .pollMode = 3, .sensorCode = 28, .command = 29,
+  return {.parameters = {.pointType = pointtype::kSensor, .pollMode = 3, .sensorCode = 28, .command = 29,
                          .configuration = 55, .tag = 0},
           .rules = std::move(rules)};
 }

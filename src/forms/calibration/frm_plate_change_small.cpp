@@ -1,5 +1,6 @@
 // The plate change of the mid series and of the single-box series.
 #include "forms/calibration/frm_plate_change_small.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 
 #include <QLayout>
@@ -26,7 +27,6 @@ constexpr int kSlotPlateChange520 = 81;
 constexpr int kSlotPlateChange452 = 18;
 // The scan parameter of the I/O points (bit 128: off scan) and of the sensors of point type 40.
 constexpr qint16 kIoScanParameter = 15;
-constexpr qint16 kSensorPointType = 40;
 constexpr qint16 kSensorScanParameter = 3;
 constexpr qint32 kOffScanBit = 128;
 
@@ -116,7 +116,7 @@ bool SmallPlateChange::freezeInputs() {
     std::vector<size_t> listed;
     for (size_t i = 0; i < inputs_.size(); ++i) {
       InputPointRecord in = inputOf(view, kInputBoxes[i]);
-      const bool sensor = in.PointType == kSensorPointType;
+      const bool sensor = in.PointType == pointtype::kSensor;
       if (in.PointType != 0 && (sensor || FormFuncs::IsIoPointType(in.PointType, kivType))) {
         in.LogicalNumber = config->LogicalPointNumber(in.PointType, in.LogicalNumber);
         // A point the device does not have is nothing to freeze.
@@ -152,13 +152,13 @@ bool SmallPlateChange::freezeInputs() {
           if (!in.Defined || in.PointType != key.PointType || in.LogicalNumber != key.PointNumber) continue;
           in.ScanStatus = static_cast<qint32>(value);
           // An input off scan already (or a sensor that is off) is neither frozen nor put back.
-          if (in.PointType == kSensorPointType ? value == 0 : (value & kOffScanBit) != 0) in.Defined = false;
+          if (in.PointType == pointtype::kSensor ? value == 0 : (value & kOffScanBit) != 0) in.Defined = false;
         }
       }
     }
-    std::vector<ScanRule> rules{{kSensorPointType, kSensorScanParameter, ScanRule::Style::SensorKept}};
+    std::vector<ScanRule> rules{{pointtype::kSensor, kSensorScanParameter, ScanRule::Style::SensorKept}};
     for (const InputPointRecord& in : inputs_)
-      if (in.Defined && in.PointType != kSensorPointType &&
+      if (in.Defined && in.PointType != pointtype::kSensor &&
           std::none_of(rules.begin(), rules.end(), [&](const ScanRule& r) { return r.pointType == in.PointType; }))
         rules.push_back({in.PointType, kIoScanParameter, ScanRule::Style::OffScanBit});
     return putInManual(view, std::move(rules));
@@ -183,6 +183,14 @@ PlateChangeForm::RunChange SmallPlateChange::changeRun() {
   UpdateUnitLabels();
   EnableFreezeControls();
   return RunChange::kShown;
+}
+
+void SmallPlateChange::freezeEnded() {
+  // The unfrozen layout again, the input values hidden until the next
+  // freeze, the unit captions and the freeze controls back.
+  showUnfrozenRun();
+  UpdateUnitLabels();
+  EnableFreezeControls();
 }
 
 void SmallPlateChange::queryUnloadStep(bool& cancel, int mode) {

@@ -36,6 +36,7 @@ class SmallPlateChange : public PlateChangeForm {
   bool freezeInputs() override;
   RunChange changeRun() override;
   bool refusesWrite(int index) override;
+  void freezeEnded() override;
 
   void setUnitCaptions(const QString& caption);
 

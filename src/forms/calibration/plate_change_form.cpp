@@ -211,9 +211,12 @@ void PlateChangeForm::cmdButtonClick(int index) {
       // The inputs go back on scan; when they cannot, the form stays open with
       // them frozen. A change the device or the form refused changes nothing
       // on the device: the inputs stay frozen for the next Apply.
+      const bool wasFrozen = frozen_;
       if (failed && index != kButtonCancel) close = false;
       else if (frozen_ && !RestoreScanStatus()) close = false;
       if (!self) return;
+      // An Apply that put the inputs back ends the freeze: the form is as it opened.
+      if (!close && wasFrozen && !frozen_) freezeEnded();
     } else if (!refused) {
       TextBox(kOrifice).SetFocus();
     }

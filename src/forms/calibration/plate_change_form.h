@@ -61,6 +61,8 @@ class PlateChangeForm : public BoundForm {
     (void)index;
     return false;
   }
+  // After an Apply whose inputs went back on scan, with the form staying open.
+  virtual void freezeEnded() {}
 
   bool marksChange(int index) const override { return index == kOrifice; }
   void optionClicked(int index) override;

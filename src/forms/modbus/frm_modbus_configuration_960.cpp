@@ -11,6 +11,7 @@
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
 #include "dictionary/form_funcs_values.h"
+#include "dictionary/point_type_numbers.h"
 #include "dictionary/shown_cell.h"
 #include "formkit/control_arrays.h"
 #include "formkit/form_data.h"
@@ -58,7 +59,6 @@ constexpr qint16 kEthernetSettings = 137;
 constexpr qint16 kEnhancedComm = 80;
 constexpr qint16 kHistory237 = 55;
 constexpr qint16 kHistorySegments = 124;
-constexpr qint16 kCommPorts960 = 95;
 constexpr qint16 kCommPorts237 = 14;
 constexpr qint16 kEnhancedCommModuleType = 45;
 // The first parameter of point type 137 read for the master's TCP/IP settings, and how many.
@@ -499,7 +499,7 @@ void frmModbusConfiguration_960::beforeLoad() {
   ViewAccess* view = parentView();
   ConfigSource* config = view ? view->Config() : nullptr;
   if (!config) throw rt::Error(91);
-  const qint16 portType = flagship() ? kCommPorts960 : kCommPorts237;
+  const qint16 portType = flagship() ? pointtype::kCommPort960 : kCommPorts237;
   const qint16 ports = config->NumPoints(portType, true);
   mCommPortTags.clear();
   if (ports > 0 && !FormServices::GetPointTags(view, portType, ports, mCommPortTags)) mCommPortTags.clear();

@@ -3,6 +3,7 @@
 // and the comm port it belongs to, and writing back the cells edited with
 // the network targets of the table, all in one request.
 #include "forms/modbus/frm_modbus_configuration_960.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 #include "forms/modbus/modbus_grid_sizes.h"
 #include "formkit/ip_address.h"
@@ -30,7 +31,6 @@ constexpr qint16 kMasterModem = 120;
 constexpr qint16 kMasterTable = 121;
 constexpr qint16 kEthernetSettings = 137;
 constexpr qint16 kEnhancedComm = 80;
-constexpr qint16 kCommPorts960 = 95;
 constexpr qint16 kCommPorts237 = 14;
 constexpr int kEntries = 25;
 constexpr int kEntryParameters = 6;
@@ -281,7 +281,7 @@ void frmModbusConfiguration_960::SetFormData_MasterModem() {
     ConfigSource* config = view ? view->Config() : nullptr;
     if (!config) return;
     // The comm ports of this screen's own device or file.
-    const qint16 portType = flagship() ? kCommPorts960 : kCommPorts237;
+    const qint16 portType = flagship() ? pointtype::kCommPort960 : kCommPorts237;
     const qint16 n = config->NumPoints(portType, true);
     if (n < 1) return;
     QStringList tags;

@@ -5,6 +5,7 @@
 #include "formkit/write_failure.h"
 
 #include "device/flagship_points.h"
+#include "device/module_types.h"
 #include "dictionary/config_source.h"
 #include "dictionary/device_families.h"
 #include "dictionary/tlp_text.h"
@@ -701,7 +702,6 @@ void frmHart_960::showModuleIntegrity() {
   // "Modules" branch fills: the HART modules hold the channels in slot order
   // (the k-th from 0 holds channels 4k + 1 to 4k + 4; the table numbers each
   // module's channels 1 to 4, so it cannot tell the modules' channels apart).
-  static constexpr qint16 kHartModule = 33;
   auto* view = dynamic_cast<clsView*>(parentView());
   int slot = -1;
   const int channel = formDef.PointNumber >= 1 ? (formDef.PointNumber - 1) % 4 + 1 : 0;
@@ -709,7 +709,7 @@ void frmHart_960::showModuleIntegrity() {
     const ModuleSlotTable& table = view->ModuleSlots();
     int k = 0;
     for (int s = 0; s < kModuleSlotCount && slot < 0; ++s) {
-      if (table[static_cast<size_t>(s)].moduleType != kHartModule) continue;
+      if (table[static_cast<size_t>(s)].moduleType != moduletype::kHartInterface) continue;
       if ((formDef.PointNumber - 1) / 4 == k) slot = s;
       ++k;
     }

@@ -1,6 +1,7 @@
 // The discrete input forms: binding tables, the older form's layout by
 // device type and the 960 form's module scan period rules.
 #include "forms/points/frm_discrete_input.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/control_arrays.h"
 
 #include "formkit/common_handlers.h"
@@ -19,10 +20,6 @@ constexpr int kScanPeriodBox = 1;
 constexpr int kTimeDurationOption = 2;
 constexpr int kFirstFilterInterval = 9;
 constexpr int kAlarmLimitsFrame = 7;
-// The point type whose points are the expansion backplanes of a 960-series device.
-constexpr qint16 kBackplanePointType = 87;
-
-// A "Secs" or "Seconds" label after the box just made.
 }  // namespace
 
 // --- frmDiscreteInput ---------------------------------------------------------------
@@ -144,7 +141,7 @@ frmDiscreteInput_960::frmDiscreteInput_960()
 
 bool frmDiscreteInput_960::hasScanPeriodRange(ViewAccess* view) {
   ConfigSource* config = view ? view->Config() : nullptr;
-  return config && config->NumPoints(kBackplanePointType, true) >= 1;
+  return config && config->NumPoints(pointtype::kBackplane960, true) >= 1;
 }
 
 bool frmDiscreteInput_960::scanPeriodRefused(ui::TextBox& b) {

@@ -190,26 +190,10 @@ void frmMeterSetup_230::buildAdvancedPage() {
   end();
   end();
   beginRow();
-  beginFrame(kFrame, 20, QStringLiteral("&Orifice Material"));
-  addOptions({{24, "Stainless Steel", {12, 255, 0}},
-              {25, "Monel", {12, 255, 1}},
-              {26, "Carbon", {12, 255, 2}},
-              {85, "304 Stainless Steel", {12, 255, 3}},
-              {86, "316 Stainless Steel", {12, 255, 4}},
-              {87, "Monel 400", {12, 255, 5}}});
-  box(46, 11, "Ref Temperature :").setWidth(kValueBoxWidth);
-  unitCaption(32, 903);
-  end();
-  beginFrame(kFrame, 21, QStringLiteral("P&ipe Material"));
-  addOptions({{27, "Stainless Steel", {9, 255, 0}},
-              {28, "Monel", {9, 255, 1}},
-              {29, "Carbon", {9, 255, 2}},
-              {88, "304 Stainless Steel", {9, 255, 3}},
-              {89, "316 Stainless Steel", {9, 255, 4}},
-              {90, "Monel 400", {9, 255, 5}}});
-  box(47, 8, "Ref Temperature :").setWidth(kValueBoxWidth);
-  unitCaption(33, 903);
-  end();
+  static constexpr int kOrificeMaterials[] = {24, 25, 26, 85, 86, 87};
+  static constexpr int kPipeMaterials[] = {27, 28, 29, 88, 89, 90};
+  materialFrame({20, "&Orifice Material", kOrificeMaterials, 12, 46, Bind(11), "Ref Temperature :", 32});
+  materialFrame({21, "P&ipe Material", kPipeMaterials, 9, 47, Bind(8), "Ref Temperature :", 33});
   pressureTapFrame(22, 23);
   end();
   beginRow();

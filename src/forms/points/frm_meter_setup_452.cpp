@@ -216,20 +216,13 @@ void frmMeterSetup_452::buildReferenceConditionRows() {
 // The orifice's and the pipe's materials and the pressure tap.
 void frmMeterSetup_452::buildMaterialsRow() {
   beginRow();
-  beginFrame(controlarray::kFrame, 12, QStringLiteral("&Orifice Material"));
-  addOptions({{22, "Stainless Steel", {12, 255, 0}}, {23, "Monel", {12, 255, 1}}, {24, "Carbon", {12, 255, 2}}});
-  box(47, 11, "Ref Temp :").setWidth(kValueBoxWidth);
-  unitCaption(71, 903);
-  end();
-  beginFrame(controlarray::kFrame, 13, QStringLiteral("P&ipe Material"));
-  addOptions({{25, "Stainless Steel", {}}, {26, "Monel", {}}, {27, "Carbon", {}}});
-  bindControl(OptionButton(25), runOptionTag(5, 255, 0));
-  bindControl(OptionButton(26), runOptionTag(5, 255, 1));
-  bindControl(OptionButton(27), runOptionTag(5, 255, 2));
-  box(48, Bind(), "Ref Temp :").setWidth(kValueBoxWidth);
+  static constexpr int kOrificeMaterials[] = {22, 23, 24};
+  static constexpr int kPipeMaterials[] = {25, 26, 27};
+  materialFrame({12, "&Orifice Material", kOrificeMaterials, 12, 47, Bind(11), "Ref Temp :", 71});
+  // The pipe's material and reference temperature are the meter run's.
+  materialFrame({13, "P&ipe Material", kPipeMaterials, -1, 48, Bind(), "Ref Temp :", 72});
+  for (int i = 0; i < 3; ++i) bindControl(OptionButton(kPipeMaterials[i]), runOptionTag(5, 255, i));
   bindControl(TextBox(48), runTag(4));
-  unitCaption(72, 903);
-  end();
   beginFrame(controlarray::kFrame, 31, QStringLiteral("Pre&ssure Tap"));
   // Each pair is a choice of its own.
   borderless(beginFrame(controlarray::kFrame, 19));

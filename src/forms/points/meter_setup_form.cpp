@@ -1,5 +1,5 @@
 // The meter setups' shared builders: composition, value rows, low DP frame,
-// the total of the composition and the tag's key filter.
+// material frames, the total of the composition and the tag's key filter.
 #include "forms/points/meter_setup_form.h"
 
 #include "dictionary/form_funcs_values.h"
@@ -8,6 +8,8 @@
 #include "runtime/convert.h"
 #include "runtime/number_text.h"
 #include "ui/controls.h"
+
+#include <iterator>
 
 const MeterSetupForm::Component MeterSetupForm::kLeftComponents[10] = {
     {15, 23, "Nitrogen :"}, {16, 24, "CO2 :"},       {17, 28, "Methane :"},   {18, 29, "Ethane :"},
@@ -56,6 +58,25 @@ void MeterSetupForm::lowDpFrame(int frame, int inputParameter, int lowParameter,
   addCommandButton(controlarray::kCommandButton, 104, QStringLiteral("...")).setWidth(kPickerButtonWidth);
   valueRows({{13, lowParameter, "Low DP &SetPoint :", firstUnitLabel, 901},
              {14, highParameter, "&High DP SetPoint :", firstUnitLabel + 1, 901}});
+  end();
+}
+
+namespace {
+
+// The unit code of a temperature's caption.
+constexpr int kTemperatureUnit = 903;
+
+}  // namespace
+
+void MeterSetupForm::materialFrame(const MaterialFrame& m) {
+  static constexpr const char* kMaterials[] = {"Stainless Steel",     "Monel",
+                                               "Carbon",              "304 Stainless Steel",
+                                               "316 Stainless Steel", "Monel 400"};
+  beginFrame(controlarray::kFrame, m.frame, QString::fromLatin1(m.caption));
+  for (std::size_t i = 0; i < m.options.size() && i < std::size(kMaterials); ++i)
+    addOptions({{m.options[i], kMaterials[i], {m.parameter, 255, static_cast<int>(i)}}});
+  box(m.refTempBox, m.refTemp, QString::fromLatin1(m.refTempCaption)).setWidth(kValueBoxWidth);
+  unitCaption(m.unitLabel, kTemperatureUnit);
   end();
 }
 

@@ -50,6 +50,23 @@ class MeterSetupForm : public PointForm {
   // button 104) and the low and high DP set points (TextBox 13 and 14, unit
   // captions firstUnitLabel and the one after it).
   void lowDpFrame(int frame, int inputParameter, int lowParameter, int highParameter, int firstUnitLabel);
+  // A material frame ("&Orifice Material", "P&ipe Material"): an option a
+  // material, in the order the device numbers them ("Stainless Steel",
+  // "Monel", "Carbon", then the 230 series' "304 Stainless Steel", "316
+  // Stainless Steel", "Monel 400"), each selected by its number as the value
+  // of `parameter` (negative: the form binds the options itself); under them
+  // the reference temperature box and its unit caption.
+  struct MaterialFrame {
+    int frame;
+    const char* caption;
+    std::span<const int> options;
+    int parameter;
+    int refTempBox;
+    Bind refTemp;
+    const char* refTempCaption;
+    int unitLabel;
+  };
+  void materialFrame(const MaterialFrame& m);
   // After the constructor's finish(): a composition box the focus leaves adds up the total.
   void followComposition();
 

@@ -3,6 +3,7 @@
 // the PC's link following its own port's rate, and the warm start after an
 // owner change.
 #include "forms/settings/frm_comm_port.h"
+#include "device/module_types.h"
 #include "device/restart_outcome.h"
 #include "formkit/failure_sentence.h"
 #include "formkit/control_arrays.h"
@@ -40,12 +41,6 @@ const QString kExtraKeyOn523 = QStringLiteral("2.44");
 
 constexpr qint16 kPorts = 14;
 constexpr int kFastRate = 115200;
-
-constexpr int kModemModule = 42;
-constexpr int kRs232Module = 40;
-constexpr int kRs485Module = 41;
-constexpr int kNetworkRadioModule = 43;
-constexpr int kEnhancedCommModule = 45;
 
 // The baud rate options and the rates they stand for.
 constexpr std::pair<int, qint32> kRates[] = {{0, 300},   {1, 600},    {2, 1200},   {3, 2400},   {4, 4800},
@@ -96,10 +91,10 @@ QString frmCommPort::boardType237Text(int listIndex, int module) {
     case 2:
     case 3:
       switch (module) {
-        case kModemModule: return QStringLiteral("Modem");
-        case kRs232Module: return QStringLiteral("RS-232");
-        case kRs485Module: return QStringLiteral("RS-485");
-        case kEnhancedCommModule: return QStringLiteral("ECM");
+        case moduletype::kModem: return QStringLiteral("Modem");
+        case moduletype::kRs232: return QStringLiteral("RS-232");
+        case moduletype::kRs485: return QStringLiteral("RS-485");
+        case moduletype::kEnhancedComm: return QStringLiteral("ECM");
         default: return listIndex == 2 ? QStringLiteral("RS-232") : QString();
       }
     default: return {};
@@ -116,9 +111,9 @@ std::array<bool, 4> frmCommPort::ownersOffered(int listIndex, int module) {
     case 1: return kWithMaster;
     case 2:
     case 3:
-      if (module == kModemModule || module == kEnhancedCommModule) return kSlaveOnly;
-      if (module == kRs485Module) return kWithMaster;
-      if (module == kRs232Module) return kAll;
+      if (module == moduletype::kModem || module == moduletype::kEnhancedComm) return kSlaveOnly;
+      if (module == moduletype::kRs485) return kWithMaster;
+      if (module == moduletype::kRs232) return kAll;
       return listIndex == 2 ? kAll : kNone;  // slot 6 is an RS-232 port without a module of its own
     default: return kNone;
   }
@@ -328,7 +323,7 @@ void frmCommPort::beforeLoad() {
   if (t == 10 && rt::versionAtLeast(v, kSlotModules237)) {
     for (int i = 0; i < 2; ++i) {
       const qint16 m = slotModule(static_cast<qint16>(i + 5));
-      mSlotModuleType[static_cast<size_t>(i)] = m == kEnhancedCommModule || m == kNetworkRadioModule ? m : 0;
+      mSlotModuleType[static_cast<size_t>(i)] = m == moduletype::kEnhancedComm || m == moduletype::kNetwork ? m : 0;
     }
   }
   // The module pages show for a port on an Enhanced Comm module only.
@@ -437,7 +432,7 @@ void frmCommPort::SetFormData() {
   for (int b : {101, 102, 103, 104}) cmdButton(b).setEnabled(!mReadOnly);
   Frame(24).setVisible(false);
   control<ui::Frame>(QStringLiteral("frGeneral"), 0).setVisible(true);
-  if (t == 10 && (i == 2 || i == 3) && mSlotModuleType[static_cast<size_t>(3 - i)] == kNetworkRadioModule) {
+  if (t == 10 && (i == 2 || i == 3) && mSlotModuleType[static_cast<size_t>(3 - i)] == moduletype::kNetwork) {
     // The port has nothing to configure: only the notice, on the first page.
     tabs.setTabVisible(0, true);
     tabs.setTab(0);

@@ -2,6 +2,7 @@
 // generators, the port owner request with its wait for the keypad display,
 // and the PC's link following its own port's rate.
 #include "forms/settings/frm_comm_port_960.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/control_arrays.h"
 
 #include "app/clock.h"
@@ -31,8 +32,6 @@ const QString kLcdOwner960 = QStringLiteral("1.50");
 // 115200 baud (on the Kiv960 series, series 1 only).
 constexpr devfamily::FlagshipFeature kFastRate{"3.10", "2.20", "1.10"};
 
-constexpr qint16 kPorts = 95;
-constexpr qint16 kDevice = 91;
 constexpr int kUserProgramRunning = 51;
 constexpr int kOwnerLcd = 3;
 constexpr qint64 kLcdWaitMs = 10000;
@@ -126,7 +125,7 @@ int frmCommPort_960::ownerOption(int code) {
 // --- the pages ----------------------------------------------------------------------
 
 frmCommPort_960::frmCommPort_960()
-    : CommPortForm(win::frmCommPort_960.toString(), QStringLiteral("Comm Port"), kPorts,
+    : CommPortForm(win::frmCommPort_960.toString(), QStringLiteral("Comm Port"), pointtype::kCommPort960,
                 {.tagBoxIndex = 0, .autoScan = false, .ownSaveQuestion = true}) {
   pointSelector(QStringLiteral("Comm &Ports :"));
   buildGeneral();
@@ -307,10 +306,10 @@ bool frmCommPort_960::ReadBaudRateGenerators() {
   ViewAccess* view = parentView();
   if (!view || !view->Config()) return false;
   ConfigSource& config = *view->Config();
-  const qint16 n = config.NumPoints(kPorts, true);
+  const qint16 n = config.NumPoints(pointtype::kCommPort960, true);
   ParameterList list;
-  for (qint16 k = 0; k < 4; ++k) list.push_back({{kDevice, 1, static_cast<qint16>(31 + k)}, {}});
-  for (qint16 p = 1; p <= n; ++p) list.push_back({{kPorts, p, 1}, {}});
+  for (qint16 k = 0; k < 4; ++k) list.push_back({{pointtype::kDevice960, 1, static_cast<qint16>(31 + k)}, {}});
+  for (qint16 p = 1; p <= n; ++p) list.push_back({{pointtype::kCommPort960, p, 1}, {}});
   if (FormFuncs::tellReadFailure(config.ReadValues(list)) != 0) return false;
   // The numbers as they are held; one held otherwise (a file row the program
   // did not write) by its text.
@@ -486,10 +485,10 @@ void frmCommPort_960::SaveBaudRateGenerators() {
   ParameterList rows;
   for (size_t k = 0; k < 4; ++k)
     if (mBrgChanged[k])
-      rows.push_back({{kDevice, 1, static_cast<qint16>(31 + k)},
+      rows.push_back({{pointtype::kDevice960, 1, static_cast<qint16>(31 + k)},
                       ParameterValue(ValueType::ofCode(kDataTypeFL, 4), static_cast<float>(mBrgBaudRate[k]))});
   if (mNewBrg != mOldBrg)
-    rows.push_back({{kPorts, formDef.PointNumber, 1}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{mNewBrg})});
+    rows.push_back({{pointtype::kCommPort960, formDef.PointNumber, 1}, ParameterValue(ValueType::ofCode(kDataTypeUINT8, 1), qint64{mNewBrg})});
   if (rows.empty()) return;
   const qint16 written = FormFuncs::tellWriteFailure(view->Config()->WriteValues(rows));
   if (!isOnlineView()) return;
@@ -517,7 +516,7 @@ void frmCommPort_960::SavePortOwner() {
   }
   DeviceRequests* device = view->Config()->as<DeviceRequests>();
   if (!device) return;
-  const auto point = static_cast<std::uint8_t>(view->Config()->IoPointNumber(kPorts, static_cast<qint16>(listPosition())));
+  const auto point = static_cast<std::uint8_t>(view->Config()->IoPointNumber(pointtype::kCommPort960, static_cast<qint16>(listPosition())));
   const DeviceReply written = KivReadWriteSupport::WritePortOwner(*device, point, static_cast<std::uint8_t>(mPortOwner));
   if (!written.answered()) {
     if (mPortOwner >= 5 && mPortOwner <= 12 && written.isErrorReply() && written.errorCode() == kUserProgramRunning)

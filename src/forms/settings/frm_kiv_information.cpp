@@ -1,6 +1,7 @@
 // The older device types' device information form.
 #include "forms/settings/frm_kiv_information.h"
 #include "device/restart_outcome.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/failure_sentence.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
@@ -28,8 +29,6 @@ using settingsforms::oneOf;
 
 namespace {
 
-constexpr qint16 kSystem = 15;
-constexpr qint16 kModules = 20;
 constexpr qint16 kRevisions = 58;
 // Marlix 233 and 234: the history labels of the later firmware.
 const QString kStandardHistory233 = QStringLiteral("1.20");
@@ -43,7 +42,7 @@ enum Page { kGeneral, kPoints, kOther, kRevisionInfo, kSlots };
 }  // namespace
 
 frmKIVInformation::frmKIVInformation()
-    : PointForm(win::frmKIVInformation.toString(), QStringLiteral("Device Information"), kSystem,
+    : PointForm(win::frmKIVInformation.toString(), QStringLiteral("Device Information"), pointtype::kDevice,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false, .pointList = false}) {
   showAlso(kRevisions);
   buildGeneralPage();
@@ -268,13 +267,13 @@ bool frmKIVInformation::ShowModuleSlots() {
   ui::TextBox& list = TextBox(48);
   list.setText({});
   if (!view || !view->Config()) return false;
-  const qint16 n = view->Config()->NumPoints(kModules, true);
+  const qint16 n = view->Config()->NumPoints(pointtype::kModule, true);
   ParameterList rows;
   std::vector<qint16> slotList;
   for (qint16 s = 0; s < n; ++s) {
     if (KivReadWriteSupport::ModuleType(*view, s) == 0) continue;
     slotList.push_back(s);
-    for (qint16 parameter : {2, 3, 4, 6}) rows.push_back({{kModules, static_cast<qint16>(s + 1), parameter}, {}});
+    for (qint16 parameter : {2, 3, 4, 6}) rows.push_back({{pointtype::kModule, static_cast<qint16>(s + 1), parameter}, {}});
   }
   if (rows.empty() || FormFuncs::tellReadFailure(view->Config()->ReadValues(rows)) != 0) return false;
   QString text;
@@ -367,7 +366,7 @@ void frmKIVInformation::writeCountsAgain() {
   }
   // The system point's parameters from 11 on, one request.
   QByteArray ask;
-  ask.append(static_cast<char>(kSystem));
+  ask.append(static_cast<char>(pointtype::kDevice));
   ask.append('\0');
   ask.append(static_cast<char>(11));
   ask.append('\0');

@@ -2,6 +2,7 @@
 // show them, the pinning of its bindings to point 1, and the fill step that
 // turns the codes read into texts.
 #include "forms/settings/frm_kiv_information_960.h"
+#include "dictionary/point_type_numbers.h"
 #include "formkit/write_failure.h"
 #include "formkit/control_arrays.h"
 
@@ -53,10 +54,7 @@ const QString kArpSeries0 = QStringLiteral("2.15");
 const QString kArpSeries1 = QStringLiteral("3.04");
 const QString kArp4400 = QStringLiteral("2.10");
 
-constexpr qint16 kBackplanes = 87;
-constexpr qint16 kModules = 139;
 constexpr qint16 kKeypad = 236;
-constexpr qint16 kUserPrograms = 94;
 
 // The pages, in order.
 enum Page { kGeneral, kInternet, kPoints, kOtherInformation, kSystemConfiguration, kKeypadDisplay, kExpandedIo,
@@ -191,11 +189,11 @@ QString frmKIVInformation_960::lockStateText(int code) {
 // --- the pages ----------------------------------------------------------------------
 
 frmKIVInformation_960::frmKIVInformation_960()
-    : PointForm(win::frmKIVInformation_960.toString(), QStringLiteral("Device Information"), kBackplanes,
+    : PointForm(win::frmKIVInformation_960.toString(), QStringLiteral("Device Information"), pointtype::kBackplane960,
                 {.tagBoxIndex = -1, .autoScan = false, .copyPaste = false}) {
   // The device's own values, the Ethernet port's, the modules', the keypad
   // display's and its program's run flag, beside the backplane of the list.
-  for (qint16 type : {qint16(91), qint16(137), kModules, kKeypad, kUserPrograms}) showAlso(type);
+  for (qint16 type : {qint16(91), qint16(137), pointtype::kSlotModule960, kKeypad, pointtype::kUserProgram}) showAlso(type);
   buildGeneral();
   buildInternet();
   buildPoints();
@@ -556,7 +554,7 @@ void frmKIVInformation_960::beforeLoad() {
   const qint16 t = kivType();
   const qint16 s = kivSeries();
   const QString v = protocolVersion();
-  gates_ = gatesFor(t, s, v, numPoints(kBackplanes), numPoints(kModules), numPoints(kKeypad));
+  gates_ = gatesFor(t, s, v, numPoints(pointtype::kBackplane960), numPoints(pointtype::kSlotModule960), numPoints(kKeypad));
   for (int k = 1; k <= 4; ++k) {
     ui::ComboBox& list = ComboBox(k);
     list.Clear();
@@ -600,7 +598,7 @@ void frmKIVInformation_960::applyGates() {
   if (g.moduleInformation) {
     ui::ComboBox& modules = ComboBox(5);
     modules.Clear();
-    const qint16 n = numPoints(kModules);
+    const qint16 n = numPoints(pointtype::kSlotModule960);
     for (int i = 1; i <= n; ++i) modules.AddItem(QString::number(i));
     modules.setEnabled(false);  // no click of its own
     modules.setListIndex(0);
@@ -659,17 +657,17 @@ void frmKIVInformation_960::pinTags() {
     const ControlBinding* bound = binding(*c);
     if (!bound || bound->FixedPoint || bound->Fault) continue;
     const qint16 type = bound->Tag.PointType;
-    if (type == kBackplanes || type == kUserPrograms) continue;
+    if (type == pointtype::kBackplane960 || type == pointtype::kUserProgram) continue;
     bindControl(*c, bound->at(1));
   }
 }
 
 qint16 frmKIVInformation_960::FindKeypadDisplayProgram() {
-  const qint16 n = numPoints(kUserPrograms);
+  const qint16 n = numPoints(pointtype::kUserProgram);
   ViewAccess* view = parentView();
   if (n <= 0 || !view || !view->Config()) return 0;
   ParameterList list;
-  for (qint16 i = 1; i <= n; ++i) list.push_back({{kUserPrograms, i, 0}, {}});
+  for (qint16 i = 1; i <= n; ++i) list.push_back({{pointtype::kUserProgram, i, 0}, {}});
   if (FormFuncs::tellReadFailure(view->Config()->ReadValues(list)) != 0) return 0;
   for (size_t i = 0; i < list.size(); ++i)
     if (view->Config()->ValueText(list[i]).contains(QStringLiteral("KeypadDisplay"), Qt::CaseInsensitive))
@@ -684,7 +682,7 @@ void frmKIVInformation_960::afterLoad() {
 
 void frmKIVInformation_960::BuildModuleDefList() {
   mModuleDefs.assign(1, 0);
-  if (numPoints(kModules) < 1) return;
+  if (numPoints(pointtype::kSlotModule960) < 1) return;
   for (size_t i = 0; i < formDef.Controls.size(); ++i) {
     const ControlDef& d = formDef.Controls[i];
     const ui::Control& c = Controls(d.ControlPosition);
@@ -832,7 +830,7 @@ void frmKIVInformation_960::moduleListClick() {
       d.PointNumber = module;
       ui::Control& c = Controls(d.ControlPosition);
       const ControlBinding* bound = binding(c);
-      bindControl(c, bound ? bound->at(module) : ControlBinding::parameter(kModules, d.Parameter, module));
+      bindControl(c, bound ? bound->at(module) : ControlBinding::parameter(pointtype::kSlotModule960, d.Parameter, module));
       formDef.RefreshList.push_back(mModuleDefs[i]);
     }
     if (wholeForm) formDef.RefreshList.clear();

@@ -15,7 +15,6 @@ namespace {
 
 constexpr qint16 kSystemPointType = pointtype::kDevice;
 constexpr qint16 kUnitsParameter = 25;
-constexpr qint16 kMeterRuns = 46;
 constexpr qint16 kMeterFlags = 2;
 constexpr qint64 kTurbineBit = 2;
 constexpr qint16 kMeterValues = 47;
@@ -40,8 +39,8 @@ qint64 wholeNumberRead(const ParameterEntry& entry, const QString& what) {
 MeterUnits readMeterUnits(ConfigSource& config) {
   MeterUnits units;
   ParameterList list = parameterList({{kSystemPointType, 1, kUnitsParameter}});
-  const qint16 meters = config.NumPoints(kMeterRuns);
-  for (qint16 m = 1; m <= meters; ++m) list.push_back({{kMeterRuns, m, kMeterFlags}, {}});
+  const qint16 meters = config.NumPoints(pointtype::kMeterRun);
+  for (qint16 m = 1; m <= meters; ++m) list.push_back({{pointtype::kMeterRun, m, kMeterFlags}, {}});
   FormFuncs::tellReadFailure(config.ReadValues(list));
   units.unitsType = static_cast<qint16>(wholeNumberRead(list.front(), QStringLiteral("units")));
   for (size_t m = 1; m < list.size(); ++m)
@@ -50,7 +49,7 @@ MeterUnits readMeterUnits(ConfigSource& config) {
 }
 
 int unitCodeOf(const TLPRecord& tlp, const MeterUnits& units) {
-  if (tlp.PointType == kMeterRuns) {
+  if (tlp.PointType == pointtype::kMeterRun) {
     switch (tlp.Parameter) {
       case 51: {
         const auto meter = static_cast<size_t>(tlp.Logical);

@@ -6,6 +6,7 @@
 // (script_host_work.h).
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace script {
@@ -19,6 +20,8 @@ class ConversionCharge {
   virtual void work(qint64 units) = 0;
   // Charges one read of a device a host object makes for the run; throws past the budget.
   virtual void deviceRead() = 0;
+  // Ends the run: a read of the device it made met a silent line.
+  virtual void deviceSilent(const QString& what) = 0;
 };
 
 // Makes `charge` the one the conversions on this thread pay (null: none);

@@ -1383,6 +1383,11 @@ class Interpreter : public ConversionCharge {
                            line_, column_, Limit::Reads);
     ++budget_.reads;
   }
+  void deviceSilent(const QString& what) override {
+    throw BudgetExceeded(kReadLimitReached,
+                         QStringLiteral("The device did not answer the read of %1, and the script was stopped").arg(what),
+                         line_, column_, Limit::Line);
+  }
 
   struct Frame {
     const Function* function = nullptr;

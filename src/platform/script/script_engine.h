@@ -113,7 +113,8 @@ struct Limits {
 // reads), 7 (memory) or 28 (stack), at the line and column where it stood.
 // `limit()` tells which of the `Limits` it was, `Limit::Fixed` for the
 // evaluator's own bounds (nesting, the machine's memory).
-enum class Limit { Steps, Work, Memory, Stack, Reads, Fixed };
+// Line: not a limit of the run's own but a device that stopped answering it.
+enum class Limit { Steps, Work, Memory, Stack, Reads, Line, Fixed };
 class BudgetExceeded : public ScriptError {
  public:
   BudgetExceeded(int number, const QString& description, int line, int column, Limit limit = Limit::Fixed)

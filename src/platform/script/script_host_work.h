@@ -5,6 +5,7 @@
 // by the evaluator as any function's (its length as work, its memory).
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace script {
@@ -19,5 +20,11 @@ void chargeWork(qint64 units);
 // is made; throws BudgetExceeded past the run's `Limits::reads`. Outside a
 // run it does nothing.
 void chargeDeviceRead();
+
+// Ends the run in progress on this thread at the place of the call: a read
+// of the device it made (`what`, as "TLP 103,1,13") went unanswered, so the
+// line is not waited on again for every read left in a loop. Throws
+// BudgetExceeded (Limit::Line); outside a run it does nothing.
+void stopAtSilentDevice(const QString& what);
 
 }  // namespace script

@@ -29,6 +29,10 @@ void chargeDeviceRead() {
   if (charge) charge->deviceRead();
 }
 
+void stopAtSilentDevice(const QString& what) {
+  if (charge) charge->deviceSilent(what);
+}
+
 ConversionCharge* setConversionCharge(ConversionCharge* c) {
   ConversionCharge* before = charge;
   charge = c;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -149,13 +150,30 @@ void placeOverActiveWindow(QWidget* w) {
   const QRect area = screen->availableGeometry();
   const QRect over = anchor ? anchor->frameGeometry() : area;
   // The size it will show at: its own or its layout's, never below what its layout needs.
-  const QSize size = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
-                         .expandedTo(w->minimumSizeHint())
-                         .expandedTo(w->minimumSize());
+  QSize size = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
+                   .expandedTo(w->minimumSizeHint())
+                   .expandedTo(w->minimumSize());
   if (!size.isValid()) return;
+  // The frame the desktop puts around it: a title bar above, a border.
+  const int title = std::max(24, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+  constexpr int kBorder = 4;
+  const QSize room(area.width() - 2 * kBorder, area.height() - title - kBorder);
+  // A window larger than the screen shrinks as far as its layout lets it (its
+  // areas that scroll), so that its title bar and its buttons stay in sight.
+  if (size.width() > room.width() || size.height() > room.height()) {
+    const QSize fitted = size.boundedTo(room).expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
+    if (fitted != size) {
+      w->resize(fitted);
+      size = fitted;
+    }
+  }
+  const int high = size.height() + title + kBorder;
+  const int wide = size.width() + 2 * kBorder;
+  // Centred over the anchor; the frame's corner kept on the screen, the
+  // title bar never above its top.
   QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
-  at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-  at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+  at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.left() + area.width() - wide)));
+  at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.top() + area.height() - high)));
   w->move(at);
 }
 
