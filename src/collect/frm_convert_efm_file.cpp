@@ -54,6 +54,30 @@ QString becauseOf(const EfmConverter& converter) {
   return reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
+// A refusal that says the file is none the converters read: not named as an
+// EFM file (1001, 1002), or no database of the collection's tables (the
+// database's error, 3000 and its code: 1 a table missing, 11 a damaged
+// file, 26 not a database at all). Its words, or "" for another refusal.
+QString notAnEfmFile(const QString& file, int errorNumber) {
+  constexpr int kDatabaseError = 3000;
+  const bool notNamed = errorNumber == 1001 || errorNumber == 1002;
+  const bool notCollected = errorNumber == kDatabaseError + 1 || errorNumber == kDatabaseError + 11 ||
+                            errorNumber == kDatabaseError + 26;
+  if (!notNamed && !notCollected) return {};
+  const QFileInfo info(file);
+  QString why;
+  if (notNamed)
+    why = QStringLiteral("its name does not end in \".efm\"");
+  else if (info.size() == 0)
+    why = QStringLiteral("it is empty");
+  else if (errorNumber == kDatabaseError + 1)
+    why = QStringLiteral("it holds no collected alarms and events");
+  else
+    why = QStringLiteral("it is damaged or a file of another kind");
+  return info.fileName() + QStringLiteral(" is not an EFM file the program can convert: ") + why +
+         QStringLiteral(". Choose a file that KIV > Collect Data saved.");
+}
+
 // The log line of a file that failed.
 QString failedLine(const EfmConverter& converter, const QString& name) {
   return QStringLiteral("FAILED: ") + name + becauseOf(converter);
@@ -786,6 +810,7 @@ QString frmConvertEfmFile::convertForScript(const QString& file, int type, const
   // device type the conversion is offered for; and the last refusal's why.
   bool otherTypeOnly = true;
   QString refusal;
+  QString notEfm;
   for (const int device : {kKiv960, kOlderDevices}) {
     OptionButton(device).setValue(true);
     OptionButton_Click(device);
@@ -797,6 +822,7 @@ QString frmConvertEfmFile::convertForScript(const QString& file, int type, const
     if (EfmFileList1().ListCount() == 1) break;
     if (filter_) {
       refusal = reasonOf(*filter_);
+      notEfm = notAnEfmFile(file, filter_->lastErrorNumber());
       otherTypeOnly = otherTypeOnly && filter_->lastErrorNumber() == kEfmFileOfAnotherDeviceType;
     }
   }
@@ -806,6 +832,7 @@ QString frmConvertEfmFile::convertForScript(const QString& file, int type, const
       return QStringLiteral("Conversion not applicable: it converts no file of this device type (") + refusal +
              QStringLiteral(").");
     }
+    if (!notEfm.isEmpty()) return QStringLiteral("Conversion not started: ") + notEfm;
     return QStringLiteral("Conversion not started: the file is not one it takes") +
            (refusal.isEmpty() ? QString() : QStringLiteral(" (") + refusal + QLatin1Char(')')) + QLatin1Char('.');
   }

@@ -24,21 +24,8 @@
 #include "shell/mdi_vantrel.h"
 #include "shell/program_icons.h"
 #include "shell/single_instance.h"
+#include "shell/user_guide_place.h"
 #include "ui/interaction.h"
-
-namespace {
-
-// Where the user guide lies: installed beside the program's documentation,
-// else (a build) in the source.
-QString userGuidePath() {
-  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-  const QString installed =
-      QDir::cleanPath(QFileInfo(exe).absolutePath() + QStringLiteral("/" VANTREL_USER_GUIDE_FROM_BIN));
-  if (QFileInfo::exists(installed)) return installed;
-  return QStringLiteral("docs/user-guide.md of the program's source");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // The program's own options are answered before anything starts, and a
@@ -48,7 +35,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const startoptions::Surroundings surroundings = startoptions::reach();
     const startoptions::Decision decision =
-        startoptions::decide(arguments, surroundings, QStringLiteral(VANTREL_VERSION_TEXT), userGuidePath());
+        startoptions::decide(arguments, surroundings, QStringLiteral(VANTREL_VERSION_TEXT), userguide::place());
     if (decision.end) {
       std::fputs(decision.standardOutput.toLocal8Bit().constData(), stdout);
       std::fputs(decision.standardError.toLocal8Bit().constData(), stderr);

@@ -116,6 +116,13 @@ bool offscreenPlatform(const QString& platform) {
 
 }  // namespace
 
+bool knownOption(const QString& argument) {
+  if (isOwnOption(argument)) return true;
+  bool takesValue = false;
+  const QString name = bare(argument);
+  return !name.isEmpty() && isQtOption(name, takesValue);
+}
+
 QString usage(const QString& userGuide) {
   QString text = QStringLiteral(
       "Usage: vantrel [OPTION] [DIRECTIVE...]\n"

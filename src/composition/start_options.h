@@ -44,6 +44,11 @@ struct Decision {
 Decision decide(const QStringList& arguments, const Surroundings& surroundings, const QString& version,
                 const QString& userGuide);
 
+// Whether the program reads `argument` as an option: one of its own
+// (`--help`) or one of Qt's (`-platform`, `--style`), by the lists the start
+// reads them with.
+bool knownOption(const QString& argument);
+
 // The text `--help` prints.
 QString usage(const QString& userGuide);
 

@@ -32,6 +32,7 @@
 #include "runtime/line_break.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
@@ -799,7 +800,8 @@ void frmDataLogger::ViewDataFromFile(const QString& sFile) {
     QStringList errors;
     mLocalDirectory = dlread::listLocalFolder(sFile, segments, errors);
     if (mLocalDirectory.isEmpty()) {
-      warn(QStringLiteral("frmDataLogger:BuildFileList Error 76\r\nPath not found: ") + sFile);
+      warn(QDir::toNativeSeparators(sFile) +
+           QStringLiteral(" cannot be found: it was moved or deleted. Choose a data logger file (.dat) kept on the PC."));
     } else {
       control<ui::TextBox>(kTextBox, kLocalDirectoryBox).setText(mLocalDirectory);
       for (int s = 0; s < dlfiles::kSegments; ++s) {

@@ -23,12 +23,15 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <utility>
+#include <vector>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSizePolicy>
 #include <QStyle>
 #include <QUrl>
@@ -418,6 +421,20 @@ void frmReadDeviceFile::cmdButton_Click(int index) {
   mCancelRequested = false;
   {
     const BusyScope busy(mBusy, *this);
+    // While a read runs only Cancel takes a click: the other buttons show
+    // disabled, and come back as they were however the read ends.
+    const bool reads = index == kReadAll || index == kReadFile;
+    std::vector<std::pair<int, bool>> before;
+    if (reads)
+      for (int b : {kReadAll, kReadFile, kDeleteFile}) {
+        before.push_back({b, control(QStringLiteral("cmdButton"), b).Enabled()});
+        control(QStringLiteral("cmdButton"), b).setEnabled(false);
+      }
+    ui::FormRef<frmReadDeviceFile> self(this);
+    const auto restore = qScopeGuard([&] {
+      if (self)
+        for (const auto& [b, enabled] : before) control(QStringLiteral("cmdButton"), b).setEnabled(enabled);
+    });
     switch (index) {
       case kReadAll:
         if (shownNames().isEmpty()) break;
@@ -574,7 +591,6 @@ void frmReadDeviceFile::ReadAllFiles() {
                                   existing.join(kCrLf) + kCrLf + kCrLf + QStringLiteral("Replace them?"),
                               ui::Buttons::YesNo, ui::Icon::Question, QString(), 2) != ui::Answer::Yes)
     return;
-  control(QStringLiteral("cmdButton"), kReadAll).setEnabled(false);
   QStringList failed, done;
   // The file under way keeps what the PC held, and so do the files after it;
   // the files read before stay read.
@@ -583,7 +599,6 @@ void frmReadDeviceFile::ReadAllFiles() {
     for (const QString& d : done) lines << d + QStringLiteral(": read");
     for (qsizetype i = at; i < readable.size(); ++i) lines << readable.at(i) + QStringLiteral(": not read");
     lines << failed << skipped;
-    control(QStringLiteral("cmdButton"), kReadAll).setEnabled(true);
     ui::msgBox(lines.join(kCrLf), ui::Buttons::OK, ui::Icon::Information);
   };
   for (qsizetype at = 0; at < readable.size(); ++at) {
@@ -617,7 +632,6 @@ void frmReadDeviceFile::ReadAllFiles() {
                ui::Icon::Warning);
     return;
   }
-  control(QStringLiteral("cmdButton"), kReadAll).setEnabled(true);
   if (ui::msgBox(QStringLiteral("Read Device Files SUCCESS.") + kCrLf + kCrLf +
                      QStringLiteral("Do you want to open the directory?") + kCrLf + target,
                  ui::Buttons::YesNo, ui::Icon::Information) == ui::Answer::Yes)

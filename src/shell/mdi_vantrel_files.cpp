@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QVariant>
+#include <algorithm>
+#include <vector>
 
 #include "app/clock.h"
 #include "app/settings.h"
@@ -346,6 +348,7 @@ bool mdiVantrel::showInViewer(const QString& sFile, const QString& ext) {
   };
   for (const Viewer& viewer : kViewers) {
     if (ext != QLatin1String(viewer.ext)) continue;
+    const std::shared_ptr<clsView> before = gViews().ActiveView();
     std::shared_ptr<clsView> v = gViews().Add(sFile, viewer.viewType, sFile);
     if (!v) return false;
     // The viewer opens the file into a new window on the view whose Tag is
@@ -356,10 +359,18 @@ bool mdiVantrel::showInViewer(const QString& sFile, const QString& ext) {
     request.member = QStringLiteral("ViewDataFromFile");
     request.args = {viewer.measurementCanada, viewer.weightsMeasures};
     const bool shown = registry_.openWindow(viewer.window, request);
-    if (shown)
+    if (shown) {
       gViews().ActiveView(v);
-    else
+    } else {
       releaseView(v);
+      // A refused file leaves the program as it was: the view in front
+      // before it is the active one again, and the menus follow it (no
+      // window need come to the front to say so, as none does when a
+      // script opened the file).
+      const std::vector<std::shared_ptr<clsView>> views = gViews().NewEnum();
+      if (before && std::find(views.begin(), views.end(), before) != views.end()) gViews().ActiveView(before);
+      EnableMenuItems();
+    }
     KivReadWriteSupport::UpdateStatusBar(QString());
     return shown;
   }

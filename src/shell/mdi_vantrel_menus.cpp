@@ -31,6 +31,7 @@
 #include "link/link_services.h"
 #include "runtime/convert.h"
 #include "runtime/error.h"
+#include "runtime/line_break.h"
 #include "shell/frm_about.h"
 #include "shell/frm_vantrel_options.h"
 #include "shell/main_window_services.h"
@@ -38,6 +39,7 @@
 #include "shell/program_globals.h"
 #include "shell/screen_access.h"
 #include "shell/shell_services.h"
+#include "shell/user_guide_place.h"
 #include "shell/tree_window.h"
 #include "ui/form.h"
 #include "ui/form_registry.h"
@@ -730,7 +732,23 @@ bool mdiVantrel::ShowHelpDocument(const QString& topic) {
 void mdiVantrel::mnuHelp_Click(int Index) {
   if (Index == 1) {
     if (gHelpFile().contains(QLatin1String("::"))) {
-      registry_.showHelp(QString());
+      const QString h = gHelpFile();
+      const QString document = h.left(h.indexOf(QLatin1String("::")));
+      if (!document.isEmpty() && QFileInfo::exists(document)) {
+        registry_.showHelp(QString());
+        return;
+      }
+      // No help file ships with the program: the user guide is its help,
+      // opened where the install put it, else named.
+      const QString guide = userguide::installedPath();
+      if (!guide.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(guide))) return;
+      QString where = QStringLiteral("The user guide is docs/user-guide.md of the program's source; its manual "
+                                     "page is \"man vantrel\".");
+      if (!guide.isEmpty())
+        where = QStringLiteral("The user guide could not be opened: it is ") + QDir::toNativeSeparators(guide) +
+                QLatin1Char('.');
+      ui::msgBox(QStringLiteral("No help file is installed with this program.") + rt::kCrLf + rt::kCrLf + where,
+                 ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Help Topics"));
     } else if (QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow()) {
       // The active window shows its own help.
       QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);

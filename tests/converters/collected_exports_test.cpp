@@ -385,5 +385,57 @@ const CommandLineCase kCommandLineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, ConvertEfmCommandLine, ::testing::ValuesIn(kCommandLineCases),
                          [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
+// A FILE that is no EFM file (empty, random bytes, a database without the
+// collection's tables) is refused before anything is written, in words:
+// no converter's error number reaches the person.
+TEST_F(CollectedExports, AFileThatIsNoEfmFileIsRefusedInWords) {
+  const QDir root(folder);
+  ASSERT_TRUE(root.mkpath(QStringLiteral("prog/plugins")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("out")));
+  ASSERT_TRUE(shelltest::makeChildFolders(root.filePath(QStringLiteral("child"))));
+  const QString program = root.filePath(QStringLiteral("prog/vantrel"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(testdb::copyBuiltDatabases(root.filePath(QStringLiteral("prog"))));
+  for (const char* plugin : {"Brennic.so", "Dorvex.so"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/") + QString::fromLatin1(plugin),
+                            root.filePath(QStringLiteral("prog/plugins/") + QString::fromLatin1(plugin))));
+  QByteArray noise;
+  for (int i = 0; i < 4096; ++i) noise.append(static_cast<char>((i * 131 + 7) & 0xFF));
+  const struct {
+    const char* file;
+    QByteArray bytes;  // empty: an SQLite database of one table of its own
+    bool database;
+    const char* why;
+  } cases[] = {
+      {"empty.efm", {}, false, "it is empty"},
+      {"noise.efm", noise, false, "it is damaged or a file of another kind"},
+      {"other.efm", {}, true, "it holds no collected alarms and events"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString file = path(QString::fromLatin1(c.file));
+    if (c.database) {
+      db::Connection other(file, db::OpenMode::Create);
+      other.execute(QStringLiteral("CREATE TABLE tNotes (Note TEXT)"));
+    } else {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    const shelltest::ChildRun r = shelltest::runChildProgram(
+        program, root.filePath(QStringLiteral("child")), {QStringLiteral("--convert-efm"), file, path(QStringLiteral("out"))},
+        120000);
+    EXPECT_EQ(r.status, 4) << r.standardError.toStdString();
+    const QString refusal = QStringLiteral("Conversion not started: ") + QString::fromLatin1(c.file) +
+                            QStringLiteral(" is not an EFM file the program can convert: ") + QString::fromLatin1(c.why) +
+                            QStringLiteral(". Choose a file that KIV > Collect Data saved.");
+    EXPECT_EQ(r.standardOutput, QStringLiteral("ROZO\t") + refusal + QStringLiteral("\n.AGA/.DET\t") + refusal +
+                                    QStringLiteral("\n"));
+    EXPECT_FALSE(r.standardOutput.contains(QStringLiteral("Error"))) << r.standardOutput.toStdString();
+    EXPECT_TRUE(QDir(path(QStringLiteral("out"))).isEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -717,6 +717,19 @@ TEST_F(DataLoggerLocalCopies, AFolderListsItsFilesBySegmentWithoutADevice) {
   EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
 }
 
+// A file gone between its choice and its opening is said in words a person
+// can act on, with no routine's error number.
+TEST_F(DataLoggerLocalCopies, AFileThatIsGoneIsSaidInWords) {
+  const QString gone = local.filePath(QStringLiteral("gone/LOGS1_0001.dat"));
+  frmDataLogger* f = openLocal(gone);
+  ASSERT_TRUE(f);
+  ASSERT_FALSE(texts().isEmpty());
+  EXPECT_EQ(texts().first(), QDir::toNativeSeparators(gone) +
+                                 QStringLiteral(" cannot be found: it was moved or deleted. Choose a data logger "
+                                                "file (.dat) kept on the PC."));
+  EXPECT_FALSE(texts().join('|').contains(QStringLiteral("Error"))) << texts().join('|').toStdString();
+}
+
 TEST_F(DataLoggerLocalCopies, TheGridGrowsByTenThousandRows) {
   const std::vector<dl::Point> points{{103, 0, 21, 6, 1, 0}};
   write(QStringLiteral("DLOG0.dsc"), dl::description(points));

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include "common/layout_check.h"
@@ -141,6 +142,13 @@ class ReadDeviceFileTest : public ::testing::Test,
     return out;
   }
   QStringList texts() const { return messages->texts(); }
+  // Which of Read All, Read File and Delete File take a click now.
+  static std::vector<bool> readButtons(frmReadDeviceFile& f) {
+    std::vector<bool> out;
+    for (int b : {frmReadDeviceFile::kReadAll, frmReadDeviceFile::kReadFile, frmReadDeviceFile::kDeleteFile})
+      out.push_back(f.control(QStringLiteral("cmdButton"), b).Enabled());
+    return out;
+  }
 
   // Picks `folder` in the folder picker once it is up.
   static void pickFolder(const QString& folder) {
@@ -513,9 +521,12 @@ TEST_F(ReadDeviceFileTest, CancelStopsALongReadAndLeavesTheLocalFileAsItWas) {
   // Cancel is pressed once the third block has come, and the lines shown are kept.
   QStringList lines;
   bool pressed = false;
+  // While the read runs only Cancel takes a click.
+  std::vector<std::vector<bool>> buttonsWhileReading;
   const QMetaObject::Connection watching =
       QObject::connect(f.progressBar().progressBar(), &QProgressBar::valueChanged, [&](int value) {
         lines << f.progressText();
+        buttonsWhileReading.push_back(readButtons(f));
         if (!pressed && value >= 3 * 230) {
           pressed = true;
           testui::press(f, frmReadDeviceFile::kCancel);
@@ -538,6 +549,7 @@ TEST_F(ReadDeviceFileTest, CancelStopsALongReadAndLeavesTheLocalFileAsItWas) {
     }
     pressed = false;
     lines.clear();
+    buttonsWhileReading.clear();
     messages->clear();
     sim->clearRequests();
     if (c.readAll) {
@@ -553,6 +565,9 @@ TEST_F(ReadDeviceFileTest, CancelStopsALongReadAndLeavesTheLocalFileAsItWas) {
       testui::press(f, frmReadDeviceFile::kReadFile);
     }
     ASSERT_TRUE(pressed) << "the read showed its progress";
+    for (const std::vector<bool>& shown : buttonsWhileReading)
+      EXPECT_EQ(shown, (std::vector<bool>{false, false, false})) << "Read All, Read File, Delete File";
+    EXPECT_EQ(readButtons(f), (std::vector<bool>{true, true, true})) << "as before the read, after its Cancel";
     const QStringList big = lines.filter(QStringLiteral("big.log"));
     ASSERT_FALSE(big.isEmpty());
     const auto line = [](const char* text) {
@@ -671,10 +686,12 @@ TEST_F(ReadDeviceFileTest, AFailedReadNamesTheDevicePath) {
   frmReadDeviceFile& f = open();
   ASSERT_EQ(f.fileGrid().TextMatrix(1, 0), QStringLiteral("ISPRES01.BIN"));
   testui::clickCell(f.fileGrid(), 1, 0);
+  const std::vector<bool> before = readButtons(f);
   messages->queueFileName(path(QStringLiteral("ISPRES01.BIN")));
   testui::press(f, frmReadDeviceFile::kReadFile);
   ASSERT_FALSE(texts().isEmpty());
   const QString last = texts().last();
+  EXPECT_EQ(readButtons(f), before) << "the buttons come back after a failed read";
   EXPECT_TRUE(last.startsWith(QStringLiteral("Read Device File FAILED."))) << last.toStdString();
   EXPECT_TRUE(last.endsWith(QStringLiteral("Device file: /ISPRES01.BIN"))) << last.toStdString();
   EXPECT_FALSE(last.contains(QStringLiteral("root/"))) << last.toStdString();
@@ -781,6 +798,8 @@ TEST_F(ReadDeviceFileTest, ABlockFailureInReadAllClosesTheDeviceFileAndEndsTheBa
   EXPECT_TRUE(texts().last().contains(QStringLiteral("b.cfx: not read")));
   EXPECT_EQ(files.openFiles(), 0) << "the file whose block failed is closed";
   EXPECT_TRUE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_TRUE(f.control(QStringLiteral("cmdButton"), frmReadDeviceFile::kReadAll).Enabled())
+      << "Read All comes back after a failed batch";
 }
 
 TEST_F(ReadDeviceFileTest, The237ShowsSizesInTheirFolderAndTheSpace) {

@@ -10,11 +10,14 @@
 #include "app/timer.h"
 #include "logview/frm_transaction_history.h"
 #include "logview/frm_transaction_history_select.h"
+#include "shell/command_line.h"
+#include "views/views.h"
 #include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/menu.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <functional>
@@ -115,6 +118,44 @@ TEST_F(TransactionViewProgram, AMeterOnFirmware129ReachesFromFileThroughItsSubme
   EXPECT_FALSE(menu().findItem(1)->Enabled());
   EXPECT_TRUE(menu().findItem(2)->Enabled());
   expectSubmenuOpens();
+}
+
+// An empty ".tdb" is refused before anything opens; the refusal leaves the
+// program as it was, by the menu and from the command line alike: the
+// device's view is the active one and its items (From Device, I/O Monitor)
+// stay on.
+TEST_F(TransactionViewProgram, ARefusedFileLeavesTheDevicesMenusAsTheyWere) {
+  ASSERT_TRUE(connectOn(""));
+  const std::shared_ptr<clsView> online = gViews().ActiveView();
+  ASSERT_TRUE(online);
+  const QString empty = path(QStringLiteral("empty.tdb"));
+  {
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ui::MenuItem* monitor = window->menu(QStringLiteral("mnuView")).findItem(10);
+  ASSERT_TRUE(monitor);
+  const struct {
+    const char* how;
+    bool commandLine;
+  } cases[] = {{"/MENU:View:Transaction History:From File", true},
+               {"View > Transaction History > From File", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(menu().findItem(1)->Enabled());
+    ASSERT_TRUE(monitor->Enabled());
+    messages->clear();
+    messages->queueFileName(empty);
+    if (c.commandLine)
+      window->RunCommandLineDirectives(CommandLine::directives(QStringList{QString::fromLatin1(c.how)}));
+    else
+      testui::choose(menu(), 2);
+    settle(100);
+    EXPECT_FALSE(messages->texts().isEmpty()) << "the file was refused in words";
+    EXPECT_EQ(gViews().ActiveView(), online);
+    EXPECT_TRUE(menu().findItem(1)->Enabled()) << "From Device";
+    EXPECT_TRUE(monitor->Enabled()) << "I/O Monitor";
+  }
 }
 
 }  // namespace

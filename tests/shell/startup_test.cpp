@@ -160,6 +160,20 @@ TEST_F(ShellFixture, TheHelpFileNamesTheContentsAndItsPopUpTopics) {
   EXPECT_EQ(QFileInfo(gHelpFile().left(gHelpFile().indexOf(QLatin1String("::")))).fileName(), QStringLiteral("Vantrel960.chm"));
 }
 
+// No help file ships with the program: Help > Help Topics, chosen as a
+// person chooses it, says so and where the user guide is (a build has it
+// only in the source), rather than doing nothing.
+TEST_F(ShellFixture, HelpTopicsWithoutAHelpFileSaysWhereTheGuideIs) {
+  ASSERT_TRUE(startUp());
+  ASSERT_FALSE(QFileInfo::exists(gHelpFile().left(gHelpFile().indexOf(QLatin1String("::")))));
+  messages->clear();
+  testui::choose(window->menu(QStringLiteral("mnuHelp")), 1);
+  ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(messages->texts().first(),
+            QStringLiteral("No help file is installed with this program.\r\n\r\nThe user guide is "
+                           "docs/user-guide.md of the program's source; its manual page is \"man vantrel\"."));
+}
+
 TEST_F(ShellFixture, OptionsAreReadFromTheSettings) {
   const QString options = QStringLiteral("Options");
   app::saveSetting(options, QStringLiteral("DisplayTLP"), QStringLiteral("2"));
