@@ -338,6 +338,23 @@ struct CommandLineCase {
 };
 void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
+// The program installed as a package puts it: beside its databases and its
+// plug-ins, in "prog" of the scratch folder, with an "out" folder and the
+// child's private folders. Fails the test when a copy fails.
+void installProgramBesidePlugins(const QString& folder, QString& program) {
+  const QDir root(folder);
+  ASSERT_TRUE(root.mkpath(QStringLiteral("prog/plugins")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("out")));
+  ASSERT_TRUE(shelltest::makeChildFolders(root.filePath(QStringLiteral("child"))));
+  program = root.filePath(QStringLiteral("prog/vantrel"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(testdb::copyBuiltDatabases(root.filePath(QStringLiteral("prog"))));
+  for (const char* plugin : {"Brennic.so", "Dorvex.so"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/") + QString::fromLatin1(plugin),
+                            root.filePath(QStringLiteral("prog/plugins/") + QString::fromLatin1(plugin))));
+}
+
 class ConvertEfmCommandLine : public CollectedExports, public ::testing::WithParamInterface<CommandLineCase> {};
 
 TEST_P(ConvertEfmCommandLine, SaysEachOutcomeAndWhy) {
@@ -346,16 +363,9 @@ TEST_P(ConvertEfmCommandLine, SaysEachOutcomeAndWhy) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(collect(path(QStringLiteral("site.efm"))));
   const QDir root(folder);
-  ASSERT_TRUE(root.mkpath(QStringLiteral("prog/plugins")));
-  ASSERT_TRUE(root.mkpath(QStringLiteral("out")));
-  ASSERT_TRUE(shelltest::makeChildFolders(root.filePath(QStringLiteral("child"))));
-  const QString program = root.filePath(QStringLiteral("prog/vantrel"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
-  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  ASSERT_TRUE(testdb::copyBuiltDatabases(root.filePath(QStringLiteral("prog"))));
-  for (const char* plugin : {"Brennic.so", "Dorvex.so"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/") + QString::fromLatin1(plugin),
-                            root.filePath(QStringLiteral("prog/plugins/") + QString::fromLatin1(plugin))));
+  QString program;
+  installProgramBesidePlugins(folder, program);
+  if (HasFatalFailure()) return;
   const shelltest::ChildRun r = shelltest::runChildProgram(
       program, root.filePath(QStringLiteral("child")),
       {QStringLiteral("--convert-efm"), path(QStringLiteral("site.efm")), path(QString::fromLatin1(c.folder))}, 120000);
@@ -390,16 +400,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, ConvertEfmCommandLine, ::testing::ValuesIn(kComma
 // no converter's error number reaches the person.
 TEST_F(CollectedExports, AFileThatIsNoEfmFileIsRefusedInWords) {
   const QDir root(folder);
-  ASSERT_TRUE(root.mkpath(QStringLiteral("prog/plugins")));
-  ASSERT_TRUE(root.mkpath(QStringLiteral("out")));
-  ASSERT_TRUE(shelltest::makeChildFolders(root.filePath(QStringLiteral("child"))));
-  const QString program = root.filePath(QStringLiteral("prog/vantrel"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_PROGRAM), program));
-  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  ASSERT_TRUE(testdb::copyBuiltDatabases(root.filePath(QStringLiteral("prog"))));
-  for (const char* plugin : {"Brennic.so", "Dorvex.so"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_BUILT_PLUGINS "/") + QString::fromLatin1(plugin),
-                            root.filePath(QStringLiteral("prog/plugins/") + QString::fromLatin1(plugin))));
+  QString program;
+  installProgramBesidePlugins(folder, program);
+  if (HasFatalFailure()) return;
   QByteArray noise;
   for (int i = 0; i < 4096; ++i) noise.append(static_cast<char>((i * 131 + 7) & 0xFF));
   const struct {
